@@ -1,0 +1,23 @@
+// The bridge's gate: what a message from a view's script handler must pass before it runs.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "estado.h"
+
+namespace norva {
+
+// Exactly the embedded-page origin (not every internal page).
+bool eh_pagina_embutida(std::string_view endereco);
+
+// One call of `__NORVA_PONTE__`, as its script posts it:
+//   {"token": "...", "tipo": "comando", "nome": "obter_config", "argumentos": {...}}
+//   {"token": "...", "tipo": "operacao", "nome": "janela_maximizada" | "arrastar_janela"}
+// `origem` is the view whose content manager delivered the message. The answer settles the
+// page's promise: the JSON result, or the rejection text.
+resultado<nlohmann::json> atender_chamada(const aplicativo& app, visao origem,
+                                          std::string_view token_esperado,
+                                          std::string_view mensagem);
+
+}  // namespace norva

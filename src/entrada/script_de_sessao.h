@@ -1,0 +1,24 @@
+// The script that posts a sign-in code to the hub from a hub page of the content view.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "estado.h"
+
+namespace norva {
+
+// A JSON string literal of the text; nothing when it cannot be encoded.
+std::optional<std::string> literal_json(std::string_view texto);
+
+// The session script with the code, the verifier (null when absent) and the hub's origin
+// inserted as JSON literals; nothing when the code cannot be encoded.
+std::optional<std::string> montar_script_de_sessao(std::string_view codigo,
+                                                   std::optional<std::string_view> verificador,
+                                                   std::string_view hub_url);
+
+void executar_script_de_sessao(const aplicativo& app, visao v, std::string_view codigo,
+                               std::optional<std::string_view> verificador);
+
+}  // namespace norva

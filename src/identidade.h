@@ -1,0 +1,35 @@
+// Fixed identity and addresses of the shell: nothing here is read at run time.
+#pragma once
+
+#include <string_view>
+
+namespace norva::identidade {
+
+inline constexpr std::string_view nome_do_produto = "Norva";
+inline constexpr std::string_view versao = "0.1.0";
+inline constexpr std::string_view identificador = "br.com.norva.app";
+inline constexpr std::string_view descricao =
+    "Aplicativo desktop da Norva (casca fina em volta do Norva Hub)";
+inline constexpr std::string_view empresa = "Norva Tecnologia Ltda.";
+inline constexpr std::string_view direitos = "© 2026 Norva Tecnologia Ltda.";
+inline constexpr std::string_view esquema = "norva";
+
+inline constexpr std::string_view dominio_do_produto = "norva.com.br";
+inline constexpr std::string_view host_do_hub_de_producao = "hub.norva.com.br";
+inline constexpr std::string_view hub_de_producao = "https://hub.norva.com.br";
+inline constexpr std::string_view hub_local = "http://127.0.0.1:8796";
+inline constexpr int porta_do_hub_local = 8796;
+
+// The embedded pages live under a custom scheme of their own; this origin is the only one
+// that the bridge answers.
+inline constexpr std::string_view esquema_das_paginas = "norva-app";
+inline constexpr std::string_view host_das_paginas = "norva.localhost";
+inline constexpr std::string_view origem_das_paginas = "norva-app://norva.localhost";
+inline constexpr std::string_view pagina_inicial = "norva-app://norva.localhost/index.html";
+inline constexpr std::string_view pagina_inicial_com_erro =
+    "norva-app://norva.localhost/index.html?erro=1";
+inline constexpr std::string_view pagina_da_barra = "norva-app://norva.localhost/titlebar.html";
+
+inline constexpr std::string_view sufixo_do_agente = " NorvaDesktop/0.1.0";
+
+}  // namespace norva::identidade

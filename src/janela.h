@@ -1,0 +1,28 @@
+// The main window's layout rule and the operation that brings the window back.
+#pragma once
+
+#include "estado.h"
+
+namespace norva {
+
+inline constexpr double altura_da_barra = 40.0;
+
+struct retangulo {
+  double x = 0;
+  double y = 0;
+  double largura = 0;
+  double altura = 0;
+};
+
+struct disposicao {
+  retangulo barra_de_titulo;
+  retangulo conteudo;
+};
+
+// Logical pixels from the scale factor and the inner size in physical pixels.
+disposicao calcular_disposicao(double escala, tamanho_fisico tamanho);
+
+void ajustar_layout(const aplicativo& app);
+void mostrar_janela_principal(const aplicativo& app);
+
+}  // namespace norva

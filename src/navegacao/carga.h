@@ -1,0 +1,17 @@
+// The page-load hook of the content view: labels, the offline fallback, sign-out and the
+// delivery of a waiting sign-in code.
+#pragma once
+
+#include <string_view>
+
+#include "navegacao/politica.h"
+#include "plataforma.h"
+
+namespace norva {
+
+enum class fase_de_carga { iniciada, terminada };
+
+void ao_carregar_pagina(const gancho_de_conteudo& gancho, visao v, std::string_view endereco,
+                        fase_de_carga fase);
+
+}  // namespace norva

@@ -1,0 +1,12 @@
+// Setting a context label: the `norva-contexto` broadcast and the window title.
+#pragma once
+
+#include <string_view>
+
+#include "estado.h"
+
+namespace norva {
+
+void definir_contexto(const aplicativo& app, std::string_view rotulo);
+
+}  // namespace norva

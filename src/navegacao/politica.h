@@ -1,0 +1,36 @@
+// What the content view does with each address it is about to load or open in a new window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "estado.h"
+#include "url/url.h"
+
+namespace norva {
+
+// The hooks of the content view hold the application and their own copy of the hub origin key.
+struct gancho_de_conteudo {
+  aplicativo app;
+  std::string origem_do_hub;
+};
+
+// Where an address goes, decided without side effects, so that the platform layer can ask
+// before it commits to a navigation.
+enum class destino {
+  carregar,         // stays in the view
+  entrada,          // a `norva:` address: the sign-in hand-off
+  sistema,          // the user's default handler
+  descartar,        // nothing happens
+};
+
+destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record& endereco);
+
+// True lets the navigation proceed; false cancels it (after handing the address on).
+bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view endereco);
+
+enum class decisao_de_janela { permitir, negar };
+
+decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_view endereco);
+
+}  // namespace norva

@@ -1,0 +1,16 @@
+// The context label that names what the content view shows, and the window title it makes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "url/url.h"
+
+namespace norva {
+
+std::string rotulo_da_pagina(const url::url_record& endereco, std::string_view origem_do_hub);
+std::string_view rotulo_do_caminho(std::string_view caminho);
+// The label itself when it names Norva, otherwise the label followed by " · Norva".
+std::string titulo_da_janela(std::string_view rotulo);
+
+}  // namespace norva

@@ -1,0 +1,2 @@
+// The URL parser; its states follow the WHATWG URL Standard.
+#include "url/url.h"
