@@ -1,0 +1,12 @@
+// Small text helpers the rules share.
+#pragma once
+
+#include <string_view>
+
+namespace norva {
+
+// The part of `texto` left after removing Unicode White_Space characters from both ends.
+// Bytes that are not valid UTF-8 count as text, never as space.
+std::string_view aparar_espacos(std::string_view texto);
+
+}  // namespace norva
