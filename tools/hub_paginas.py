@@ -1,0 +1,197 @@
+# Pages of the local development hub: the HTML that the hub and the second origin answer with.
+"""HTML pages of the local hub (pt-BR), kept apart from the server so both stay readable.
+
+Clickable elements sit at fixed positions inside the page, so the end-to-end tests can click
+them with xdotool without reading the DOM: `posicao_do_elemento` gives the centre of each one
+in page (viewport) coordinates.
+"""
+
+import html
+import json
+
+# Page titles follow the shell's own labels, so a screenshot shows where the view is.
+PAGINAS_DO_HUB = {
+    "/entrar": "Entrar · Norva",
+    "/app/entrar": "Entrar · Norva",
+    "/auth/retorno": "Autenticando · Norva",
+    "/downloads": "Downloads · Norva",
+    "/app/instalador": "Downloads · Norva",
+    "/hub/equipe": "Equipe & RLS · Norva",
+    "/hub/modulo/bi": "Norva BI",
+    "/hub/modulo/ia": "Norva IA",
+    "/hub/modulo/frete": "Norva Frete",
+    "/hub/modulo/obras": "Norva Obras",
+    "/hub/modulo/confere": "Norva Confere",
+    "/hub/modulo/conecta": "Norva Conecta",
+    "/hub/modulo/rotinas": "Norva Rotinas",
+    "/hub/modulo/cadastro": "Norva Cadastro",
+    "/hub/modulo/fechamento": "Norva Fechamento",
+    "/hub/modulo/patrimonio": "Norva · Patrimônio & Frota",
+}
+
+# Fixed layout of the clickable items: left edge, first top, row pitch, size (CSS pixels).
+_ESQUERDA, _TOPO, _PASSO, _LARGURA, _ALTURA = 24, 120, 48, 420, 36
+
+_ESTILO = """
+*{box-sizing:border-box}
+body{margin:0;font:15px/1.5 "DejaVu Sans",sans-serif;color:#1d1c1a;background:#f4f1ea}
+header{height:96px;padding:18px 24px;background:#1d5842;color:#fff}
+header h1{margin:0;font-size:26px}
+header p{margin:4px 0 0;font-size:14px;opacity:.85}
+.item{position:absolute;left:%dpx;width:%dpx;height:%dpx;display:flex;align-items:center;
+ padding:0 14px;border:1px solid #1d5842;border-radius:8px;background:#fff;color:#1d5842;
+ font:inherit;text-align:left;text-decoration:none;cursor:pointer}
+.item:hover{background:#e3efe9}
+form.item{padding:0;border:0;background:none}
+form.item button{width:100%%;height:100%%;padding:0 14px;border:1px solid #1d5842;
+ border-radius:8px;background:#fff;color:#1d5842;font:inherit;text-align:left;cursor:pointer}
+#erro{position:absolute;left:480px;top:120px;width:420px;min-height:36px;padding:8px 14px;
+ border-radius:8px;background:#f7e3e6;color:#942f26}
+#erro:empty{display:none}
+.nota{position:absolute;left:480px;top:170px;width:420px;color:#57534b}
+iframe{position:absolute;left:24px;top:120px;width:640px;height:360px;border:2px solid #5e4a82}
+""" % (_ESQUERDA, _LARGURA, _ALTURA)
+
+# Each page reports its own load, so tests can wait for "loaded" instead of sleeping.
+_SINAL_DE_CARGA = (
+    "<script>addEventListener('load',function(){var p='/__carregou?p='+"
+    "encodeURIComponent(location.pathname+location.search);"
+    "try{if(!navigator.sendBeacon(p))throw 0}catch(e){fetch(p,{method:'POST',keepalive:true})}"
+    "});</script>"
+)
+
+
+def _item(indice, conteudo_html):
+    topo = _TOPO + indice * _PASSO
+    return conteudo_html.replace("class=\"item\"", "class=\"item\" style=\"top:%dpx\"" % topo, 1)
+
+
+def _link(indice, ident, href, texto, alvo=None):
+    atributo_alvo = ' target="%s"' % alvo if alvo else ""
+    return _item(indice, '<a class="item" id="%s" href="%s"%s>%s</a>' % (
+        ident, html.escape(href, quote=True), atributo_alvo, html.escape(texto)))
+
+
+def _botao_janela(indice, ident, href, texto):
+    script = "window.open(%s)" % json.dumps(href)
+    return _item(indice, '<button type="button" class="item" id="%s" onclick="%s">%s</button>' % (
+        ident, html.escape(script, quote=True), html.escape(texto)))
+
+
+def _formulario(indice, ident, acao, texto):
+    return _item(indice, (
+        '<form class="item" id="%s" method="post" action="%s">'
+        '<input type="hidden" name="origem" value="hub">'
+        '<button type="submit" id="%s-enviar">%s</button></form>') % (
+            ident, html.escape(acao, quote=True), ident, html.escape(texto)))
+
+
+def documento(titulo, subtitulo, corpo, status_extra=""):
+    """A whole page: header with title, then the body items."""
+    return (
+        '<!doctype html><html lang="pt-BR"><head><meta charset="utf-8">'
+        "<title>%s</title><style>%s</style></head><body>"
+        "<header><h1>%s</h1><p>%s</p></header>%s%s%s</body></html>"
+    ) % (html.escape(titulo), _ESTILO, html.escape(titulo), html.escape(subtitulo),
+         status_extra, corpo, _SINAL_DE_CARGA)
+
+
+# Items of each page with clickable elements, in display order: (kind, id, address, text).
+def _itens_da_inicial():
+    return [
+        ("link", "l-bi", "/hub/modulo/bi", "Abrir o Norva BI"),
+        ("link", "l-equipe", "/hub/equipe", "Equipe & RLS"),
+        ("link", "l-links", "/links", "Página de links"),
+        ("link", "l-entrar", "/entrar", "Entrar"),
+        ("link", "l-sair", "/entrar?saiu=1", "Sair da conta"),
+        ("link", "l-iframe", "/iframe", "Página com quadro externo"),
+        ("link", "l-relatorio", "/downloads/relatorio.pdf", "Baixar relatório"),
+    ]
+
+
+def _itens_de_links(externo):
+    return [
+        ("link-blank", "l-externo-blank", externo + "/externo?via=blank", "Site externo (nova aba)"),
+        ("link", "l-externo", externo + "/externo?via=link", "Site externo (mesma aba)"),
+        ("janela", "b-externo-janela", externo + "/externo?via=janela", "Site externo (window.open)"),
+        ("form", "f-externo", externo + "/externo?via=form", "Enviar formulário ao site externo"),
+        ("link", "l-mailto", "mailto:suporte@norva.com.br?subject=Ajuda", "Escrever ao suporte"),
+        ("link", "l-tel", "tel:+551140040000", "Ligar para o suporte"),
+        ("janela", "b-hub-janela", "/hub/equipe", "Equipe em nova janela (window.open)"),
+        ("link-blank", "l-hub-blank", "/hub/modulo/frete", "Norva Frete (nova aba)"),
+        ("link", "l-norva", "norva://sessao?codigo=link-da-pagina", "Entrar pelo aplicativo"),
+        ("link", "l-inicio", "/", "Voltar ao início"),
+    ]
+
+
+def _montar_itens(itens):
+    partes = []
+    for indice, (tipo, ident, href, texto) in enumerate(itens):
+        if tipo == "link":
+            partes.append(_link(indice, ident, href, texto))
+        elif tipo == "link-blank":
+            partes.append(_link(indice, ident, href, texto, alvo="_blank"))
+        elif tipo == "janela":
+            partes.append(_botao_janela(indice, ident, href, texto))
+        else:
+            partes.append(_formulario(indice, ident, href, texto))
+    return "".join(partes)
+
+
+def posicao_do_elemento(ident, externo="http://127.0.0.2:8796"):
+    """Centre (x, y) in page coordinates of a clickable element of "/" or "/links"."""
+    for itens in (_itens_da_inicial(), _itens_de_links(externo)):
+        for indice, item in enumerate(itens):
+            if item[1] == ident:
+                return (_ESQUERDA + _LARGURA // 2, _TOPO + indice * _PASSO + _ALTURA // 2)
+    raise KeyError(ident)
+
+
+def pagina_inicial(tem_sessao):
+    estado = "Sessão ativa" if tem_sessao else "Sem sessão"
+    nota = '<p class="nota" id="sessao">%s</p>' % estado
+    return documento("Norva Hub", "Hub local de desenvolvimento", _montar_itens(_itens_da_inicial()), nota)
+
+
+def pagina_de_links(externo):
+    return documento("Links · Norva Hub", "Um link de cada tipo que o aplicativo decide",
+                     _montar_itens(_itens_de_links(externo)))
+
+
+def pagina_de_entrada(titulo, erro, saiu):
+    aviso = "Você saiu da sua conta." if saiu else "Use o navegador para entrar com a sua conta."
+    extra = '<div id="erro" role="alert">%s</div><p class="nota" id="aviso">%s</p>' % (
+        html.escape(erro), html.escape(aviso))
+    corpo = _link(0, "l-inicio", "/", "Ir para o início")
+    return documento(titulo, "Entrada na Norva", corpo, extra)
+
+
+def pagina_de_modulo(titulo, caminho):
+    corpo = _link(0, "l-inicio", "/", "Voltar ao início") + _link(1, "l-links", "/links", "Página de links")
+    return documento(titulo, "Página do Hub em " + caminho, corpo)
+
+
+def pagina_com_quadro(externo):
+    corpo = '<iframe id="quadro" title="Quadro externo" src="%s"></iframe>' % html.escape(
+        externo + "/quadro", quote=True)
+    return documento("Quadro · Norva Hub", "Página do Hub com um quadro de outra origem", corpo)
+
+
+def pagina_estatica():
+    return documento("Página estática · Norva Hub", "Sem animações nem temporizadores", "")
+
+
+def pagina_nao_encontrada(caminho):
+    return documento("Página não encontrada", "Nada em " + caminho, _link(0, "l-inicio", "/", "Início"))
+
+
+def pagina_externa(metodo, caminho):
+    return documento("Site externo", "Outra origem: %s %s" % (metodo, caminho), "")
+
+
+def pagina_do_quadro():
+    return documento("Quadro externo", "Conteúdo servido pela segunda origem", "")
+
+
+def pagina_de_erro_500():
+    return documento("Erro interno", "O Hub falhou ao atender o pedido.", "")
