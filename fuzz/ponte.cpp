@@ -1,0 +1,35 @@
+// Fuzzes the bridge's gate: a message with the wrong token, or from a view that does not show
+// an embedded page, never reaches a command or a toolkit operation.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "comandos/ponte.h"
+#include "identidade.h"
+#include "plataforma_falsa.h"
+
+namespace {
+
+constexpr std::string_view token = "0123456789abcdef0123456789abcdef";
+
+void atender(std::string_view mensagem, norva::visao origem, const char* endereco,
+             bool pode_agir) {
+  norva::teste::cenario cenario;
+  cenario.falsa.enderecos[norva::visao::barra_de_titulo] = endereco;
+  cenario.falsa.enderecos[norva::visao::conteudo] = endereco;
+  (void)norva::atender_chamada(cenario.app, origem, token, mensagem);
+  if (!pode_agir && !cenario.falsa.chamadas.empty()) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  const std::string_view mensagem{reinterpret_cast<const char*>(dados), tamanho};  // NOLINT
+  const std::string embutida{norva::identidade::pagina_da_barra};
+  atender(mensagem, norva::visao::barra_de_titulo, embutida.c_str(), true);
+  atender(mensagem, norva::visao::conteudo, "https://hub.norva.com.br/", false);
+  return 0;
+}
