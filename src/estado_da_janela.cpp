@@ -1,0 +1,143 @@
+// Reads and writes the window state file's JSON and keeps a saved window on a visible monitor.
+#include "estado_da_janela.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace norva {
+
+namespace {
+
+using json = nlohmann::json;
+
+// The title bar strip that the user grabs to move the window, and how much of it must show.
+constexpr long long altura_da_faixa = 40;
+constexpr long long largura_visivel_da_faixa = 100;
+
+std::optional<int> inteiro(const json& entrada, const char* campo, long long minimo) {
+  const auto it = entrada.find(campo);
+  if (it == entrada.end() || !it->is_number_integer()) return std::nullopt;
+  long long valor = 0;
+  if (it->is_number_unsigned()) {
+    const auto sem_sinal = it->get<std::uint64_t>();
+    if (sem_sinal > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+      return std::nullopt;
+    }
+    valor = static_cast<long long>(sem_sinal);
+  } else {
+    valor = it->get<std::int64_t>();
+  }
+  if (valor < minimo || valor > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(valor);
+}
+
+std::optional<bool> logico(const json& entrada, const char* campo) {
+  const auto it = entrada.find(campo);
+  if (it == entrada.end() || !it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+std::optional<estado_da_janela> ler_entrada(const json& entrada) {
+  if (!entrada.is_object()) return std::nullopt;
+  constexpr long long menor_int = std::numeric_limits<int>::min();
+  const auto largura = inteiro(entrada, "width", 1);
+  const auto altura = inteiro(entrada, "height", 1);
+  const auto x = inteiro(entrada, "x", menor_int);
+  const auto y = inteiro(entrada, "y", menor_int);
+  const auto maximizada = logico(entrada, "maximized");
+  if (!largura || !altura || !x || !y || !maximizada) return std::nullopt;
+  estado_da_janela estado;
+  estado.largura = *largura;
+  estado.altura = *altura;
+  estado.x = *x;
+  estado.y = *y;
+  estado.x_anterior = inteiro(entrada, "prev_x", menor_int).value_or(*x);
+  estado.y_anterior = inteiro(entrada, "prev_y", menor_int).value_or(*y);
+  estado.maximizada = *maximizada;
+  estado.visivel = logico(entrada, "visible").value_or(true);
+  estado.decorada = logico(entrada, "decorated").value_or(false);
+  estado.tela_cheia = logico(entrada, "fullscreen").value_or(false);
+  return estado;
+}
+
+long long sobreposicao(long long inicio_a, long long fim_a, long long inicio_b, long long fim_b) {
+  return std::max(0LL, std::min(fim_a, fim_b) - std::max(inicio_a, inicio_b));
+}
+
+bool faixa_alcancavel(const retangulo& janela, const retangulo& area) {
+  const long long topo = janela.y;
+  const bool cabe_na_vertical =
+      topo >= area.y && topo + altura_da_faixa <= 0LL + area.y + area.altura;
+  const long long largura =
+      sobreposicao(janela.x, 0LL + janela.x + janela.largura, area.x, 0LL + area.x + area.largura);
+  return cabe_na_vertical &&
+         largura >= std::min<long long>(janela.largura, largura_visivel_da_faixa);
+}
+
+long long area_em_comum(const retangulo& a, const retangulo& b) {
+  return sobreposicao(a.x, 0LL + a.x + a.largura, b.x, 0LL + b.x + b.largura) *
+         sobreposicao(a.y, 0LL + a.y + a.altura, b.y, 0LL + b.y + b.altura);
+}
+
+// Pulls [inicio, inicio + medida) inside [limite, limite + extensao); the start wins when it
+// cannot fit.
+int puxar_para_dentro(int inicio, int medida, int limite, int extensao) {
+  const long long maximo = std::max(0LL + limite, 0LL + limite + extensao - medida);
+  return static_cast<int>(std::clamp(0LL + inicio, 0LL + limite, maximo));
+}
+
+}  // namespace
+
+estados_das_janelas ler_estados(std::string_view texto) {
+  estados_das_janelas estados;
+  const json documento = json::parse(texto, nullptr, false);
+  if (!documento.is_object()) return estados;
+  for (const auto& [rotulo, entrada] : documento.items()) {
+    if (auto estado = ler_entrada(entrada)) estados.emplace(rotulo, *estado);
+  }
+  return estados;
+}
+
+std::string escrever_estados(const estados_das_janelas& estados) {
+  json documento = json::object();
+  for (const auto& [rotulo, e] : estados) {
+    documento[rotulo] = {{"width", e.largura},
+                         {"height", e.altura},
+                         {"x", e.x},
+                         {"y", e.y},
+                         {"prev_x", e.x_anterior},
+                         {"prev_y", e.y_anterior},
+                         {"maximized", e.maximizada},
+                         {"visible", e.visivel},
+                         {"decorated", e.decorada},
+                         {"fullscreen", e.tela_cheia}};
+  }
+  return documento.dump(2) + "\n";
+}
+
+retangulo manter_em_monitor_visivel(retangulo janela, std::span<const retangulo> areas,
+                                    retangulo minimo) {
+  janela.largura = std::max(janela.largura, minimo.largura);
+  janela.altura = std::max(janela.altura, minimo.altura);
+  if (areas.empty()) return janela;
+  const auto mais_sobreposta = std::max_element(
+      areas.begin(), areas.end(), [&janela](const retangulo& a, const retangulo& b) {
+        return area_em_comum(janela, a) < area_em_comum(janela, b);
+      });
+  const retangulo& area = area_em_comum(janela, *mais_sobreposta) > 0 ? *mais_sobreposta : areas[0];
+  janela.largura = std::min(janela.largura, std::max(area.largura, minimo.largura));
+  janela.altura = std::min(janela.altura, std::max(area.altura, minimo.altura));
+  const bool alcancavel = std::any_of(areas.begin(), areas.end(), [&janela](const retangulo& a) {
+    return faixa_alcancavel(janela, a);
+  });
+  if (alcancavel) return janela;
+  janela.x = puxar_para_dentro(janela.x, janela.largura, area.x, area.largura);
+  janela.y = puxar_para_dentro(janela.y, janela.altura, area.y, area.altura);
+  return janela;
+}
+
+}  // namespace norva

@@ -1,0 +1,58 @@
+// The window state file: its records, its JSON text, and keeping a saved window reachable.
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace norva {
+
+inline constexpr std::string_view nome_do_arquivo_de_estado = ".window-state.json";
+inline constexpr std::string_view rotulo_da_janela_principal = "main";
+
+// One window's entry. Sizes and positions are in logical pixels.
+struct estado_da_janela {
+  // The size when not maximised, kept while maximised so that a restore returns to it.
+  int largura = 0;
+  int altura = 0;
+  // Where the window is now (the maximised position while maximised).
+  int x = 0;
+  int y = 0;
+  // Where it goes back to when not maximised.
+  int x_anterior = 0;
+  int y_anterior = 0;
+  bool maximizada = false;
+  // Written for the file's readers; the shell does not apply these three.
+  bool visivel = true;
+  bool decorada = false;
+  bool tela_cheia = false;
+
+  bool operator==(const estado_da_janela&) const = default;
+};
+
+// By window label.
+using estados_das_janelas = std::map<std::string, estado_da_janela, std::less<>>;
+
+// A text that is not a JSON object gives no entries; an entry whose width, height, x, y or
+// maximized is missing or out of range is left out, so the window opens as if never saved.
+estados_das_janelas ler_estados(std::string_view texto);
+std::string escrever_estados(const estados_das_janelas& estados);
+
+struct retangulo {
+  int x = 0;
+  int y = 0;
+  int largura = 0;
+  int altura = 0;
+
+  bool operator==(const retangulo&) const = default;
+};
+
+// Where and how large to open a saved window so that it can be reached: the size is kept
+// between `minimo` and the work area, and the position is kept only when the window's top
+// strip lies inside some work area; otherwise the window is pulled into the work area it
+// overlaps most (the first one when it overlaps none). No areas: only the minimum applies.
+retangulo manter_em_monitor_visivel(retangulo janela, std::span<const retangulo> areas,
+                                    retangulo minimo);
+
+}  // namespace norva
