@@ -1,0 +1,85 @@
+// The content view's page-load hook: labels, the offline fallback, sign-out clearing and the
+// delivery of a waiting sign-in code.
+#include "navegacao/carga.h"
+
+#include <optional>
+#include <string>
+
+#include "entrada/script_de_sessao.h"
+#include "identidade.h"
+#include "navegacao/contexto.h"
+#include "navegacao/enderecos.h"
+#include "navegacao/rotulo.h"
+
+namespace norva {
+
+namespace {
+
+constexpr std::string_view rotulo_sem_conexao = "Norva · Sem conexão";
+
+bool eh_pagina_de_erro(const url::url_record& endereco) {
+  return endereco.scheme == "chrome-error";
+}
+
+// The hub sends the user to its sign-in page with this marker once a sign-out is complete.
+bool eh_saida(const url::url_record& endereco) {
+  std::string caminho = endereco.serialize_path();
+  while (caminho.ends_with('/')) {
+    caminho.pop_back();
+  }
+  return caminho == "/entrar" && endereco.query &&
+         endereco.query->find("saiu=1") != std::string::npos;
+}
+
+// The slots are taken one at a time, code first, so that a code reaches one page load only.
+void entregar_codigo_pendente(const aplicativo& app, visao v) {
+  const std::optional<std::string> codigo = app.estado.codigo_pendente.tomar();
+  if (!codigo) {
+    return;
+  }
+  const std::optional<std::string> verificador = app.estado.verificador_app.tomar();
+  executar_script_de_sessao(
+      app, v, *codigo, verificador ? std::optional<std::string_view>{*verificador} : std::nullopt);
+}
+
+void ao_terminar(const gancho_de_conteudo& gancho, visao v, const url::url_record& endereco) {
+  const aplicativo& app = gancho.app;
+  if (eh_pagina_de_erro(endereco)) {
+    // A failed navigation leaves the view where it is; the label still says offline.
+    static_cast<void>(app.sistema.navegar(v, identidade::pagina_inicial_com_erro));
+    definir_contexto(app, rotulo_sem_conexao);
+    return;
+  }
+  definir_contexto(app, rotulo_da_pagina(endereco, gancho.origem_do_hub));
+  if (!eh_origem_do_hub(endereco, gancho.origem_do_hub)) {
+    return;
+  }
+  if (eh_saida(endereco)) {
+    app.sistema.limpar_dados_de_navegacao(v);
+  }
+  entregar_codigo_pendente(app, v);
+}
+
+}  // namespace
+
+void ao_carregar_pagina(const gancho_de_conteudo& gancho, visao v, std::string_view texto,
+                        fase_de_carga fase) {
+  // The runtime only reports addresses it loads; one that does not parse has nothing to label.
+  const auto endereco = url::parse(texto);
+  if (!endereco) {
+    return;
+  }
+  switch (fase) {
+    case fase_de_carga::iniciada:
+      // The error page gets its label when it has finished and been replaced.
+      if (!eh_pagina_de_erro(*endereco)) {
+        definir_contexto(gancho.app, rotulo_da_pagina(*endereco, gancho.origem_do_hub));
+      }
+      return;
+    case fase_de_carga::terminada:
+      ao_terminar(gancho, v, *endereco);
+      return;
+  }
+}
+
+}  // namespace norva

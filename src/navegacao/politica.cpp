@@ -1,0 +1,112 @@
+// The content view's navigation and new-window hooks: what stays, what leaves, what is dropped.
+#include "navegacao/politica.h"
+
+#include <vector>
+
+#include "chaves.h"
+#include "entrada/link_de_entrada.h"
+#include "navegacao/enderecos.h"
+
+namespace norva {
+
+namespace {
+
+// Microsoft sign-in and Power BI pages may show in the shell, but only over https.
+bool eh_pagina_de_parceiro(const url::url_record& endereco) {
+  if (endereco.scheme != "https") {
+    return false;
+  }
+  const auto host = chave_de_host(endereco);
+  return host && (eh_host_de_login_microsoft(*host) || eh_host_power_bi(*host));
+}
+
+// A blob's path names the origin that created it; only hub and Power BI pages may load theirs.
+bool eh_blob_permitido(const url::url_record& endereco, std::string_view origem_do_hub) {
+  const auto criador = url::parse(endereco.serialize_path());
+  if (!criador) {
+    return false;
+  }
+  if (eh_host_do_hub(*criador, origem_do_hub)) {
+    return true;
+  }
+  const auto host = chave_de_host(*criador);
+  return criador->scheme == "https" && host && eh_host_power_bi(*host);
+}
+
+bool pode_carregar(const url::url_record& endereco, std::string_view origem_do_hub) {
+  if (eh_pagina_interna(endereco) || endereco.scheme == "data") {
+    return true;
+  }
+  if (endereco.scheme == "blob") {
+    return eh_blob_permitido(endereco, origem_do_hub);
+  }
+  return eh_host_do_hub(endereco, origem_do_hub) || eh_pagina_de_parceiro(endereco);
+}
+
+void entregar_a_entrada(const aplicativo& app, const url::url_record& endereco) {
+  receber_link_de_entrada(app, std::vector<std::string>{endereco.href()});
+}
+
+}  // namespace
+
+destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record& endereco) {
+  if (endereco.scheme == "norva") {
+    return destino::entrada;
+  }
+  if (pode_carregar(endereco, origem_do_hub)) {
+    return destino::carregar;
+  }
+  return eh_esquema_externo(endereco) ? destino::sistema : destino::descartar;
+}
+
+bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view texto) {
+  const auto endereco = url::parse(texto);
+  if (!endereco) {
+    return false;
+  }
+  switch (decidir_navegacao(gancho.origem_do_hub, *endereco)) {
+    case destino::carregar:
+      return true;
+    case destino::entrada:
+      entregar_a_entrada(gancho.app, *endereco);
+      return false;
+    case destino::sistema:
+      // The opener's failure is not the page's concern: the navigation stays cancelled.
+      static_cast<void>(gancho.app.sistema.abrir_no_sistema(endereco->href()));
+      return false;
+    case destino::descartar:
+      return false;
+  }
+  return false;
+}
+
+decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_view texto) {
+  const auto endereco = url::parse(texto);
+  if (!endereco) {
+    return decisao_de_janela::negar;
+  }
+  const auto& sistema = gancho.app.sistema;
+  if (endereco->scheme == "norva") {
+    entregar_a_entrada(gancho.app, *endereco);
+    return decisao_de_janela::negar;
+  }
+  if (eh_pagina_interna(*endereco)) {
+    return decisao_de_janela::negar;
+  }
+  // A hub page opens in the content view itself, never in a window of its own.
+  if (eh_host_do_hub(*endereco, gancho.origem_do_hub)) {
+    if (sistema.tem_visao(visao::conteudo)) {
+      static_cast<void>(sistema.navegar(visao::conteudo, endereco->href()));
+    }
+    return decisao_de_janela::negar;
+  }
+  if (eh_pagina_de_parceiro(*endereco)) {
+    return decisao_de_janela::permitir;
+  }
+  if (eh_esquema_externo(*endereco)) {
+    static_cast<void>(sistema.abrir_no_sistema(endereco->href()));
+  }
+  return decisao_de_janela::negar;
+}
+
+}  // namespace norva
