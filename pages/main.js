@@ -1,0 +1,118 @@
+// Start page: asks the shell for the hub address, checks that the hub answers and opens it,
+// or shows the error card with its retry button.
+(() => {
+  "use strict";
+
+  const TEMPO_LIMITE_DA_SONDA_MS = 3200;
+  const TEXTO_SEM_CONEXAO = "Norva · Sem conexão";
+
+  // Looked up once: the shell injects the bridge before any page script runs, or not at all.
+  const ponte = window.__NORVA_PONTE__;
+  const temPonte = !!ponte && typeof ponte.invocar === "function";
+
+  let hubUrl = "http://127.0.0.1:8796";
+  let tentando = false;
+
+  const cartaoCarregando = document.getElementById("estado-carregando");
+  const cartaoErro = document.getElementById("estado-erro");
+  const pill = document.getElementById("status-pill");
+  const botao = document.getElementById("b-tentar");
+
+  // A bridge that throws instead of rejecting still ends up as a rejection.
+  function invocar(comando, argumentos) {
+    return new Promise((resolver) => resolver(ponte.invocar(comando, argumentos)));
+  }
+
+  async function hubResponde(base) {
+    const controle = new AbortController();
+    const relogio = setTimeout(() => controle.abort(), TEMPO_LIMITE_DA_SONDA_MS);
+    try {
+      // no-cors: the answer is opaque, so any status at all means the hub is there.
+      await fetch(`${base}/v1/saude?t=${Date.now()}`, {
+        method: "GET",
+        mode: "no-cors",
+        cache: "no-store",
+        signal: controle.signal,
+      });
+      return true;
+    } catch {
+      return false;
+    } finally {
+      clearTimeout(relogio);
+    }
+  }
+
+  function mostrarCarregando() {
+    cartaoCarregando.hidden = false;
+    cartaoErro.hidden = true;
+    pill.classList.remove("erro");
+    pill.textContent = "Conectando…";
+  }
+
+  function mostrarTentando() {
+    const giro = document.createElement("span");
+    giro.className = "spin";
+    giro.setAttribute("aria-hidden", "true");
+    botao.disabled = true;
+    botao.replaceChildren(giro, "Tentando…");
+    pill.classList.remove("erro");
+    pill.textContent = "Conectando…";
+  }
+
+  function mostrarErro() {
+    cartaoCarregando.hidden = true;
+    cartaoErro.hidden = false;
+    pill.classList.add("erro");
+    pill.textContent = "Sem conexão";
+    if (temPonte) {
+      invocar("atualizar_contexto", { texto: TEXTO_SEM_CONEXAO }).catch(() => {});
+    }
+    botao.disabled = false;
+    botao.textContent = "Tentar de novo";
+    botao.focus();
+  }
+
+  async function lerHubUrl() {
+    const config = await invocar("obter_config");
+    const endereco = config && config.hub_url;
+    if (typeof endereco === "string" && endereco !== "") {
+      hubUrl = endereco;
+    }
+  }
+
+  async function conectar() {
+    if (tentando) {
+      return;
+    }
+    tentando = true;
+    try {
+      if (cartaoErro.hidden) {
+        mostrarCarregando();
+      } else {
+        mostrarTentando();
+      }
+      if (temPonte) {
+        await lerHubUrl();
+      }
+      if (!(await hubResponde(hubUrl))) {
+        mostrarErro();
+      } else if (temPonte) {
+        await invocar("abrir_hub");
+      } else {
+        window.location.replace(hubUrl);
+      }
+    } catch {
+      mostrarErro();
+    } finally {
+      tentando = false;
+    }
+  }
+
+  botao.addEventListener("click", conectar);
+
+  if (new URLSearchParams(window.location.search).get("erro") === "1") {
+    mostrarErro();
+  } else {
+    conectar();
+  }
+})();
