@@ -68,7 +68,7 @@ long long sobreposicao(long long inicio_a, long long fim_a, long long inicio_b, 
   return std::max(0LL, std::min(fim_a, fim_b) - std::max(inicio_a, inicio_b));
 }
 
-bool faixa_alcancavel(const retangulo& janela, const retangulo& area) {
+bool faixa_alcancavel(const retangulo_de_tela& janela, const retangulo_de_tela& area) {
   const long long topo = janela.y;
   const bool cabe_na_vertical =
       topo >= area.y && topo + altura_da_faixa <= 0LL + area.y + area.altura;
@@ -78,7 +78,7 @@ bool faixa_alcancavel(const retangulo& janela, const retangulo& area) {
          largura >= std::min<long long>(janela.largura, largura_visivel_da_faixa);
 }
 
-long long area_em_comum(const retangulo& a, const retangulo& b) {
+long long area_em_comum(const retangulo_de_tela& a, const retangulo_de_tela& b) {
   return sobreposicao(a.x, 0LL + a.x + a.largura, b.x, 0LL + b.x + b.largura) *
          sobreposicao(a.y, 0LL + a.y + a.altura, b.y, 0LL + b.y + b.altura);
 }
@@ -119,21 +119,24 @@ std::string escrever_estados(const estados_das_janelas& estados) {
   return documento.dump(2) + "\n";
 }
 
-retangulo manter_em_monitor_visivel(retangulo janela, std::span<const retangulo> areas,
-                                    retangulo minimo) {
+retangulo_de_tela manter_em_monitor_visivel(retangulo_de_tela janela,
+                                            std::span<const retangulo_de_tela> areas,
+                                            retangulo_de_tela minimo) {
   janela.largura = std::max(janela.largura, minimo.largura);
   janela.altura = std::max(janela.altura, minimo.altura);
   if (areas.empty()) return janela;
-  const auto mais_sobreposta = std::max_element(
-      areas.begin(), areas.end(), [&janela](const retangulo& a, const retangulo& b) {
-        return area_em_comum(janela, a) < area_em_comum(janela, b);
-      });
-  const retangulo& area = area_em_comum(janela, *mais_sobreposta) > 0 ? *mais_sobreposta : areas[0];
+  const auto mais_sobreposta =
+      std::max_element(areas.begin(), areas.end(),
+                       [&janela](const retangulo_de_tela& a, const retangulo_de_tela& b) {
+                         return area_em_comum(janela, a) < area_em_comum(janela, b);
+                       });
+  const retangulo_de_tela& area =
+      area_em_comum(janela, *mais_sobreposta) > 0 ? *mais_sobreposta : areas[0];
   janela.largura = std::min(janela.largura, std::max(area.largura, minimo.largura));
   janela.altura = std::min(janela.altura, std::max(area.altura, minimo.altura));
-  const bool alcancavel = std::any_of(areas.begin(), areas.end(), [&janela](const retangulo& a) {
-    return faixa_alcancavel(janela, a);
-  });
+  const bool alcancavel =
+      std::any_of(areas.begin(), areas.end(),
+                  [&janela](const retangulo_de_tela& a) { return faixa_alcancavel(janela, a); });
   if (alcancavel) return janela;
   janela.x = puxar_para_dentro(janela.x, janela.largura, area.x, area.largura);
   janela.y = puxar_para_dentro(janela.y, janela.altura, area.y, area.altura);

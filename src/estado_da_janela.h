@@ -39,20 +39,21 @@ using estados_das_janelas = std::map<std::string, estado_da_janela, std::less<>>
 estados_das_janelas ler_estados(std::string_view texto);
 std::string escrever_estados(const estados_das_janelas& estados);
 
-struct retangulo {
+struct retangulo_de_tela {
   int x = 0;
   int y = 0;
   int largura = 0;
   int altura = 0;
 
-  bool operator==(const retangulo&) const = default;
+  bool operator==(const retangulo_de_tela&) const = default;
 };
 
 // Where and how large to open a saved window so that it can be reached: the size is kept
 // between `minimo` and the work area, and the position is kept only when the window's top
 // strip lies inside some work area; otherwise the window is pulled into the work area it
 // overlaps most (the first one when it overlaps none). No areas: only the minimum applies.
-retangulo manter_em_monitor_visivel(retangulo janela, std::span<const retangulo> areas,
-                                    retangulo minimo);
+retangulo_de_tela manter_em_monitor_visivel(retangulo_de_tela janela,
+                                            std::span<const retangulo_de_tela> areas,
+                                            retangulo_de_tela minimo);
 
 }  // namespace norva

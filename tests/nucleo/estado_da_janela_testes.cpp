@@ -126,15 +126,15 @@ TEST(EscreverEstados, RotuloComAspasEBarrasEhEscapado) {
 TEST(ManterEmMonitorVisivel, CasosDePosicaoETamanho) {
   struct caso {
     const char* nome;
-    retangulo janela;
-    std::vector<retangulo> areas;
-    retangulo esperado;
+    retangulo_de_tela janela;
+    std::vector<retangulo_de_tela> areas;
+    retangulo_de_tela esperado;
   };
-  const retangulo minimo{0, 0, 960, 640};
-  const retangulo tela{0, 0, 1920, 1080};
-  const retangulo a_direita{1920, 0, 1280, 1024};
+  const retangulo_de_tela minimo{0, 0, 960, 640};
+  const retangulo_de_tela tela{0, 0, 1920, 1080};
+  const retangulo_de_tela a_direita{1920, 0, 1280, 1024};
   // A panel at the top: the work area starts below it.
-  const retangulo tela_com_painel{0, 30, 1920, 1050};
+  const retangulo_de_tela tela_com_painel{0, 30, 1920, 1050};
   const caso casos[] = {
       {"dentro_fica", {100, 80, 1280, 800}, {tela}, {100, 80, 1280, 800}},
       {"meio_para_fora_a_direita_fica", {1700, 80, 1280, 800}, {tela}, {1700, 80, 1280, 800}},
@@ -166,7 +166,7 @@ TEST(ManterEmMonitorVisivel, CasosDePosicaoETamanho) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    const retangulo r = manter_em_monitor_visivel(c.janela, c.areas, minimo);
+    const retangulo_de_tela r = manter_em_monitor_visivel(c.janela, c.areas, minimo);
     EXPECT_EQ(r, c.esperado) << r.x << "," << r.y << " " << r.largura << "x" << r.altura;
   }
 }
