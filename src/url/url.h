@@ -58,6 +58,9 @@ std::optional<url_record> parse(std::string_view input, const url_record* base =
 // https://url.spec.whatwg.org/#concept-urlencoded-parser
 std::vector<std::pair<std::string, std::string>> parse_urlencoded(std::string_view input);
 
+// https://url.spec.whatwg.org/#concept-urlencoded-serializer, for UTF-8 names and values
+std::string serialize_urlencoded(const std::vector<std::pair<std::string, std::string>>& pairs);
+
 // https://url.spec.whatwg.org/#concept-domain-to-ascii with beStrict false
 std::optional<std::string> domain_to_ascii(std::string_view domain);
 

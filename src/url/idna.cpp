@@ -1,0 +1,119 @@
+// Domain to ASCII: UTS #46 processing through ICU, then the forbidden-domain-code-point check.
+#include <unicode/uidna.h>
+
+#include <climits>
+
+#include "url/characters.h"
+#include "url/trace.h"
+#include "url/url.h"
+#include "url/utf8.h"
+
+namespace url {
+namespace {
+
+// CheckHyphens and VerifyDnsLength are off when beStrict is false; ICU reports them anyway,
+// so their bits do not count as failures.
+constexpr std::uint32_t ignored_errors =
+    UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4 |
+    UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
+
+// UseSTD3ASCIIRules off (no UIDNA_USE_STD3_RULES), Transitional_Processing off.
+const UIDNA* uts46() {
+  static const UIDNA* const instance = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNA* opened =
+        uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
+                            UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                        &status);
+    return U_SUCCESS(status) ? opened : nullptr;
+  }();
+  return instance;
+}
+
+std::optional<std::string> uts46_to_ascii(std::string_view domain) {
+  const UIDNA* idna = uts46();
+  if (idna == nullptr || domain.size() > INT32_MAX / 4) return std::nullopt;
+  std::string output(domain.size() * 2 + 16, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const int32_t length =
+        uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
+                               output.data(), static_cast<int32_t>(output.size()), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR && attempt == 0 && length > 0) {
+      output.assign(static_cast<std::size_t>(length), '\0');
+      continue;
+    }
+    if (U_FAILURE(status) || length < 0) return std::nullopt;
+    if ((info.errors & ~ignored_errors) != 0) return std::nullopt;
+    output.resize(static_cast<std::size_t>(length));
+    return output;
+  }
+  return std::nullopt;
+}
+
+// True when no label starts with "xn--" in any case.
+bool has_no_ace_label(std::string_view domain) {
+  std::size_t start = 0;
+  while (start <= domain.size()) {
+    const std::string_view label = domain.substr(start, 4);
+    if (label.size() == 4 && detail::to_ascii_lower(static_cast<unsigned char>(label[0])) == 'x' &&
+        detail::to_ascii_lower(static_cast<unsigned char>(label[1])) == 'n' && label[2] == '-' &&
+        label[3] == '-') {
+      return false;
+    }
+    const std::size_t dot = domain.find('.', start);
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return true;
+}
+
+bool is_ascii(std::string_view s) {
+  for (const char ch : s) {
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> domain_to_ascii(std::string_view domain) {
+  std::string sanitized;
+  if (detail::valid_utf8_prefix(domain) != domain.size()) {
+    detail::append_utf8_with_replacement(sanitized, domain);
+    domain = sanitized;
+  }
+  // 1. UTS #46 ToASCII.
+  std::optional<std::string> result;
+  if (is_ascii(domain) && has_no_ace_label(domain)) {
+    // shortcut: replaces step 1 (UTS #46 ToASCII). With beStrict false, an ASCII domain
+    // without an "xn--" label maps only A-Z to a-z and no check applies to it, so ASCII
+    // lower-casing gives the same output without a call into ICU.
+    result.emplace(domain);
+    for (char& ch : *result)
+      ch = static_cast<char>(detail::to_ascii_lower(static_cast<unsigned char>(ch)));
+  } else {
+    result = uts46_to_ascii(domain);
+  }
+  // 2. Failure.
+  if (!result) {
+    URL_VALIDATION_ERROR("domain-to-ASCII");
+    return std::nullopt;
+  }
+  // 3. An empty result.
+  if (result->empty()) {
+    URL_VALIDATION_ERROR("domain-to-ASCII");
+    return std::nullopt;
+  }
+  // 4. Forbidden domain code points.
+  for (const char ch : *result) {
+    if (detail::is_forbidden_domain_code_point(static_cast<unsigned char>(ch))) {
+      URL_VALIDATION_ERROR("domain-invalid-code-point");
+      return std::nullopt;
+    }
+  }
+  return result;
+}
+
+}  // namespace url

@@ -1,0 +1,168 @@
+// The basic URL parser's path start, path, opaque path, query and fragment states.
+#include "url/characters.h"
+#include "url/parser.h"
+#include "url/percent_encoding.h"
+#include "url/trace.h"
+
+namespace url::detail {
+namespace {
+
+bool equals_ignoring_case(std::string_view a, std::string_view lower) {
+  if (a.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (to_ascii_lower(static_cast<unsigned char>(a[i])) != lower[i]) return false;
+  }
+  return true;
+}
+
+// https://url.spec.whatwg.org/#single-dot-path-segment
+bool is_single_dot_segment(std::string_view s) {
+  return s == "." || equals_ignoring_case(s, "%2e");
+}
+
+// https://url.spec.whatwg.org/#double-dot-path-segment
+bool is_double_dot_segment(std::string_view s) {
+  return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
+         equals_ignoring_case(s, "%2e%2e");
+}
+
+void note_unusual_code_point(std::string_view input, std::size_t pointer, int c) {
+#ifndef NDEBUG
+  const auto uc = static_cast<unsigned char>(c);
+  if (uc < 0x80 && !is_ascii_url_code_point(uc) && uc != '%') {
+    URL_VALIDATION_ERROR("invalid-URL-unit");
+  }
+  if (uc == '%' && (pointer + 2 >= input.size() ||
+                    !is_ascii_hex_digit(static_cast<unsigned char>(input[pointer + 1])) ||
+                    !is_ascii_hex_digit(static_cast<unsigned char>(input[pointer + 2])))) {
+    URL_VALIDATION_ERROR("invalid-URL-unit");
+  }
+#else
+  static_cast<void>(input);
+  static_cast<void>(pointer);
+  static_cast<void>(c);
+#endif
+}
+
+}  // namespace
+
+void parser::shorten_path() {
+  auto& path = segments();
+  // 2. A lone drive letter of a file URL stays.
+  if (url.scheme == "file" && path.size() == 1 && is_normalized_windows_drive_letter(path[0])) {
+    return;
+  }
+  // 3.
+  if (!path.empty()) path.pop_back();
+}
+
+step parser::path_start_state(int c) {
+  // 1. Special URLs always have a path; its first slash is consumed here.
+  if (special) {
+    if (c == '\\') URL_VALIDATION_ERROR("invalid-reverse-solidus");
+    current = state::path;
+    return (c != '/' && c != '\\') ? step::reread : step::advance;
+  }
+  // 2.-3.
+  if (c == '?') {
+    url.query.emplace();
+    current = state::query;
+    return step::advance;
+  }
+  if (c == '#') {
+    url.fragment.emplace();
+    current = state::fragment;
+    return step::advance;
+  }
+  // 4.
+  if (c != eof) {
+    current = state::path;
+    return c != '/' ? step::reread : step::advance;
+  }
+  return step::advance;
+}
+
+step parser::path_state(int c) {
+  const bool slash = c == '/' || (special && c == '\\');
+  // 1. The end of a segment.
+  if (c == eof || slash || c == '?' || c == '#') {
+    if (c == '\\') URL_VALIDATION_ERROR("invalid-reverse-solidus");
+    auto& path = segments();
+    if (is_double_dot_segment(buffer)) {
+      // 1.2. ".." removes the previous segment; at the end it leaves a trailing slash.
+      shorten_path();
+      if (!slash) path.emplace_back();
+    } else if (is_single_dot_segment(buffer)) {
+      // 1.3.
+      if (!slash) path.emplace_back();
+    } else {
+      // 1.4. "C|" as the first segment of a file URL becomes "C:".
+      if (url.scheme == "file" && path.empty() && is_windows_drive_letter(buffer)) buffer[1] = ':';
+      path.push_back(buffer);
+    }
+    // 1.5.-1.7.
+    buffer.clear();
+    if (c == '?') {
+      url.query.emplace();
+      current = state::query;
+    } else if (c == '#') {
+      url.fragment.emplace();
+      current = state::fragment;
+    }
+    return step::advance;
+  }
+  // 2.1.-2.2.
+  note_unusual_code_point(input, pointer, c);
+  // 2.3.
+  percent_encode_byte(buffer, static_cast<unsigned char>(c), encode_set::path);
+  return step::advance;
+}
+
+step parser::opaque_path_state(int c) {
+  auto& path = *std::get_if<std::string>(&url.path);
+  // 1.-2. Spaces that would end up just before "?" or "#" are dropped.
+  if (c == '?' || c == '#') {
+    while (!path.empty() && path.back() == ' ') path.pop_back();
+    if (c == '?') {
+      url.query.emplace();
+      current = state::query;
+    } else {
+      url.fragment.emplace();
+      current = state::fragment;
+    }
+    return step::advance;
+  }
+  // 3.
+  if (c != eof) {
+    note_unusual_code_point(input, pointer, c);
+    percent_encode_byte(path, static_cast<unsigned char>(c), encode_set::c0_control);
+  }
+  return step::advance;
+}
+
+step parser::query_state(int c) {
+  // 2. The query ends at "#" or at the end; 3. every other code point is encoded as it comes,
+  // which for UTF-8 gives the same text as encoding the whole buffer at the end.
+  if (c == '#') {
+    url.fragment.emplace();
+    current = state::fragment;
+    return step::advance;
+  }
+  if (c != eof) {
+    note_unusual_code_point(input, pointer, c);
+    percent_encode_byte(*url.query, static_cast<unsigned char>(c),
+                        special ? encode_set::special_query : encode_set::query);
+  }
+  return step::advance;
+}
+
+step parser::fragment_state(int c) {
+  // 1.
+  if (c != eof) {
+    note_unusual_code_point(input, pointer, c);
+    percent_encode_byte(*url.fragment, static_cast<unsigned char>(c), encode_set::fragment);
+  }
+  return step::advance;
+}
+
+}  // namespace url::detail

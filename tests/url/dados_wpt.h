@@ -1,0 +1,75 @@
+// Loading the shared URL test data and running parser inputs from exactly sized buffers.
+#pragma once
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "url/url.h"
+
+namespace norva::teste {
+
+struct entrada_de_dados {
+  std::size_t indice;
+  nlohmann::json caso;
+};
+
+// Every object entry of a JSON array file in tests/dados (comment strings are skipped).
+inline std::vector<entrada_de_dados> ler_entradas(const std::string& relativo) {
+  std::ifstream arquivo(std::string(NORVA_DADOS_DE_TESTE) + "/" + relativo);
+  std::vector<entrada_de_dados> entradas;
+  if (!arquivo) return entradas;
+  const auto documento = nlohmann::json::parse(arquivo, nullptr, false);
+  if (!documento.is_array()) return entradas;
+  for (std::size_t i = 0; i < documento.size(); ++i) {
+    if (documento[i].is_object()) entradas.push_back({i, documento[i]});
+  }
+  return entradas;
+}
+
+// A test name: the entry's index and its input reduced to letters and digits.
+inline std::string nome_do_caso(std::size_t indice, std::string_view entrada) {
+  std::string nome = "n" + std::to_string(indice) + "_";
+  for (const char ch : entrada.substr(0, 32)) {
+    const bool alnum =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    nome.push_back(alnum ? ch : '_');
+  }
+  return nome;
+}
+
+// The parser reads the input from a heap block of exactly its size, so that a sanitizer
+// reports any read past its end.
+inline std::optional<url::url_record> analisar_copia(std::string_view texto,
+                                                     const url::url_record* base = nullptr) {
+  const std::unique_ptr<char[]> bloco(new char[texto.size()]);
+  if (!texto.empty()) std::memcpy(bloco.get(), texto.data(), texto.size());
+  return url::parse(std::string_view(bloco.get(), texto.size()), base);
+}
+
+// The URL API's getters over a record.
+struct componentes {
+  std::string protocol, username, password, host, hostname, port, pathname, search, hash;
+};
+
+inline componentes componentes_de(const url::url_record& r) {
+  componentes c;
+  c.protocol = r.scheme + ":";
+  c.username = r.username;
+  c.password = r.password;
+  c.hostname = r.host_serialized();
+  c.port = r.port ? std::to_string(*r.port) : "";
+  c.host = r.port ? c.hostname + ":" + c.port : c.hostname;
+  c.pathname = r.serialize_path();
+  c.search = r.query && !r.query->empty() ? "?" + *r.query : "";
+  c.hash = r.fragment && !r.fragment->empty() ? "#" + *r.fragment : "";
+  return c;
+}
+
+}  // namespace norva::teste
