@@ -111,6 +111,7 @@ def _itens_da_inicial():
 
 def _itens_de_links(externo):
     return [
+        ("link", "l-inicio", "/", "Voltar ao início"),
         ("link-blank", "l-externo-blank", externo + "/externo?via=blank", "Site externo (nova aba)"),
         ("link", "l-externo", externo + "/externo?via=link", "Site externo (mesma aba)"),
         ("janela", "b-externo-janela", externo + "/externo?via=janela", "Site externo (window.open)"),
@@ -120,8 +121,16 @@ def _itens_de_links(externo):
         ("janela", "b-hub-janela", "/hub/equipe", "Equipe em nova janela (window.open)"),
         ("link-blank", "l-hub-blank", "/hub/modulo/frete", "Norva Frete (nova aba)"),
         ("link", "l-norva", "norva://sessao?codigo=link-da-pagina", "Entrar pelo aplicativo"),
-        ("link", "l-inicio", "/", "Voltar ao início"),
     ]
+
+
+def _itens_de_modulo():
+    return [("link", "l-inicio", "/", "Voltar ao início"), ("link", "l-equipe", "/hub/equipe", "Equipe & RLS"),
+            ("link", "l-links", "/links", "Página de links")]
+
+
+def _itens_de_entrada():
+    return [("link", "l-inicio", "/", "Ir para o início")]
 
 
 def _montar_itens(itens):
@@ -139,12 +148,18 @@ def _montar_itens(itens):
 
 
 def posicao_do_elemento(ident, externo="http://127.0.0.2:8796"):
-    """Centre (x, y) in page coordinates of a clickable element of "/" or "/links"."""
-    for itens in (_itens_da_inicial(), _itens_de_links(externo)):
+    """Centre (x, y) in page coordinates of a clickable element of the hub's pages.
+
+    An id keeps its place on every page that shows it ("l-inicio" is always first), so the
+    position does not depend on which page is on screen."""
+    posicoes = set()
+    for itens in (_itens_da_inicial(), _itens_de_links(externo), _itens_de_modulo(), _itens_de_entrada()):
         for indice, item in enumerate(itens):
             if item[1] == ident:
-                return (_ESQUERDA + _LARGURA // 2, _TOPO + indice * _PASSO + _ALTURA // 2)
-    raise KeyError(ident)
+                posicoes.add((_ESQUERDA + _LARGURA // 2, _TOPO + indice * _PASSO + _ALTURA // 2))
+    if len(posicoes) != 1:
+        raise KeyError("%s: %d posições" % (ident, len(posicoes)))
+    return posicoes.pop()
 
 
 def pagina_inicial(tem_sessao):
@@ -162,13 +177,11 @@ def pagina_de_entrada(titulo, erro, saiu):
     aviso = "Você saiu da sua conta." if saiu else "Use o navegador para entrar com a sua conta."
     extra = '<div id="erro" role="alert">%s</div><p class="nota" id="aviso">%s</p>' % (
         html.escape(erro), html.escape(aviso))
-    corpo = _link(0, "l-inicio", "/", "Ir para o início")
-    return documento(titulo, "Entrada na Norva", corpo, extra)
+    return documento(titulo, "Entrada na Norva", _montar_itens(_itens_de_entrada()), extra)
 
 
 def pagina_de_modulo(titulo, caminho):
-    corpo = _link(0, "l-inicio", "/", "Voltar ao início") + _link(1, "l-links", "/links", "Página de links")
-    return documento(titulo, "Página do Hub em " + caminho, corpo)
+    return documento(titulo, "Página do Hub em " + caminho, _montar_itens(_itens_de_modulo()))
 
 
 def pagina_com_quadro(externo):

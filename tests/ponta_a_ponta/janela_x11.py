@@ -1,0 +1,168 @@
+# Observes and drives X11 windows from outside, as a person at the desktop would.
+import os
+import re
+import subprocess
+
+CLASSE = "br.com.norva.app"
+
+
+def _octais_para_utf8(texto):
+    # xprop writes bytes it does not trust as \ooo escapes; turn them back into UTF-8 text.
+    bruto = bytearray()
+    i = 0
+    while i < len(texto):
+        if texto[i] == "\\" and re.fullmatch(r"[0-7]{3}", texto[i + 1:i + 4]):
+            bruto.append(int(texto[i + 1:i + 4], 8))
+            i += 4
+        elif texto[i] == "\\" and i + 1 < len(texto):
+            bruto.extend(texto[i + 1].encode("utf-8"))
+            i += 2
+        else:
+            bruto.extend(texto[i].encode("utf-8"))
+            i += 1
+    return bruto.decode("utf-8", errors="replace")
+
+
+class X11:
+    def __init__(self, ambiente):
+        self.ambiente = ambiente
+
+    def _rodar(self, *argumentos, timeout=10):
+        return self.ambiente.executar(list(argumentos), timeout=timeout)
+
+    def propriedade(self, janela, nome):
+        """The raw value text of one property, or None when the window does not have it."""
+        saida = self._rodar("xprop", "-id", str(janela), "-notype", nome)
+        correspondencia = re.match(r"^%s\s*(?:=|:)\s*(.*)$" % re.escape(nome), saida.strip(), re.S)
+        return correspondencia.group(1) if correspondencia else None
+
+    # -- finding -----------------------------------------------------------------------------
+
+    def janelas_gerenciadas(self):
+        saida = self._rodar("xprop", "-root", "-notype", "_NET_CLIENT_LIST")
+        return [int(x, 16) for x in re.findall(r"0x[0-9a-fA-F]+", saida)]
+
+    def classe(self, janela):
+        valor = self.propriedade(janela, "WM_CLASS") or ""
+        return re.findall(r'"([^"]*)"', valor)
+
+    def janelas_do_programa(self):
+        """Managed (mapped at least once, not withdrawn) windows whose class is the program's."""
+        return [j for j in self.janelas_gerenciadas() if CLASSE in self.classe(j)]
+
+    # -- reading -----------------------------------------------------------------------------
+
+    def titulo(self, janela):
+        valor = self.propriedade(janela, "_NET_WM_NAME")
+        if valor is None:
+            return None
+        correspondencia = re.match(r'^"(.*)"$', valor.strip(), re.S)
+        return _octais_para_utf8(correspondencia.group(1)) if correspondencia else None
+
+    def estado(self, janela):
+        """The set of _NET_WM_STATE atoms, without the prefix: {"MAXIMIZED_VERT", "HIDDEN", ...}."""
+        valor = self.propriedade(janela, "_NET_WM_STATE") or ""
+        return {atomo.strip().replace("_NET_WM_STATE_", "") for atomo in valor.split(",") if atomo.strip()}
+
+    def maximizada(self, janela):
+        return {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"} <= self.estado(janela)
+
+    def informacoes(self, janela):
+        """xwininfo's fields: absolute position, size and map state."""
+        saida = self._rodar("xwininfo", "-id", str(janela))
+        campos = {}
+        for nome, chave in (("Absolute upper-left X", "x"), ("Absolute upper-left Y", "y"),
+                            ("Width", "largura"), ("Height", "altura")):
+            achado = re.search(r"%s:\s+(-?\d+)" % re.escape(nome), saida)
+            campos[chave] = int(achado.group(1)) if achado else None
+        achado = re.search(r"Map State:\s+(\w+)", saida)
+        campos["mapa"] = achado.group(1) if achado else None
+        return campos
+
+    def geometria(self, janela):
+        info = self.informacoes(janela)
+        return (info["x"], info["y"], info["largura"], info["altura"])
+
+    def visivel(self, janela):
+        return self.informacoes(janela)["mapa"] == "IsViewable" and "HIDDEN" not in self.estado(janela)
+
+    def janela_ativa(self):
+        valor = self._rodar("xprop", "-root", "-notype", "_NET_ACTIVE_WINDOW")
+        achado = re.search(r"0x[0-9a-fA-F]+", valor)
+        return int(achado.group(0), 16) if achado else None
+
+    def tamanho_da_tela(self):
+        saida = self._rodar("xwininfo", "-root")
+        return (int(re.search(r"Width:\s+(\d+)", saida).group(1)),
+                int(re.search(r"Height:\s+(\d+)", saida).group(1)))
+
+    # -- acting ------------------------------------------------------------------------------
+
+    def mover_ponteiro(self, janela, x, y):
+        self._rodar("xdotool", "mousemove", "--window", str(janela), str(int(x)), str(int(y)))
+
+    def clicar(self, janela, x, y, vezes=1):
+        """Clicks at (x, y) relative to the window's top-left corner with real (XTEST) events."""
+        self._rodar("xdotool", "mousemove", "--window", str(janela), str(int(x)), str(int(y)),
+                    "click", "--repeat", str(vezes), "--delay", "80", "1")
+
+    def arrastar(self, janela, de, para, passos=12):
+        """Presses the primary button at `de`, moves in steps to `para`, releases there."""
+        comandos = ["xdotool", "mousemove", "--window", str(janela), str(de[0]), str(de[1]),
+                    "sleep", "0.1", "mousedown", "1"]
+        for passo in range(1, passos + 1):
+            x = de[0] + (para[0] - de[0]) * passo // passos
+            y = de[1] + (para[1] - de[1]) * passo // passos
+            comandos += ["sleep", "0.03", "mousemove", "--window", str(janela), str(x), str(y)]
+        comandos += ["sleep", "0.2", "mouseup", "1"]
+        self._rodar(*comandos, timeout=20)
+
+    def teclar(self, *teclas):
+        """Presses keys with real (XTEST) events in the focused window, e.g. "F5", "alt+Left"."""
+        self._rodar("xdotool", "key", "--delay", "60", *teclas)
+
+    def ativar(self, janela):
+        self._rodar("xdotool", "windowactivate", "--sync", str(janela), timeout=15)
+
+    def minimizar(self, janela):
+        self._rodar("xdotool", "windowminimize", "--sync", str(janela), timeout=15)
+
+    # -- pictures ----------------------------------------------------------------------------
+
+    def capturar_tela(self, caminho):
+        os.makedirs(os.path.dirname(caminho), exist_ok=True)
+        self._rodar("import", "-window", "root", caminho, timeout=30)
+        return caminho
+
+    def pixels(self, caminho, x, y, largura, altura):
+        """Raw RGB bytes of a rectangle of a saved screenshot."""
+        return subprocess.run(
+            ["convert", caminho, "-crop", "%dx%d+%d+%d" % (largura, altura, x, y), "+repage",
+             "-depth", "8", "rgb:-"], capture_output=True, check=True, timeout=30).stdout
+
+    def recortar(self, caminho, destino, x, y, largura, altura):
+        subprocess.run(["convert", caminho, "-crop", "%dx%d+%d+%d" % (largura, altura, x, y), "+repage",
+                        destino], check=True, timeout=30)
+        return destino
+
+
+def cores_distintas(rgb):
+    return len({rgb[i:i + 3] for i in range(0, len(rgb) - 2, 3)})
+
+
+def caixa_da_cor(x11, caminho, cor, regiao, tolerancia=6, passo=2):
+    """Bounding box (x, y, largura, altura), in screen pixels, of the pixels of one colour inside
+    `regiao` (x, y, largura, altura) of a screenshot, sampled every `passo` pixels; None if absent."""
+    rx, ry, largura, altura = regiao
+    rgb = x11.pixels(caminho, rx, ry, largura, altura)
+    xs, ys = [], []
+    for y in range(0, altura, passo):
+        base = y * largura * 3
+        for x in range(0, largura, passo):
+            i = base + x * 3
+            if all(abs(rgb[i + c] - cor[c]) <= tolerancia for c in range(3)):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return (rx + min(xs), ry + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)

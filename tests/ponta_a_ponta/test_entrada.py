@@ -1,0 +1,109 @@
+# Sign-in hand-off as the hub sees it: which session requests arrive, when, and where the view goes.
+import json
+import os
+import time
+import urllib.parse
+
+from caso import CasoPontaAPonta, principal
+from espera import esperar, esperar_estavel
+
+
+def corpo_esperado(codigo):
+    return json.dumps({"codigo": codigo, "verificador_app": None}, separators=(",", ":"), ensure_ascii=False)
+
+
+class Entrada(CasoPontaAPonta):
+    def posts(self, desde=0.0):
+        return self.hub.pedidos("/app/sessao", "POST", desde=desde)
+
+    def posts_estaveis(self, desde=0.0, duracao=2.5):
+        """The session requests once none has arrived for `duracao` seconds."""
+        return esperar_estavel(lambda: [p["corpo"] for p in self.posts(desde)], 20, "pedidos de sessão",
+                               duracao=duracao)
+
+    def erro_da_entrada(self, desde):
+        """The `erro` text of the first sign-in page loaded since `desde`."""
+        cargas = esperar(lambda: [c for c in self.hub.cargas(desde) if c.startswith("/entrar?erro=")], 20,
+                         "página de entrada com erro")
+        return urllib.parse.parse_qs(urllib.parse.urlsplit(cargas[0]).query)["erro"][0]
+
+    def test_segunda_execucao_com_pagina_do_hub_posta_uma_vez(self):
+        self.iniciar_programa()
+        self.abrir_no_hub("/hub/modulo/bi")
+        desde = time.time()
+        self.assertEqual(self.segunda_execucao("norva://sessao?codigo=X1"), 0)
+        post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        self.assertEqual(post["corpo"], corpo_esperado("X1"))
+        self.assertEqual(post["cabecalhos"].get("Content-Type"), "application/json")
+        self.hub.esperar_carga("/", desde=post["t"])
+        self.esperar_titulo("Norva Hub")
+        self.assertEqual(self.posts_estaveis(desde), [corpo_esperado("X1")])
+        self.capturar("depois-da-entrada")
+        repetido = time.time()
+        self.assertEqual(self.segunda_execucao("norva://sessao?codigo=X1"), 0)
+        self.assertEqual(self.posts_estaveis(repetido), [], "o mesmo código foi postado outra vez")
+
+    def test_respostas_de_erro_aparecem_na_pagina_de_entrada(self):
+        casos = [("invalido-1", "Código inválido ou expirado."),
+                 ("erro500-1", "Não foi possível concluir a entrada no aplicativo.")]
+        self.iniciar_programa()
+        self.hub.esperar_carga("/")
+        for codigo, mensagem in casos:
+            with self.subTest(codigo):
+                desde = time.time()
+                self.assertEqual(self.segunda_execucao("norva://sessao?codigo=" + codigo), 0)
+                self.assertEqual(self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)["corpo"],
+                                 corpo_esperado(codigo))
+                self.assertEqual(self.erro_da_entrada(desde), mensagem)
+                self.esperar_titulo("Entrar · Norva")
+                self.capturar("erro-" + codigo)
+
+    def test_codigo_com_a_pagina_inicial_retida_espera_a_entrada(self):
+        self.hub.atrasar_saude(3000)  # the start page keeps waiting for the probe
+        self.iniciar_programa()
+        self.hub.esperar_pedido("/v1/saude")
+        desde = time.time()
+        self.assertEqual(self.segunda_execucao("norva://sessao?codigo=retido"), 0)
+        self.hub.esperar_carga("/entrar", desde=desde)
+        post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        entrada = self.hub.pedidos("/entrar", "GET", desde=desde)[0]
+        self.assertGreater(post["t"], entrada["t"], "o código foi postado antes de /entrar abrir")
+        antes_do_post = [e for e in self.hub.pedidos("/", "GET") if e["t"] < post["t"]]
+        self.assertEqual(antes_do_post, [], "a página inicial abriu o hub apesar do código")
+        self.assertEqual(post["corpo"], corpo_esperado("retido"))
+        self.hub.esperar_carga("/", desde=post["t"])
+        self.assertEqual(self.posts_estaveis(desde), [corpo_esperado("retido")])
+
+    def test_primeira_execucao_com_endereco_de_entrada(self):
+        self.iniciar_programa("norva://sessao?codigo=Y1")
+        post = self.hub.esperar_pedido("/app/sessao", "POST")
+        primeira_pagina = self.hub.pedidos("/", "GET")[0]
+        self.assertLess(primeira_pagina["t"], post["t"], "postou antes de uma página do hub abrir")
+        self.assertEqual(post["corpo"], corpo_esperado("Y1"))
+        self.hub.esperar_carga("/", desde=post["t"])
+        self.assertEqual(self.posts_estaveis(), [corpo_esperado("Y1")])
+
+    def test_gio_open_chega_a_instancia_em_execucao(self):
+        self.iniciar_programa()
+        self.hub.esperar_carga("/")
+        registro = os.path.join(self.ambiente.dados, "applications", "br.com.norva.app.url-handler.desktop")
+        esperar(lambda: os.path.exists(registro), 10, "registro do esquema norva")
+        desde = time.time()
+        self.ambiente.executar(["gio", "open", "norva://sessao?codigo=G1"], timeout=30)
+        post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        self.assertEqual(post["corpo"], corpo_esperado("G1"))
+        self.assertEqual(len(self.x.janelas_do_programa()), 1)
+
+    def test_link_norva_na_pagina_entrega_o_codigo(self):
+        self.iniciar_programa()
+        self.abrir_no_hub("/links")
+        desde = time.time()
+        self.clicar_na_pagina("l-norva")
+        post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        self.assertEqual(post["corpo"], corpo_esperado("link-da-pagina"))
+        self.assertEqual(self.ambiente.enderecos_abertos(), [])
+        self.assertEqual(self.posts_estaveis(desde), [corpo_esperado("link-da-pagina")])
+
+
+if __name__ == "__main__":
+    principal()

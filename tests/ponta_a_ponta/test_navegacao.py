@@ -1,0 +1,174 @@
+# Where pages go: offline start page and retry, links to other sites, new windows, frames, sign-out.
+import re
+import time
+
+from caso import ALTURA_DA_BARRA, TITULO_SEM_CONEXAO, CasoPontaAPonta, principal
+from espera import esperar
+from janela_x11 import caixa_da_cor
+
+COR_DO_BOTAO_PRIMARIO = (0x24, 0x21, 0x2B)
+
+
+class SemConexao(CasoPontaAPonta):
+    def clicar_em_tentar_de_novo(self):
+        """Clicks the start page's retry button, found by its dark fill inside the content view."""
+        x, y, largura, altura = self.geometria()
+        captura = self.capturar("antes-de-tentar")
+        regiao = (x, y + ALTURA_DA_BARRA + 10, largura, altura - ALTURA_DA_BARRA - 20)
+        caixa = caixa_da_cor(self.x, captura, COR_DO_BOTAO_PRIMARIO, regiao)
+        self.assertIsNotNone(caixa, "botão \"Tentar de novo\" não aparece na página de erro")
+        self.assertGreater(caixa[3], 30, "botão pequeno demais: %r" % (caixa,))
+        self.x.clicar(self.janela, caixa[0] - x + caixa[2] // 2, caixa[1] - y + caixa[3] // 2)
+
+    def test_hub_fora_no_inicio_mostra_o_cartao_e_tentar_de_novo_abre(self):
+        self.hub.cair()
+        self.iniciar_programa()
+        self.esperar_titulo(TITULO_SEM_CONEXAO)
+        self.assertEqual(self.esperar_titulo_estavel(), TITULO_SEM_CONEXAO)
+        self.capturar("cartao-de-erro")
+        self.hub.voltar()
+        desde = time.time()
+        self.clicar_em_tentar_de_novo()
+        self.hub.esperar_pedido("/v1/saude", desde=desde)
+        self.hub.esperar_carga("/", desde=desde)
+        self.esperar_titulo("Norva Hub")
+
+    def test_tentar_de_novo_com_hub_ainda_fora_continua_no_erro(self):
+        self.hub.cair()
+        self.iniciar_programa()
+        self.esperar_titulo(TITULO_SEM_CONEXAO)
+        self.esperar_titulo_estavel()
+        self.clicar_em_tentar_de_novo()
+        self.assertEqual(self.esperar_titulo_estavel(), TITULO_SEM_CONEXAO)
+        self.capturar("erro-depois-de-tentar")
+        self.hub.voltar()
+        desde = time.time()
+        self.clicar_em_tentar_de_novo()  # the button is usable again after a failed retry
+        self.hub.esperar_carga("/", desde=desde)
+
+    def test_hub_cai_com_pagina_aberta_inicio_mostra_erro_e_f5_recupera(self):
+        self.iniciar_programa()
+        self.hub.esperar_carga("/")
+        self.esperar_titulo("Norva Hub")
+        self.hub.cair()
+        self.clicar_na_barra("b-inicio")
+        self.esperar_titulo(TITULO_SEM_CONEXAO)
+        self.assertEqual(self.esperar_titulo_estavel(), TITULO_SEM_CONEXAO)
+        self.capturar("erro-depois-da-queda")
+        self.focar_conteudo()
+        self.x.teclar("F5")  # hub still down: a new attempt, and the error again
+        self.assertEqual(self.esperar_titulo_estavel(prazo=15), TITULO_SEM_CONEXAO)
+        self.hub.voltar()
+        desde = time.time()
+        self.focar_conteudo()
+        self.x.teclar("F5")
+        self.hub.esperar_pedido("/v1/saude", desde=desde)
+        self.hub.esperar_carga("/", desde=desde)
+        self.esperar_titulo("Norva Hub")
+
+
+class LinksDaPagina(CasoPontaAPonta):
+    def setUp(self):
+        super().setUp()
+        self.iniciar_programa()
+        self.abrir_no_hub("/links")
+        self.esperar_titulo("Norva Hub")
+
+    def test_enderecos_estrangeiros_vao_ao_navegador_do_sistema(self):
+        externo = self.hub.externo
+        casos = [("l-externo-blank", externo + "/externo?via=blank"),
+                 ("l-externo", externo + "/externo?via=link"),
+                 ("b-externo-janela", externo + "/externo?via=janela"),
+                 ("f-externo", externo + "/externo?via=form"),
+                 ("l-mailto", "mailto:suporte@norva.com.br?subject=Ajuda"),
+                 ("l-tel", "tel:+551140040000")]
+        for ident, esperado in casos:
+            with self.subTest(ident):
+                antes = len(self.ambiente.enderecos_abertos())
+                self.clicar_na_pagina(ident)
+                abertos = esperar(self.ambiente.enderecos_abertos, 15, "%s no navegador do sistema" % ident,
+                                  aceitar=lambda a: len(a) > antes)
+                self.assertEqual(abertos[antes:], [esperado])
+                self.assertEqual(self.esperar_titulo_estavel(), "Norva Hub")
+                self.assertEqual(self.x.janelas_do_programa(), [self.janela], "abriu uma janela no programa")
+        self.capturar("links-depois-dos-cliques")
+        cargas = self.hub.cargas()
+        self.assertEqual(cargas[-1], "/links", "a página de links foi trocada: %r" % cargas)
+
+    def test_pagina_do_hub_em_nova_janela_abre_no_conteudo(self):
+        casos = [("b-hub-janela", "/hub/equipe", "Equipe & RLS · Norva"),
+                 ("l-hub-blank", "/hub/modulo/frete", "Norva Frete")]
+        for ident, caminho, titulo in casos:
+            with self.subTest(ident):
+                desde = time.time()
+                self.clicar_na_pagina(ident)
+                self.hub.esperar_carga(caminho, desde=desde)
+                self.esperar_titulo(titulo)
+                self.assertEqual(self.x.janelas_do_programa(), [self.janela])
+                self.assertEqual(self.ambiente.enderecos_abertos(), [])
+                self.clicar_na_barra("b-voltar")
+                self.esperar_titulo("Norva Hub")
+
+
+class QuadroEstrangeiro(CasoPontaAPonta):
+    def test_quadro_de_outra_origem_carrega_na_pagina(self):
+        self.iniciar_programa()
+        self.abrir_no_hub("/iframe")
+        origem_externa = "127.0.0.2:%d" % self.hub.porta
+        esperar(lambda: self.hub.cargas(origem=origem_externa), 20, "quadro externo carregado",
+                aceitar=lambda c: "/quadro" in c)
+        self.assertEqual(self.esperar_titulo_estavel(), "Norva Hub")
+        self.assertEqual(self.ambiente.enderecos_abertos(), [])
+        self.assertEqual(self.x.janelas_do_programa(), [self.janela])
+        self.capturar("quadro-externo")
+
+
+class Saida(CasoPontaAPonta):
+    def entrar(self):
+        self.iniciar_programa()
+        self.hub.esperar_carga("/")
+        self.assertEqual(self.segunda_execucao("norva://sessao?codigo=sessao-para-sair"), 0)
+        post = self.hub.esperar_pedido("/app/sessao", "POST")
+        esperar(lambda: self.inicios_com_cookie(post["t"]), 20, "início com sessão")
+
+    def inicios_com_cookie(self, desde):
+        return [tem_cookie(p) for p in self.hub.pedidos("/", "GET", desde=desde)]
+
+    def ir_ao_inicio(self):
+        """Clicks "l-inicio" and returns whether that home request carried the session cookie."""
+        desde = time.time()
+        self.clicar_na_pagina("l-inicio")
+        self.hub.esperar_carga("/", desde=desde)
+        return self.inicios_com_cookie(desde)[0]
+
+    def ir_a_entrada(self):
+        desde = time.time()
+        self.clicar_na_pagina("l-entrar")
+        self.hub.esperar_carga("/entrar", desde=desde)
+
+    def test_saida_apaga_o_cookie(self):
+        self.entrar()
+        desde = time.time()
+        self.clicar_na_pagina("l-sair")
+        self.hub.esperar_carga("/entrar?saiu=1", desde=desde)
+        # The clearing runs in the background: the next few home requests must lose the cookie.
+        limite = time.monotonic() + 15
+        while self.ir_ao_inicio():
+            self.assertLess(time.monotonic(), limite, "o cookie da sessão continua depois de sair")
+            self.ir_a_entrada()
+        self.ir_a_entrada()
+        self.assertFalse(self.ir_ao_inicio(), "o cookie voltou depois de apagado")
+        self.capturar("depois-de-sair")
+
+    def test_entrada_sem_marcador_de_saida_mantem_o_cookie(self):
+        self.entrar()
+        self.ir_a_entrada()
+        self.assertTrue(self.ir_ao_inicio(), "o cookie sumiu numa entrada sem o marcador de saída")
+
+
+def tem_cookie(pedido):
+    return bool(re.search(r"(?:^|;\s*)norva_sessao=[0-9a-f]+", pedido["cabecalhos"].get("Cookie", "")))
+
+
+if __name__ == "__main__":
+    principal()
