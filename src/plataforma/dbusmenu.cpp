@@ -210,7 +210,8 @@ void responder_grupo_de_eventos(const menu_dbus& menu, GVariant* parametros,
   }
   if (total > 0 && achados == 0) {
     g_variant_builder_clear(&erros);
-    return recusar_id(chamada, -1);
+    return g_dbus_method_invocation_return_error(chamada, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
+                                                 "Nenhum dos itens de menu existe");
   }
   g_dbus_method_invocation_return_value(chamada, g_variant_new("(ai)", &erros));
   for (gsize i = 0; i < total; ++i) {

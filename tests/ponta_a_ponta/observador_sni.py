@@ -122,10 +122,14 @@ class Observador:
     # -- what a host does --------------------------------------------------------------------
 
     def esperar_item(self, prazo=20, depois_de=0):
-        """The bus name of the item registered after the first `depois_de` registrations."""
+        """The bus name of the item registered after the first `depois_de` registrations: the
+        well-known name it registered, as a host uses it."""
         def ler():
             with self._trava:
-                return self.registros[depois_de][1] if len(self.registros) > depois_de else None
+                if len(self.registros) <= depois_de:
+                    return None
+                servico, remetente = self.registros[depois_de]
+                return remetente if servico.startswith("/") else servico
         return esperar(ler, prazo, "registro do ícone na bandeja")
 
     def _chamar(self, destino, caminho, interface, metodo, parametros, tipo=None):
