@@ -1,4 +1,4 @@
-// Trimming of Unicode White_Space, aware of UTF-8.
+// UTF-8 text helpers: White_Space trimming and well-formedness.
 #include "texto.h"
 
 #include <cstddef>
@@ -45,6 +45,41 @@ std::string_view aparar_espacos(std::string_view texto) {
     fim -= n;
   }
   return texto.substr(inicio, fim - inicio);
+}
+
+bool eh_utf8_valido(std::string_view texto) {
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    const auto b0 = static_cast<unsigned char>(texto[i]);
+    std::size_t extras = 0;
+    unsigned minimo = 0x80;  // lowest second byte allowed
+    unsigned maximo = 0xBF;  // highest second byte allowed
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      extras = 1;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      extras = 2;
+      if (b0 == 0xE0) minimo = 0xA0;  // overlong
+      if (b0 == 0xED) maximo = 0x9F;  // surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      extras = 3;
+      if (b0 == 0xF0) minimo = 0x90;  // overlong
+      if (b0 == 0xF4) maximo = 0x8F;  // above U+10FFFF
+    } else {
+      return false;
+    }
+    if (texto.size() - i <= extras) return false;
+    for (std::size_t k = 1; k <= extras; ++k) {
+      const auto b = static_cast<unsigned char>(texto[i + k]);
+      const unsigned baixo = k == 1 ? minimo : 0x80;
+      const unsigned alto = k == 1 ? maximo : 0xBF;
+      if (b < baixo || b > alto) return false;
+    }
+    i += extras + 1;
+  }
+  return true;
 }
 
 }  // namespace norva

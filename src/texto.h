@@ -9,4 +9,7 @@ namespace norva {
 // Bytes that are not valid UTF-8 count as text, never as space.
 std::string_view aparar_espacos(std::string_view texto);
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool eh_utf8_valido(std::string_view texto);
+
 }  // namespace norva

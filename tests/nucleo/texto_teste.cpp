@@ -45,5 +45,33 @@ TEST(ApararEspacos, DevolveVistaSobreAEntrada) {
   EXPECT_EQ(vista.data(), entrada.data() + 2);
 }
 
+TEST(EhUtf8Valido, RecusaFormasMalFormadas) {
+  struct caso_utf8 {
+    const char* nome;
+    std::string_view texto;
+    bool valido;
+  };
+  const caso_utf8 casos[] = {
+      {"vazio", "", true},
+      {"ascii_com_nul", std::string_view{"a\0b", 3}, true},
+      {"dois_tres_quatro_bytes", "\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+      {"limites_validos", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xF4\x8F\xBF\xBF", true},
+      {"continuacao_solta", "\x80", false},
+      {"longo_demais_2", "\xC0\xAF", false},
+      {"longo_demais_3", "\xE0\x9F\xBF", false},
+      {"longo_demais_4", "\xF0\x8F\xBF\xBF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"acima_de_10ffff", "\xF4\x90\x80\x80", false},
+      {"f5_em_diante", "\xF5\x80\x80\x80", false},
+      {"ff", "a\xFF", false},
+      {"cortado_no_fim", "a\xE2\x82", false},
+      {"continuacao_errada", "\xE2\x28\xA1", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(eh_utf8_valido(c.texto), c.valido);
+  }
+}
+
 }  // namespace
 }  // namespace norva

@@ -1,0 +1,46 @@
+// Choosing the hub address once at start: accepted forms, config.json, and the sources in order.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "identidade.h"
+
+namespace norva {
+
+// The value of an environment variable; nullopt when it is not set.
+using leitor_de_ambiente = std::function<std::optional<std::string>(std::string_view nome)>;
+
+// Where resolver_hub_url looks, injectable so that tests decide every answer. A source that
+// could not be obtained is nullopt (or an empty callable) and its step is skipped.
+struct fontes_do_hub {
+  leitor_de_ambiente ambiente;
+  // The per-user local data folder; "Norva/config.json" is read inside it.
+  std::optional<std::filesystem::path> pasta_do_usuario;
+  std::optional<std::filesystem::path> pasta_do_programa;
+  // Its parent is tried after it.
+  std::optional<std::filesystem::path> pasta_de_trabalho;
+  // True when the production host's name lookup for port 443 gave at least one address.
+  std::function<bool()> resolver_host_de_producao;
+  // True when a TCP connection to 127.0.0.1 on this port completed in time.
+  std::function<bool(int porta)> sondar_hub_local;
+  int porta_do_hub_local = identidade::porta_do_hub_local;
+};
+
+// The candidate in hub address form, or nullopt when it is not an acceptable hub address.
+std::optional<std::string> normalizar_hub_url(std::string_view candidato);
+
+// The normalised `hub_url` (or `hubUrl`) of a config.json, or nullopt for a missing, unsafe
+// or malformed file, or one without an acceptable address.
+std::optional<std::string> ler_config(const std::filesystem::path& arquivo);
+
+// LOCALAPPDATA when set, otherwise $XDG_CONFIG_HOME, otherwise ~/.config.
+std::optional<std::filesystem::path> pasta_local_do_usuario(const leitor_de_ambiente& ambiente);
+
+// The first address that the sources yield; never fails.
+std::string resolver_hub_url(const fontes_do_hub& fontes);
+
+}  // namespace norva

@@ -1,0 +1,196 @@
+// Hub address forms and the config.json reader.
+#include "hub_url.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "pasta_temporaria.h"
+
+namespace norva {
+namespace {
+
+using teste::pasta_temporaria;
+using namespace std::string_literals;
+
+struct caso_de_endereco {
+  const char* nome;
+  std::string_view candidato;
+  std::optional<std::string_view> esperado;
+};
+
+const caso_de_endereco casos_normalizar[] = {
+    {"local_com_barras_e_espacos", "  http://127.0.0.1:8796///  ", "http://127.0.0.1:8796"},
+    {"localhost_em_maiusculas_fica", "http://LOCALHOST:3000", "http://LOCALHOST:3000"},
+    {"https_com_caminho_fica", "https://Hub.Exemplo.com.br/Portal/",
+     "https://Hub.Exemplo.com.br/Portal"},
+    {"https_com_porta", "https://hub.norva.com.br:8443", "https://hub.norva.com.br:8443"},
+    {"esquema_em_maiusculas_fica", "HTTPS://hub.norva.com.br", "HTTPS://hub.norva.com.br"},
+    {"espacos_unicode_nas_pontas", "\xC2\xA0\thttps://hub.norva.com.br/\xE3\x80\x80",
+     "https://hub.norva.com.br"},
+    {"localhost_sem_porta", "http://localhost", "http://localhost"},
+    {"loopback_ipv6", "http://[::1]:8796", std::nullopt},
+    {"http_em_outro_host", "http://hub.norva.com.br", std::nullopt},
+    {"http_em_sufixo_de_loopback", "http://127.0.0.1.exemplo.net", std::nullopt},
+    {"http_em_localhost_com_ponto", "http://localhost.", std::nullopt},
+    {"http_com_localhost_como_usuario", "http://localhost@exemplo.net", std::nullopt},
+    {"ftp", "ftp://hub.norva.com.br", std::nullopt},
+    {"ws_no_loopback", "ws://127.0.0.1:8796", std::nullopt},
+    {"file", "file:///etc/config", std::nullopt},
+    {"sem_host", "mailto:suporte@norva.com.br", std::nullopt},
+    {"barra_sozinha", "/", std::nullopt},
+    {"vazio", "", std::nullopt},
+    {"so_espacos", " \t\n", std::nullopt},
+    {"relativo", "hub.norva.com.br", std::nullopt},
+    {"nao_analisa", "https://", std::nullopt},
+    {"com_consulta", "https://hub.norva.com.br/?x=1", std::nullopt},
+    {"com_consulta_vazia", "https://hub.norva.com.br?", std::nullopt},
+    {"com_fragmento", "https://hub.norva.com.br#inicio", std::nullopt},
+    {"barra_antes_da_consulta", "http://127.0.0.1:8796?a=/", std::nullopt},
+};
+
+TEST(NormalizarHubUrl, AceitaSoHttpsOuHttpNoLoopbackComoEscrito) {
+  for (const auto& c : casos_normalizar) {
+    SCOPED_TRACE(c.nome);
+    const auto obtido = normalizar_hub_url(c.candidato);
+    if (c.esperado) {
+      ASSERT_TRUE(obtido.has_value());
+      EXPECT_EQ(*obtido, *c.esperado);
+    } else {
+      EXPECT_EQ(obtido, std::nullopt) << *obtido;
+    }
+  }
+}
+
+struct caso_de_config {
+  const char* nome;
+  std::string conteudo;
+  std::optional<std::string_view> esperado;
+};
+
+const caso_de_config casos_config[] = {
+    {"hub_url", R"({"hub_url": "https://hub.exemplo.com.br/"})", "https://hub.exemplo.com.br"},
+    {"hubUrl", R"({"hubUrl": "http://localhost:8796"})", "http://localhost:8796"},
+    {"espacos_em_volta", " \r\n\t{\"hub_url\":\"http://127.0.0.1:9\"} \t\r\n ",
+     "http://127.0.0.1:9"},
+    {"outras_chaves_ignoradas",
+     R"({"tema": [1, {"x": null}], "hub_url": "https://a.exemplo", "z": {"hubUrl": 5}})",
+     "https://a.exemplo"},
+    {"escapes_json", R"({"hub_url": "https:\/\/hub.norva.com.br\u002f"})",
+     "https://hub.norva.com.br"},
+    {"as_duas_chaves", R"({"hub_url": "https://a.exemplo", "hubUrl": "https://b.exemplo"})",
+     std::nullopt},
+    {"hub_url_duas_vezes", R"({"hub_url": "https://a.exemplo", "hub_url": "https://b.exemplo"})",
+     std::nullopt},
+    {"hubUrl_duas_vezes", R"({"hubUrl": "https://a.exemplo", "hubUrl": "https://a.exemplo"})",
+     std::nullopt},
+    {"nulo_depois_repetido", R"({"hub_url": null, "hubUrl": "https://a.exemplo"})", std::nullopt},
+    {"nulo", R"({"hub_url": null})", std::nullopt},
+    {"sem_a_chave", R"({"outra": "https://a.exemplo"})", std::nullopt},
+    {"objeto_vazio", "{}", std::nullopt},
+    {"numero", R"({"hub_url": 8796})", std::nullopt},
+    {"booleano", R"({"hub_url": true})", std::nullopt},
+    {"lista", R"({"hub_url": ["https://a.exemplo"]})", std::nullopt},
+    {"objeto", R"({"hub_url": {"x": "https://a.exemplo"}})", std::nullopt},
+    {"endereco_recusado", R"({"hub_url": "ftp://a.exemplo"})", std::nullopt},
+    {"texto_depois", R"({"hub_url": "https://a.exemplo"} x)", std::nullopt},
+    {"segundo_objeto_depois", R"({"hub_url": "https://a.exemplo"}{})", std::nullopt},
+    {"form_feed_depois", "{\"hub_url\": \"https://a.exemplo\"}\f", std::nullopt},
+    {"nbsp_depois", "{\"hub_url\": \"https://a.exemplo\"}\xC2\xA0", std::nullopt},
+    {"nul_depois", "{\"hub_url\": \"https://a.exemplo\"}\0"s, std::nullopt},
+    {"lixo_depois_de_nul", "{\"hub_url\": \"https://a.exemplo\"}\0{\"hub_url\": 1}"s,
+     std::nullopt},
+    {"marca_de_ordem", "\xEF\xBB\xBF{\"hub_url\": \"https://a.exemplo\"}", std::nullopt},
+    {"utf8_invalido_no_valor", "{\"hub_url\": \"https://a.exemplo/\xFF\"}", std::nullopt},
+    {"utf8_longo_demais", "{\"x\": \"\xC0\xAF\", \"hub_url\": \"https://a.exemplo\"}",
+     std::nullopt},
+    {"surrogate_em_utf8", "{\"x\": \"\xED\xA0\x80\", \"hub_url\": \"https://a.exemplo\"}",
+     std::nullopt},
+    {"json_quebrado", R"({"hub_url": "https://a.exemplo")", std::nullopt},
+    {"comentario", "{/* x */ \"hub_url\": \"https://a.exemplo\"}", std::nullopt},
+    {"lista_no_topo", R"(["https://a.exemplo"])", std::nullopt},
+    {"texto_no_topo", R"("https://a.exemplo")", std::nullopt},
+    {"nulo_no_topo", "null", std::nullopt},
+    {"vazio", "", std::nullopt},
+};
+
+TEST(LerConfig, LeSoUmObjetoBemFormadoComAChaveUmaVez) {
+  pasta_temporaria pasta;
+  for (const auto& c : casos_config) {
+    SCOPED_TRACE(c.nome);
+    const auto arquivo = pasta.escrever("config.json", c.conteudo);
+    const auto obtido = ler_config(arquivo);
+    if (c.esperado) {
+      ASSERT_TRUE(obtido.has_value());
+      EXPECT_EQ(*obtido, *c.esperado);
+    } else {
+      EXPECT_EQ(obtido, std::nullopt) << *obtido;
+    }
+  }
+}
+
+TEST(LerConfig, RecusaArquivoQueOutrosPodemEscrever) {
+  struct caso {
+    const char* nome;
+    mode_t modo;
+    bool aceito;
+  };
+  const caso casos[] = {
+      {"so_do_dono", 0600, true},
+      {"outros_leem", 0644, true},
+      {"grupo_escreve", 0664, false},
+      {"outros_escrevem", 0646, false},
+  };
+  pasta_temporaria pasta;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto arquivo = pasta.escrever("config.json", R"({"hub_url": "https://a.exemplo"})");
+    ASSERT_EQ(::chmod(arquivo.c_str(), c.modo), 0);
+    EXPECT_EQ(ler_config(arquivo).has_value(), c.aceito);
+  }
+}
+
+TEST(LerConfig, RecusaArquivoDeOutroUsuario) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can give a file away";
+  }
+  pasta_temporaria pasta;
+  const auto arquivo = pasta.escrever("config.json", R"({"hub_url": "https://a.exemplo"})");
+  ASSERT_EQ(::chown(arquivo.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(ler_config(arquivo), std::nullopt);
+}
+
+TEST(LerConfig, RecusaOQueNaoEhArquivoComumSemEsperar) {
+  pasta_temporaria pasta;
+  EXPECT_EQ(ler_config(pasta.caminho / "nao_existe.json"), std::nullopt);
+  std::filesystem::create_directory(pasta.caminho / "pasta.json");
+  EXPECT_EQ(ler_config(pasta.caminho / "pasta.json"), std::nullopt);
+  // Nobody writes into this FIFO: opening it for reading must not wait for a writer.
+  const auto fifo = pasta.caminho / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ler_config(fifo), std::nullopt);
+}
+
+TEST(LerConfig, RecusaArquivoMaiorQue64KiB) {
+  const std::string objeto = R"({"hub_url": "https://a.exemplo"})";
+  pasta_temporaria pasta;
+  const std::string no_limite = objeto + std::string(64 * 1024 - objeto.size(), ' ');
+  EXPECT_EQ(ler_config(pasta.escrever("limite.json", no_limite)), "https://a.exemplo");
+  EXPECT_EQ(ler_config(pasta.escrever("acima.json", no_limite + " ")), std::nullopt);
+}
+
+TEST(LerConfig, SegueLinkParaArquivoProprio) {
+  pasta_temporaria pasta;
+  const auto alvo = pasta.escrever("real.json", R"({"hub_url": "https://a.exemplo"})");
+  std::filesystem::create_symlink(alvo, pasta.caminho / "config.json");
+  EXPECT_EQ(ler_config(pasta.caminho / "config.json"), "https://a.exemplo");
+}
+
+}  // namespace
+}  // namespace norva
