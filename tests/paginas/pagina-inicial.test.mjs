@@ -1,0 +1,482 @@
+// Start page in Chromium: start-up with and without erro=1, the health probe, retries, the
+// fallback without a bridge, and the content policy.
+import assert from "node:assert/strict";
+import http from "node:http";
+import { after, before, describe, test } from "node:test";
+import {
+  abrirNavegador,
+  abrirPagina,
+  adiado,
+  criarHub,
+  enderecoSemServidor,
+  esperarAte,
+  instalarPonteFalsa,
+  pausa,
+  servirPaginas,
+} from "./apoio.mjs";
+
+const SEM_CONEXAO = "Norva · Sem conexão";
+
+// What a person sees of the page's state, in one record.
+function lerTela(pagina) {
+  return pagina.evaluate(() => {
+    const pill = document.getElementById("status-pill");
+    const botao = document.getElementById("b-tentar");
+    return {
+      carregando: !document.getElementById("estado-carregando").hidden,
+      erro: !document.getElementById("estado-erro").hidden,
+      pill: pill.textContent,
+      pillErro: pill.classList.contains("erro"),
+      botao: botao.textContent,
+      desabilitado: botao.disabled,
+      girando: !!botao.querySelector(".spin"),
+      focado: document.activeElement === botao,
+    };
+  });
+}
+
+const TELA_DE_ERRO = {
+  carregando: false,
+  erro: true,
+  pill: "Sem conexão",
+  pillErro: true,
+  botao: "Tentar de novo",
+  desabilitado: false,
+  girando: false,
+  focado: true,
+};
+
+const TELA_TENTANDO = {
+  carregando: false,
+  erro: true,
+  pill: "Conectando…",
+  pillErro: false,
+  botao: "Tentando…",
+  desabilitado: true,
+  girando: true,
+  focado: false,
+};
+
+let navegador;
+let paginas;
+
+before(async () => {
+  navegador = await abrirNavegador();
+  paginas = await servirPaginas();
+});
+
+after(async () => {
+  await navegador?.close();
+  await paginas?.fechar();
+});
+
+// Runs `corpo` with a fresh page whose bridge answers obter_config with `hubUrl`.
+async function comPagina(opcoes, corpo) {
+  const aberta = await abrirPagina(navegador);
+  try {
+    let ponte = null;
+    if (opcoes.ponte !== false) {
+      ponte = await instalarPonteFalsa(aberta.pagina, (nome) =>
+        nome === "obter_config"
+          ? { valor: { hub_url: opcoes.hubUrl, tem_codigo_pendente: false } }
+          : { valor: null },
+      );
+    }
+    await corpo({ ...aberta, ponte });
+    assert.deepEqual(aberta.problemas, opcoes.problemasEsperados ?? []);
+  } finally {
+    await aberta.fechar();
+  }
+}
+
+function esperarErro(pagina) {
+  return pagina.waitForSelector("#estado-erro:not([hidden])", { timeout: 8000 });
+}
+
+describe("start-up", () => {
+  test("erro=1 shows the error card at once, with no config request and no probe", async () => {
+    const hub = await criarHub();
+    try {
+      await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+        await pagina.goto(`${paginas.origem}/index.html?erro=1`);
+        await esperarAte(() => ponte.chamadas.length === 1, "atualizar_contexto");
+        assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+        assert.deepEqual(ponte.chamadas, [
+          { nome: "atualizar_contexto", argumentos: { texto: SEM_CONEXAO } },
+        ]);
+        await pausa(150);
+        assert.equal(hub.pedidos.length, 0);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  const consultas = [
+    { nome: "erro=1 among other keys", consulta: "?x=2&erro=1", direto: true },
+    { nome: "erro=true", consulta: "?erro=true", direto: false },
+    { nome: "erro=01", consulta: "?erro=01", direto: false },
+    { nome: "erro empty", consulta: "?erro=", direto: false },
+    { nome: "erro=1 with a trailing space", consulta: "?erro=1%20", direto: false },
+    { nome: "first erro key is not 1", consulta: "?erro=2&erro=1", direto: false },
+    { nome: "no query", consulta: "", direto: false },
+  ];
+  for (const caso of consultas) {
+    test(`query ${caso.nome}: ${caso.direto ? "error card" : "connection attempt"}`, async () => {
+      const hub = await criarHub();
+      try {
+        await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+          await pagina.goto(`${paginas.origem}/index.html${caso.consulta}`);
+          const ultimo = caso.direto ? "atualizar_contexto" : "abrir_hub";
+          await esperarAte(() => ponte.nomes().includes(ultimo), ultimo);
+          await pausa(100);
+          assert.deepEqual(
+            ponte.nomes(),
+            caso.direto ? ["atualizar_contexto"] : ["obter_config", "abrir_hub"],
+          );
+          assert.equal(hub.sondas().length, caso.direto ? 0 : 1);
+        });
+      } finally {
+        await hub.fechar();
+      }
+    });
+  }
+});
+
+describe("health probe", () => {
+  test("one GET to hubUrl/v1/saude with the current time, sent no-cors", async () => {
+    const hub = await criarHub();
+    try {
+      await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+        const antes = Date.now();
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+        const [sonda] = hub.sondas();
+        assert.equal(sonda.metodo, "GET");
+        assert.match(sonda.url, /^\/v1\/saude\?t=\d+$/);
+        const t = Number(sonda.url.split("=")[1]);
+        assert.ok(t >= antes - 1000 && t <= Date.now() + 1000, `t=${t} is not the current time`);
+        assert.equal(sonda.cabecalhos["sec-fetch-mode"], "no-cors");
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  const respostas = [
+    { nome: "200", modo: 200, abre: true },
+    { nome: "404", modo: 404, abre: true },
+    { nome: "500", modo: 500, abre: true },
+    { nome: "connection closed without an answer", modo: "derrubar", abre: false },
+  ];
+  for (const caso of respostas) {
+    test(`a probe answered with ${caso.nome} ${caso.abre ? "opens" : "does not open"} the hub`, async () => {
+      const hub = await criarHub({ modo: caso.modo });
+      try {
+        await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+          await pagina.goto(`${paginas.origem}/index.html`);
+          if (caso.abre) {
+            await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+            await pausa(100);
+            const tela = await lerTela(pagina);
+            assert.equal(tela.carregando, true, "the screen stays on the loading card");
+            assert.equal(tela.erro, false);
+            assert.deepEqual(ponte.nomes(), ["obter_config", "abrir_hub"]);
+          } else {
+            await esperarErro(pagina);
+            assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+            assert.deepEqual(ponte.nomes(), ["obter_config", "atualizar_contexto"]);
+          }
+        });
+      } finally {
+        await hub.fechar();
+      }
+    });
+  }
+
+  test("a refused connection shows the error state and sets the offline label", async () => {
+    const endereco = await enderecoSemServidor();
+    await comPagina({ hubUrl: endereco }, async ({ pagina, ponte }) => {
+      await pagina.goto(`${paginas.origem}/index.html`);
+      await esperarErro(pagina);
+      await esperarAte(() => ponte.nomes().length === 2, "atualizar_contexto");
+      assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+      assert.deepEqual(ponte.chamadas[1], {
+        nome: "atualizar_contexto",
+        argumentos: { texto: SEM_CONEXAO },
+      });
+    });
+  });
+
+  test("a hub that has not answered after 3200 ms is given up", async () => {
+    const hub = await criarHub({ modo: "pendurar" });
+    try {
+      await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+        // Paused, so that only runFor moves the page's timers.
+        await pagina.clock.install({ time: 1_000_000 });
+        await pagina.clock.pauseAt(1_001_000);
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await esperarAte(() => hub.sondas().length === 1, "the probe");
+        await pagina.clock.runFor(3199);
+        assert.equal((await lerTela(pagina)).carregando, true, "still waiting at 3199 ms");
+        await pagina.clock.runFor(2);
+        await esperarErro(pagina);
+        assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+        assert.ok(!ponte.nomes().includes("abrir_hub"));
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  test("a hub outside the policy's connection sources is never reached", async () => {
+    // 127.0.0.2 is loopback too, but only 127.0.0.1 and localhost are admitted.
+    const hub = await criarHub({ host: "127.0.0.2" });
+    try {
+      await comPagina(
+        { hubUrl: hub.url, problemasEsperados: undefined },
+        async ({ pagina, ponte, problemas }) => {
+          await pagina.goto(`${paginas.origem}/index.html`);
+          await esperarErro(pagina);
+          assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+          assert.equal(hub.pedidos.length, 0);
+          assert.ok(!ponte.nomes().includes("abrir_hub"));
+          assert.ok(problemas.length > 0, "the refusal is reported");
+          for (const problema of problemas) assert.match(problema, /127\.0\.0\.2.*Content Security Policy/);
+          problemas.length = 0;
+        },
+      );
+    } finally {
+      await hub.fechar();
+    }
+  });
+});
+
+describe("bridge failures", () => {
+  const casos = [
+    { nome: "obter_config rejects", falha: "obter_config", sondas: 0 },
+    { nome: "abrir_hub rejects", falha: "abrir_hub", sondas: 1 },
+  ];
+  for (const caso of casos) {
+    test(`${caso.nome}: error state`, async () => {
+      const hub = await criarHub();
+      try {
+        await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+          ponte.responder = (nome) => {
+            if (nome === caso.falha) return { erro: "Webview principal não encontrado" };
+            if (nome === "obter_config") return { valor: { hub_url: hub.url } };
+            return { valor: null };
+          };
+          await pagina.goto(`${paginas.origem}/index.html`);
+          await esperarErro(pagina);
+          assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+          assert.equal(hub.sondas().length, caso.sondas);
+        });
+      } finally {
+        await hub.fechar();
+      }
+    });
+  }
+
+  test("a failing atualizar_contexto is ignored", async () => {
+    await comPagina({}, async ({ pagina, ponte }) => {
+      ponte.responder = () => ({ erro: "argumento inválido" });
+      await pagina.goto(`${paginas.origem}/index.html?erro=1`);
+      await esperarAte(() => ponte.chamadas.length === 1, "atualizar_contexto");
+      await pausa(100);
+      assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+    });
+  });
+});
+
+describe("retry", () => {
+  test("shows Retrying, takes one attempt for many clicks, and returns to Error", async () => {
+    const endereco = await enderecoSemServidor();
+    await comPagina({ hubUrl: endereco }, async ({ pagina, ponte }) => {
+      const config = adiado();
+      ponte.responder = (nome) => (nome === "obter_config" ? config.promessa : { valor: null });
+      await pagina.goto(`${paginas.origem}/index.html?erro=1`);
+      await esperarAte(() => ponte.chamadas.length === 1, "atualizar_contexto");
+
+      await pagina.evaluate(() => {
+        const botao = document.getElementById("b-tentar");
+        botao.click();
+        botao.click();
+        botao.click();
+      });
+      await pagina.keyboard.press("Enter");
+      await pagina.click("#b-tentar", { force: true });
+      assert.deepEqual(await lerTela(pagina), TELA_TENTANDO);
+
+      config.resolver({ valor: { hub_url: endereco } });
+      await pagina.waitForSelector("#b-tentar:not([disabled])");
+      await esperarAte(() => ponte.chamadas.length === 3, "the second atualizar_contexto");
+      assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+      assert.deepEqual(ponte.nomes(), ["atualizar_contexto", "obter_config", "atualizar_contexto"]);
+    });
+  });
+
+  test("a retry after a failure can open the hub, and the card never goes back to loading", async () => {
+    const hub = await criarHub({ modo: "derrubar" });
+    try {
+      await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await esperarErro(pagina);
+        hub.modo = 204;
+        await pagina.click("#b-tentar");
+        await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+        await pausa(100);
+        const tela = await lerTela(pagina);
+        assert.equal(tela.carregando, false);
+        assert.equal(tela.erro, true);
+        assert.equal(hub.sondas().length, 2);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  // The address that a config without a usable hub_url leaves in place is the one already
+  // used, here the fake hub's from the first attempt.
+  const configs = [
+    { nome: "empty hub_url", config: { hub_url: "" } },
+    { nome: "no hub_url", config: { tem_codigo_pendente: false } },
+    { nome: "hub_url not a string", config: { hub_url: 8796 } },
+    { nome: "null result", config: null },
+  ];
+  for (const caso of configs) {
+    test(`${caso.nome}: the previous hub address stays`, async () => {
+      const hub = await criarHub({ modo: "derrubar" });
+      try {
+        await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+          await pagina.goto(`${paginas.origem}/index.html`);
+          await esperarErro(pagina);
+          ponte.responder = (nome) =>
+            nome === "obter_config" ? { valor: caso.config } : { valor: null };
+          hub.modo = 204;
+          await pagina.click("#b-tentar");
+          await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+          assert.equal(hub.sondas().length, 2);
+        });
+      } finally {
+        await hub.fechar();
+      }
+    });
+  }
+});
+
+// The built-in address is http://127.0.0.1:8796; these tests need that port to themselves.
+describe("built-in hub address", () => {
+  let livre = true;
+  before(async () => {
+    const servidor = http.createServer();
+    livre = await new Promise((resolver) => {
+      servidor.once("error", () => resolver(false));
+      servidor.listen(8796, "127.0.0.1", () => servidor.close(() => resolver(true)));
+    });
+  });
+  const pular = (t) => {
+    if (!livre) t.skip("127.0.0.1:8796 is in use by something else");
+    return !livre;
+  };
+
+  test("without a bridge and with a hub on 8796 the page replaces itself with the hub", async (t) => {
+    if (pular(t)) return;
+    const hub = await criarHub({ porta: 8796, modo: 200 });
+    try {
+      await comPagina({ ponte: false }, async ({ pagina }) => {
+        await pagina.goto(`${paginas.origem}/index.html`, { waitUntil: "commit" });
+        await pagina.waitForURL("http://127.0.0.1:8796/", { timeout: 8000 });
+        // Replaced, not pushed: one step back leaves the start page out.
+        await pagina.goBack();
+        assert.equal(pagina.url(), "about:blank");
+        assert.equal(hub.sondas().length, 1);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  test("without a bridge and nothing on 8796 the error state shows", async (t) => {
+    if (pular(t)) return;
+    await comPagina({ ponte: false }, async ({ pagina }) => {
+      await pagina.goto(`${paginas.origem}/index.html`);
+      await esperarErro(pagina);
+      assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+      await pagina.click("#b-tentar");
+      await esperarErro(pagina);
+      await pagina.waitForSelector("#b-tentar:not([disabled])");
+      assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+    });
+  });
+
+  test("an empty hub_url on the first attempt probes the built-in address", async (t) => {
+    if (pular(t)) return;
+    const hub = await criarHub({ porta: 8796 });
+    try {
+      await comPagina({ hubUrl: "" }, async ({ pagina, ponte }) => {
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+        assert.equal(hub.sondas().length, 1);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+});
+
+describe("look", () => {
+  test("fonts and images load, the module grid has its nine cells", async () => {
+    await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina }) => {
+      await pagina.goto(`${paginas.origem}/index.html?erro=1`);
+      const dados = await pagina.evaluate(async () => {
+        await document.fonts.ready;
+        const carregadas = [...document.fonts]
+          .filter((f) => f.status === "loaded")
+          .map((f) => `${f.family} ${f.weight}`);
+        const imagens = [...document.images].map((i) => i.complete && i.naturalWidth > 0);
+        const celulas = [...document.querySelectorAll(".suite span")].map((c) =>
+          getComputedStyle(c).backgroundColor,
+        );
+        return { carregadas, imagens, celulas };
+      });
+      for (const fonte of ['"IBM Plex Mono" 400', '"IBM Plex Mono" 500']) {
+        assert.ok(
+          dados.carregadas.some((f) => f.replaceAll('"', "") === fonte.replaceAll('"', "")),
+          `${fonte} in ${dados.carregadas}`,
+        );
+      }
+      assert.ok(dados.carregadas.some((f) => f.replaceAll('"', "").startsWith("Archivo")));
+      assert.deepEqual(dados.imagens, [true, true]);
+      assert.deepEqual(dados.celulas, [
+        "rgb(35, 80, 136)",
+        "rgb(29, 88, 66)",
+        "rgb(94, 74, 130)",
+        "rgb(54, 86, 107)",
+        "rgb(29, 28, 26)",
+        "rgb(54, 86, 107)",
+        "rgb(166, 75, 23)",
+        "rgb(134, 102, 28)",
+        "rgb(35, 80, 136)",
+      ]);
+    });
+  });
+
+  test("with reduced motion neither the grid nor the spinner animates", async () => {
+    await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina, ponte }) => {
+      await pagina.emulateMedia({ reducedMotion: "reduce" });
+      const config = adiado();
+      ponte.responder = (nome) => (nome === "obter_config" ? config.promessa : { valor: null });
+      await pagina.goto(`${paginas.origem}/index.html?erro=1`);
+      await pagina.click("#b-tentar");
+      const animacoes = await pagina.evaluate(() =>
+        [...document.querySelectorAll(".suite span, .spin")].map(
+          (e) => getComputedStyle(e).animationName,
+        ),
+      );
+      assert.equal(animacoes.length, 10);
+      assert.ok(animacoes.every((nome) => nome === "none"), String(animacoes));
+      config.resolver({ valor: null });
+    });
+  });
+});
