@@ -1,0 +1,29 @@
+// The embedded page files and the content policy of the two pages: fixed data, no toolkit.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace norva::manifesto {
+
+struct arquivo_embutido {
+  std::string_view caminho;  // the path under the embedded-page origin, "/index.html"
+  std::string_view tipo;     // the content type its extension implies
+};
+
+std::span<const arquivo_embutido> arquivos_embutidos();
+
+// The file that answers `caminho` on `host`; nothing for another host or a path outside the
+// table, which the scheme answers with 404.
+std::optional<arquivo_embutido> arquivo_para(std::string_view host, std::string_view caminho);
+
+// The two pages are the only files that carry the policy.
+bool eh_pagina(const arquivo_embutido& arquivo);
+
+inline constexpr std::string_view politica_de_conteudo =
+    "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; "
+    "script-src 'self'; font-src 'self'; connect-src 'self' http://127.0.0.1:* "
+    "http://localhost:* https://norva.com.br https://*.norva.com.br";
+
+}  // namespace norva::manifesto

@@ -1,0 +1,152 @@
+// Runs the GtkApplication: a second start hands its command line over and ends; the first
+// resolves the hub, sets the window up and runs until quit.
+#include "plataforma/aplicacao.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bandeja/bandeja.h"
+#include "entrada/codigo.h"
+#include "entrada/link_de_entrada.h"
+#include "hub_url.h"
+#include "identidade.h"
+#include "janela.h"
+#include "plataforma/janela_principal.h"
+#include "plataforma/ponte_gtk.h"
+#include "plataforma/programa.h"
+#include "plataforma/rede.h"
+#include "plataforma/registro_de_esquema.h"
+#include "plataforma/sistema.h"
+#include "plataforma/visoes.h"
+#include "url/url.h"
+
+namespace norva::gtk {
+
+namespace {
+
+[[noreturn]] void falhar(const char* contexto, std::string_view descricao) {
+  std::fprintf(stderr, "%s: %.*s\n", contexto, static_cast<int>(descricao.size()),
+               descricao.data());
+  std::abort();
+}
+
+std::vector<std::string> argumentos_de(GApplicationCommandLine* linha) {
+  int quantos = 0;
+  gchar** argv = g_application_command_line_get_arguments(linha, &quantos);
+  std::vector<std::string> argumentos;
+  for (int i = 0; i < quantos; ++i) {
+    argumentos.emplace_back(argv[i]);
+  }
+  g_strfreev(argv);
+  return argumentos;
+}
+
+void configurar(programa& p, const std::vector<std::string>& argumentos) {
+  registrar_esquema_do_usuario();
+  varrer_argumentos_de_inicio(*p.estado, argumentos);
+  criar_contexto_web(p);
+  if (const feito criada = criar_janela_principal(p); !criada.ok()) {
+    falhar("Erro ao configurar o aplicativo Norva", criada.erro().mensagem);
+  }
+  GError* erro = nullptr;
+  p.icone = criar_bandeja(*p.app, &erro);
+  if (p.icone == nullptr) {
+    falhar("Erro ao configurar o aplicativo Norva",
+           erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja");
+  }
+  p.configurado = true;
+}
+
+// A second start: one `norva:` address is a sign-in hand-off; any start brings the window up.
+void receber_segunda_partida(programa& p, const std::vector<std::string>& argumentos) {
+  if (argumentos.size() == 2) {
+    if (const auto endereco = url::parse(argumentos[1]);
+        endereco && endereco->scheme == identidade::esquema) {
+      ao_novo_endereco(*p.app, nlohmann::json::array({endereco->href()}).dump());
+    }
+  }
+  mostrar_janela_principal(*p.app);
+}
+
+int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
+                                gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  try {
+    const auto argumentos = argumentos_de(linha);
+    if (g_application_command_line_get_is_remote(linha)) {
+      if (p.configurado) {
+        receber_segunda_partida(p, argumentos);
+      }
+    } else if (!p.configurado) {
+      configurar(p, argumentos);
+    }
+  } catch (const std::exception& e) {
+    if (!p.configurado) {
+      falhar("Erro ao configurar o aplicativo Norva", e.what());
+    }
+  } catch (...) {
+    if (!p.configurado) {
+      falhar("Erro ao configurar o aplicativo Norva", "erro desconhecido");
+    }
+  }
+  return 0;
+}
+
+void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  try {
+    sair(*p.app);
+  } catch (...) {
+    g_application_quit(G_APPLICATION(p.aplicacao));
+  }
+}
+
+void preparar_estado(programa& p) {
+  p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema()));
+  auto token = gerar_token();
+  if (!token) {
+    falhar("Erro ao iniciar o aplicativo Norva", "sem fonte de números aleatórios");
+  }
+  p.token = std::move(*token);
+  p.sistema = criar_plataforma(p);
+  p.app.emplace(aplicativo{*p.estado, p.sistema});
+  p.gancho.emplace(gancho_de_conteudo{*p.app, p.estado->origem_do_hub});
+}
+
+}  // namespace
+
+int executar(int argc, char** argv) {
+  const std::string identificador{identidade::identificador};
+  g_set_prgname(identificador.c_str());
+  programa p;
+  p.aplicacao = gtk_application_new(identificador.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+  GApplication* aplicacao = G_APPLICATION(p.aplicacao);
+  GError* erro = nullptr;
+  if (!g_application_register(aplicacao, nullptr, &erro)) {
+    falhar("Erro ao iniciar o aplicativo Norva",
+           erro != nullptr ? erro->message : "registro recusado");
+  }
+  if (g_application_get_is_remote(aplicacao)) {
+    // Hands the command line and working directory to the running instance; nothing else
+    // of this process is resolved or shown.
+    g_application_run(aplicacao, argc, argv);
+    g_object_unref(p.aplicacao);
+    return 0;
+  }
+  preparar_estado(p);
+  static const GActionEntry acoes[] = {{"quit", ao_sair, nullptr, nullptr, nullptr, {0, 0, 0}}};
+  g_action_map_add_action_entries(G_ACTION_MAP(aplicacao), acoes, 1, &p);
+  g_signal_connect(aplicacao, "command-line",
+                   reinterpret_cast<GCallback>(&ao_receber_linha_de_comando), &p);
+  g_application_run(aplicacao, argc, argv);
+  desligar_sinais_da_janela(p);
+  if (p.icone != nullptr) {
+    destruir_bandeja(p.icone);
+  }
+  return p.codigo_de_saida;
+}
+
+}  // namespace norva::gtk

@@ -1,0 +1,17 @@
+// The `norva-app` scheme: the embedded pages served from the program's own resources.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace norva::gtk {
+
+void registrar_paginas_embutidas(WebKitWebContext* contexto);
+
+// A file of the pages' folder that is injected rather than served, for instance "ponte.js".
+std::optional<std::string> ler_arquivo_das_paginas(std::string_view nome);
+
+}  // namespace norva::gtk

@@ -1,0 +1,74 @@
+// Builds the web context and the title bar and content views with their own content managers.
+#include "plataforma/visoes.h"
+
+#include <string>
+
+#include "identidade.h"
+#include "plataforma/paginas_embutidas.h"
+#include "plataforma/ponte_gtk.h"
+
+namespace norva::gtk {
+
+namespace {
+
+std::string pasta_em(const char* base) {
+  char* caminho = g_build_filename(base, std::string{identidade::identificador}.c_str(), nullptr);
+  std::string texto{caminho};
+  g_free(caminho);
+  return texto;
+}
+
+void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
+  const auto script = ler_arquivo_das_paginas("init-conteudo.js");
+  if (!script) {
+    return;
+  }
+  WebKitUserScript* inicio =
+      webkit_user_script_new(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(gerente, inicio);
+  webkit_user_script_unref(inicio);
+}
+
+WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente,
+                           WebKitSettings* ajustes) {
+  auto* visao =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.contexto,
+                                   "user-content-manager", gerente, "settings", ajustes, nullptr));
+  g_object_unref(gerente);
+  g_object_unref(ajustes);
+  return visao;
+}
+
+}  // namespace
+
+void criar_contexto_web(programa& p) {
+  const std::string dados = pasta_em(g_get_user_data_dir());
+  const std::string cache = pasta_em(g_get_user_cache_dir());
+  p.dados = webkit_website_data_manager_new("base-data-directory", dados.c_str(),
+                                            "base-cache-directory", cache.c_str(), nullptr);
+  char* cookies = g_build_filename(dados.c_str(), "cookies.sqlite", nullptr);
+  webkit_cookie_manager_set_persistent_storage(
+      webkit_website_data_manager_get_cookie_manager(p.dados), cookies,
+      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  g_free(cookies);
+  p.contexto = webkit_web_context_new_with_website_data_manager(p.dados);
+  registrar_paginas_embutidas(p.contexto);
+}
+
+void criar_visoes(programa& p) {
+  WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
+  instalar_ponte(p, da_barra);
+  p.barra.visao = criar_visao(p, da_barra, webkit_settings_new());
+
+  WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
+  adicionar_script_de_inicio(do_conteudo);
+  instalar_ponte(p, do_conteudo);
+  WebKitSettings* ajustes = webkit_settings_new();
+  const std::string agente = std::string{webkit_settings_get_user_agent(ajustes)} +
+                             std::string{identidade::sufixo_do_agente};
+  webkit_settings_set_user_agent(ajustes, agente.c_str());
+  p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
+}
+
+}  // namespace norva::gtk
