@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "url/url.h"
@@ -33,6 +34,29 @@ inline std::vector<entrada_de_dados> ler_entradas(const std::string& relativo) {
   return entradas;
 }
 
+// Entries that fail only because ICU 72 carries an older UTS #46 revision or older Unicode
+// data than the test data expects, keyed by file name and input. Nothing else is excused.
+struct diferenca_conhecida {
+  const char* arquivo;
+  const char* entrada;
+  const char* motivo;
+};
+inline constexpr diferenca_conhecida diferencas_conhecidas[] = {
+    {"toascii.json", "1.\u064A",
+     "UTS #46 for Unicode 15.1 lets an LDH label that starts with a digit precede an RTL label; "
+     "ICU 72 (Unicode 15.0) still holds every label of a Bidi domain name to the Bidi rule, so "
+     "\"1\" fails its first condition"},
+};
+
+inline const char* diferenca_conhecida_para(std::string_view arquivo, std::string_view entrada) {
+  for (const auto& d : diferencas_conhecidas) {
+    if (d.arquivo != nullptr && arquivo.ends_with(d.arquivo) && entrada == d.entrada) {
+      return d.motivo;
+    }
+  }
+  return nullptr;
+}
+
 // A test name: the entry's index and its input reduced to letters and digits.
 inline std::string nome_do_caso(std::size_t indice, std::string_view entrada) {
   std::string nome = "n" + std::to_string(indice) + "_";
@@ -42,6 +66,10 @@ inline std::string nome_do_caso(std::size_t indice, std::string_view entrada) {
     nome.push_back(alnum ? ch : '_');
   }
   return nome;
+}
+
+inline std::string nome_da_entrada(const ::testing::TestParamInfo<entrada_de_dados>& info) {
+  return nome_do_caso(info.param.indice, info.param.caso["input"].get<std::string>());
 }
 
 // The parser reads the input from a heap block of exactly its size, so that a sanitizer

@@ -8,24 +8,6 @@
 namespace norva::teste {
 namespace {
 
-// Entries that fail only because ICU 72 carries an older UTS #46 revision or older Unicode
-// data than the test data expects. Keyed by file and input; nothing else may be excused.
-struct diferenca_conhecida {
-  const char* arquivo;
-  const char* entrada;
-  const char* motivo;
-};
-constexpr diferenca_conhecida diferencas_conhecidas[] = {
-    {"", "", ""},
-};
-
-const char* diferenca_para(std::string_view arquivo, std::string_view entrada) {
-  for (const auto& d : diferencas_conhecidas) {
-    if (arquivo == d.arquivo && entrada == d.entrada && d.arquivo[0] != '\0') return d.motivo;
-  }
-  return nullptr;
-}
-
 void comparar_componente(const nlohmann::json& caso, const char* nome, const std::string& obtido) {
   if (!caso.contains(nome)) return;
   EXPECT_EQ(obtido, caso[nome].get<std::string>()) << "component " << nome;
@@ -42,7 +24,7 @@ TEST_P(TesteDadosUrl, AnalisaComoONavegador) {
   const auto& [arquivo, dados] = GetParam();
   const auto& caso = dados.caso;
   const std::string entrada = caso["input"].get<std::string>();
-  if (const char* motivo = diferenca_para(arquivo, entrada)) GTEST_SKIP() << motivo;
+  if (const char* motivo = diferenca_conhecida_para(arquivo, entrada)) GTEST_SKIP() << motivo;
 
   std::optional<url::url_record> base;
   if (caso.contains("base") && caso["base"].is_string()) {
