@@ -1,0 +1,390 @@
+// Title bar page in Chromium: buttons, events, shortcuts, double clicks and drag areas.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import {
+  abrirNavegador,
+  abrirPagina,
+  esperarAte,
+  instalarPonteFalsa,
+  pausa,
+  servirPaginas,
+} from "./apoio.mjs";
+
+const ALTERNAR = "janela_alternar_maximizar";
+const ARRASTAR = "(arrastarJanela)";
+
+let navegador;
+let paginas;
+
+before(async () => {
+  navegador = await abrirNavegador();
+  paginas = await servirPaginas();
+});
+
+after(async () => {
+  await navegador?.close();
+  await paginas?.fechar();
+});
+
+// Opens the bar 1280px wide; `maximizada` is the answer to the start-up query.
+async function comBarra(opcoes, corpo) {
+  const aberta = await abrirPagina(navegador, { largura: 1280, altura: 40 });
+  try {
+    let ponte = null;
+    if (opcoes.ponte !== false) {
+      ponte = await instalarPonteFalsa(aberta.pagina, (nome) =>
+        nome === "(janelaMaximizada)" ? opcoes.maximizada ?? { valor: false } : { valor: null },
+      );
+    }
+    await aberta.pagina.goto(`${paginas.origem}/titlebar.html`);
+    if (ponte) {
+      await esperarAte(() => ponte.nomes().includes("(janelaMaximizada)"), "the maximised query");
+      ponte.chamadas.length = 0;
+    }
+    await corpo({ ...aberta, ponte });
+    assert.deepEqual(aberta.problemas, []);
+  } finally {
+    await aberta.fechar();
+  }
+}
+
+function lerBotaoMax(pagina) {
+  return pagina.evaluate(() => {
+    const botao = document.getElementById("b-max");
+    return {
+      max: !document.getElementById("ico-max").hasAttribute("hidden"),
+      restaurar: !document.getElementById("ico-rest").hasAttribute("hidden"),
+      titulo: botao.title,
+      nome: botao.getAttribute("aria-label"),
+    };
+  });
+}
+
+const MAXIMIZADA = { max: false, restaurar: true, titulo: "Restaurar", nome: "Restaurar" };
+const RESTAURADA = { max: true, restaurar: false, titulo: "Maximizar", nome: "Maximizar" };
+
+async function centro(pagina, seletor) {
+  const caixa = await pagina.locator(seletor).boundingBox();
+  return { x: caixa.x + caixa.width / 2, y: caixa.y + caixa.height / 2, caixa };
+}
+
+describe("buttons", () => {
+  const botoes = [
+    ["b-voltar", "Voltar (Alt+←)", "Voltar", "navegar_voltar"],
+    ["b-avancar", "Avançar (Alt+→)", "Avançar", "navegar_avancar"],
+    ["b-recarregar", "Atualizar (F5)", "Atualizar", "navegar_recarregar"],
+    ["b-inicio", "Início do Hub (Alt+Home)", "Início do Hub", "navegar_inicio"],
+    ["b-nav-ext", "Abrir página atual no navegador", "Abrir página atual no navegador", "abrir_no_navegador"],
+    ["b-min", "Minimizar", "Minimizar", "janela_minimizar"],
+    ["b-max", "Maximizar", "Maximizar", ALTERNAR],
+    ["b-fechar", "Fechar para a bandeja", "Fechar para a bandeja", "janela_esconder"],
+  ];
+
+  test("each button has its title and accessible name and calls its command once", async () => {
+    await comBarra({}, async ({ pagina, ponte }) => {
+      for (const [id, titulo, nome, comando] of botoes) {
+        const botao = pagina.getByRole("button", { name: nome, exact: true });
+        assert.equal(await botao.count(), 1, `${id}: accessible name ${nome}`);
+        assert.equal(await botao.getAttribute("id"), id);
+        assert.equal(await botao.getAttribute("title"), titulo, id);
+        assert.equal(await botao.getAttribute("type"), "button", id);
+        ponte.chamadas.length = 0;
+        await botao.click();
+        await esperarAte(() => ponte.chamadas.length > 0, comando);
+        await pausa(30);
+        assert.deepEqual(ponte.chamadas, [{ nome: comando, argumentos: null }], id);
+      }
+      assert.equal(await pagina.getByRole("toolbar", { name: "Navegação" }).count(), 1);
+    });
+  });
+
+  test("a failing command changes nothing on the bar", async () => {
+    await comBarra({}, async ({ pagina, ponte }) => {
+      ponte.responder = () => ({ erro: "falhou" });
+      await pagina.click("#b-voltar");
+      await pagina.click("#b-max");
+      await esperarAte(() => ponte.chamadas.length === 2, "two calls");
+      assert.deepEqual(await lerBotaoMax(pagina), RESTAURADA);
+    });
+  });
+});
+
+describe("events", () => {
+  const contextos = [
+    { nome: "a label", carga: ["Norva · BI"], pill: "Norva · BI" },
+    { nome: "padded", carga: ["   Norva · Frete  "], pill: "Norva · Frete" },
+    { nome: "Unicode white space around", carga: ["\u00a0Norva · Obras\n"], pill: "Norva · Obras" },
+    { nome: "spaces only", carga: ["    "], pill: "Norva Hub" },
+    { nome: "empty", carga: [""], pill: "Norva Hub" },
+    { nome: "a number", carga: [42], pill: "Norva Hub" },
+    { nome: "null", carga: [null], pill: "Norva Hub" },
+    { nome: "no payload", carga: [], pill: "Norva Hub" },
+    { nome: "an object", carga: [{ texto: "x" }], pill: "Norva Hub" },
+  ];
+  for (const caso of contextos) {
+    test(`norva-contexto with ${caso.nome}`, async () => {
+      await comBarra({}, async ({ pagina, ponte }) => {
+        await ponte.emitir("norva-contexto", ...caso.carga);
+        assert.equal(await pagina.textContent("#tb-contexto"), caso.pill);
+      });
+    });
+  }
+
+  test("a label wider than 320px is cut with an ellipsis and moves nothing", async () => {
+    await comBarra({}, async ({ pagina, ponte }) => {
+      const caixas = () =>
+        pagina.evaluate(() =>
+          ["b-voltar", "b-inicio", "b-nav-ext", "b-fechar", "tb-contexto"].map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return [id, Math.round(r.left), Math.round(r.top), Math.round(r.height)];
+          }),
+        );
+      const antes = await caixas();
+      await ponte.emitir("norva-contexto", "Norva · " + "Fechamento contábil consolidado ".repeat(6));
+      const depois = await caixas();
+      const pill = await pagina.evaluate(() => {
+        const e = document.getElementById("tb-contexto");
+        const r = e.getBoundingClientRect();
+        return {
+          largura: r.width,
+          cortada: e.scrollWidth > e.clientWidth,
+          reticencias: getComputedStyle(e).textOverflow,
+          altura: r.height,
+          barra: document.querySelector(".tb").getBoundingClientRect().height,
+        };
+      });
+      assert.ok(pill.largura <= 320, `width ${pill.largura}`);
+      assert.equal(pill.cortada, true);
+      assert.equal(pill.reticencias, "ellipsis");
+      assert.equal(pill.barra, 40);
+      const semPill = (lista) => lista.filter(([id]) => id !== "tb-contexto");
+      assert.deepEqual(semPill(depois), semPill(antes));
+      assert.equal(depois.at(-1)[2], antes.at(-1)[2], "pill stays on its line");
+    });
+  });
+
+  const estados = [
+    { nome: "true", cargas: [[true]], esperado: MAXIMIZADA },
+    { nome: "false", cargas: [[false]], esperado: RESTAURADA },
+    { nome: "absent", cargas: [[]], esperado: RESTAURADA },
+    { nome: "true then absent", cargas: [[true], []], esperado: RESTAURADA },
+    { nome: "true then false", cargas: [[true], [false]], esperado: RESTAURADA },
+    { nome: "a truthy number", cargas: [[1]], esperado: MAXIMIZADA },
+  ];
+  for (const caso of estados) {
+    test(`norva-max ${caso.nome}`, async () => {
+      await comBarra({}, async ({ pagina, ponte }) => {
+        for (const carga of caso.cargas) await ponte.emitir("norva-max", ...carga);
+        assert.deepEqual(await lerBotaoMax(pagina), caso.esperado);
+        const nome = caso.esperado.nome;
+        assert.equal(await pagina.getByRole("button", { name: nome, exact: true }).count(), 1);
+      });
+    });
+  }
+
+  const consultas = [
+    { nome: "maximised", resposta: { valor: true }, esperado: MAXIMIZADA },
+    { nome: "restored", resposta: { valor: false }, esperado: RESTAURADA },
+    { nome: "failing", resposta: { erro: "sem janela" }, esperado: RESTAURADA },
+  ];
+  for (const caso of consultas) {
+    test(`the start-up maximised query answering ${caso.nome}`, async () => {
+      await comBarra({ maximizada: caso.resposta }, async ({ pagina }) => {
+        await pausa(50);
+        assert.deepEqual(await lerBotaoMax(pagina), caso.esperado);
+      });
+    });
+  }
+});
+
+describe("keyboard", () => {
+  const teclas = [
+    { tecla: "Alt+ArrowLeft", comando: "navegar_voltar" },
+    { tecla: "Alt+ArrowRight", comando: "navegar_avancar" },
+    { tecla: "Alt+Home", comando: "navegar_inicio" },
+    { tecla: "F5", comando: "navegar_recarregar" },
+    { tecla: "Shift+F5", comando: "navegar_recarregar" },
+    { tecla: "Control+r", comando: "navegar_recarregar" },
+    { tecla: "Control+Shift+R", comando: "navegar_recarregar" },
+    { tecla: "Meta+r", comando: "navegar_recarregar" },
+    { tecla: "Control+Alt+r", comando: null },
+    { tecla: "Alt+Shift+ArrowLeft", comando: null },
+    { tecla: "Control+ArrowLeft", comando: null },
+    { tecla: "Alt+F5", comando: null },
+    { tecla: "Control+F5", comando: null },
+    { tecla: "Alt+r", comando: null },
+    { tecla: "Home", comando: null },
+    { tecla: "r", comando: null },
+  ];
+
+  test("shortcuts call their command and suppress the key; other keys pass", async () => {
+    await comBarra({}, async ({ pagina, ponte }) => {
+      // Registered after the page's own handler, so it sees what that handler did.
+      await pagina.evaluate(() => {
+        window.addEventListener("keydown", (e) => {
+          window.__impedida = e.defaultPrevented;
+        });
+      });
+      for (const caso of teclas) {
+        ponte.chamadas.length = 0;
+        await pagina.keyboard.press(caso.tecla);
+        await pausa(40);
+        const esperado = caso.comando ? [{ nome: caso.comando, argumentos: null }] : [];
+        assert.deepEqual(ponte.chamadas, esperado, caso.tecla);
+        assert.equal(await pagina.evaluate(() => window.__impedida), !!caso.comando, caso.tecla);
+      }
+    });
+  });
+
+  test("a key already prevented on its way is left alone", async () => {
+    await comBarra({}, async ({ pagina, ponte }) => {
+      await pagina.evaluate(() => {
+        document.addEventListener("keydown", (e) => e.preventDefault());
+      });
+      for (const tecla of ["F5", "Alt+ArrowLeft", "Control+r"]) {
+        await pagina.keyboard.press(tecla);
+      }
+      await pausa(60);
+      assert.deepEqual(ponte.chamadas, []);
+    });
+  });
+});
+
+describe("double clicks", () => {
+  const casos = [
+    { nome: "the pill", ponto: (p) => centro(p, "#tb-contexto"), esperado: [ALTERNAR] },
+    { nome: "the bar's left inset", ponto: async () => ({ x: 6, y: 20 }), esperado: [ALTERNAR] },
+    {
+      nome: "the left group's free area",
+      ponto: async (p) => {
+        const nav = (await centro(p, ".tb-nav")).caixa;
+        return { x: nav.x + nav.width + 30, y: nav.y + nav.height / 2 };
+      },
+      esperado: [ALTERNAR],
+    },
+    { nome: "the maximise button", ponto: (p) => centro(p, "#b-max"), esperado: [ALTERNAR, ALTERNAR] },
+    {
+      nome: "the back button",
+      ponto: (p) => centro(p, "#b-voltar"),
+      esperado: ["navegar_voltar", "navegar_voltar"],
+    },
+  ];
+  for (const caso of casos) {
+    test(`a double click on ${caso.nome}`, async () => {
+      await comBarra({}, async ({ pagina, ponte }) => {
+        const { x, y } = await caso.ponto(pagina);
+        await pagina.mouse.dblclick(x, y);
+        await pausa(80);
+        assert.deepEqual(ponte.nomes(), caso.esperado);
+      });
+    });
+  }
+});
+
+describe("drag areas", () => {
+  const areas = [
+    { nome: "the pill", ponto: (p) => centro(p, "#tb-contexto"), arrasta: true },
+    {
+      nome: "the centre block beside the pill",
+      ponto: async (p) => {
+        const bloco = (await centro(p, ".tb-center")).caixa;
+        return { x: bloco.x + 4, y: bloco.y + bloco.height / 2 };
+      },
+      arrasta: true,
+    },
+    { nome: "the bar's left inset", ponto: async () => ({ x: 6, y: 20 }), arrasta: true },
+    { nome: "the strip above the left group", ponto: async () => ({ x: 200, y: 2 }), arrasta: true },
+    {
+      nome: "the brand block's inner margin",
+      ponto: async (p) => {
+        const marca = (await centro(p, ".tb-brand")).caixa;
+        return { x: marca.x + 1, y: marca.y + marca.height / 2 };
+      },
+      arrasta: true,
+    },
+    { nome: "the brand image", ponto: (p) => centro(p, ".tb-brand img"), arrasta: false },
+    { nome: "the brand word", ponto: (p) => centro(p, ".tb-brand span"), arrasta: false },
+    {
+      nome: "the left group's free area",
+      ponto: async (p) => {
+        const nav = (await centro(p, ".tb-nav")).caixa;
+        return { x: nav.x + nav.width + 30, y: nav.y + nav.height / 2 };
+      },
+      arrasta: false,
+    },
+    {
+      nome: "the right group's free area",
+      ponto: async (p) => {
+        const direita = (await centro(p, ".tb-right")).caixa;
+        return { x: direita.x + 10, y: direita.y + direita.height / 2 };
+      },
+      arrasta: false,
+    },
+    { nome: "a navigation button's icon", ponto: (p) => centro(p, "#b-voltar svg"), arrasta: false },
+    { nome: "the close button", ponto: (p) => centro(p, "#b-fechar"), arrasta: false },
+  ];
+  for (const caso of areas) {
+    test(`press and move on ${caso.nome} ${caso.arrasta ? "drags once" : "does not drag"}`, async () => {
+      await comBarra({}, async ({ pagina, ponte }) => {
+        const { x, y } = await caso.ponto(pagina);
+        await pagina.mouse.move(x, y);
+        await pagina.mouse.down();
+        await pagina.mouse.move(x + 12, y + 3, { steps: 4 });
+        await pagina.mouse.move(x + 40, y + 3, { steps: 4 });
+        await pagina.mouse.up();
+        await pausa(60);
+        const arrastes = ponte.nomes().filter((n) => n === ARRASTAR);
+        assert.equal(arrastes.length, caso.arrasta ? 1 : 0);
+      });
+    });
+  }
+
+  const gestos = [
+    { nome: "press and release without moving", passos: [[0, 0]], botao: "left" },
+    { nome: "a move within the threshold", passos: [[3, 0], [0, 2]], botao: "left" },
+    { nome: "the secondary button", passos: [[30, 0]], botao: "right" },
+  ];
+  for (const caso of gestos) {
+    test(`${caso.nome} on the pill does not drag`, async () => {
+      await comBarra({}, async ({ pagina, ponte }) => {
+        const { x, y } = await centro(pagina, "#tb-contexto");
+        await pagina.mouse.move(x, y);
+        await pagina.mouse.down({ button: caso.botao });
+        for (const [dx, dy] of caso.passos) await pagina.mouse.move(x + dx, y + dy);
+        await pagina.mouse.up({ button: caso.botao });
+        await pausa(60);
+        assert.deepEqual(ponte.nomes().filter((n) => n === ARRASTAR), []);
+      });
+    });
+  }
+
+  test("moving after the button was released does not drag", async () => {
+    await comBarra({}, async ({ pagina, ponte }) => {
+      const { x, y } = await centro(pagina, "#tb-contexto");
+      await pagina.mouse.move(x, y);
+      await pagina.mouse.down();
+      await pagina.mouse.up();
+      await pagina.mouse.move(x + 40, y, { steps: 4 });
+      await pausa(60);
+      assert.deepEqual(ponte.nomes(), []);
+    });
+  });
+});
+
+describe("without a bridge", () => {
+  test("nothing is bound and the pill keeps its text", async () => {
+    await comBarra({ ponte: false }, async ({ pagina }) => {
+      await pagina.evaluate(() => {
+        window.addEventListener("keydown", (e) => {
+          window.__impedida = e.defaultPrevented;
+        });
+      });
+      for (const id of ["b-voltar", "b-max", "b-fechar"]) await pagina.click(`#${id}`);
+      await pagina.dblclick("#tb-contexto");
+      await pagina.keyboard.press("Alt+Home");
+      assert.equal(await pagina.evaluate(() => window.__impedida), false);
+      assert.equal(await pagina.textContent("#tb-contexto"), "Norva Hub");
+      assert.deepEqual(await lerBotaoMax(pagina), RESTAURADA);
+    });
+  });
+});
