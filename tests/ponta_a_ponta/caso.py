@@ -10,7 +10,7 @@ import unittest
 from ambiente import Ambiente, encerrar_processo, falta_programa
 from cliente_do_hub import RAIZ, Hub
 from espera import esperar, esperar_estavel
-from janela_x11 import X11
+from janela_x11 import X11, cores_distintas
 
 # NORVA_PROGRAMA wins; CTest names the program of the build tree it runs in; else build/norva.
 PROGRAMA = (os.environ.get("NORVA_PROGRAMA") or os.environ.get("NORVA_PROGRAMA_DA_COMPILACAO")
@@ -76,8 +76,8 @@ class Barra:
         return (self.separador + 1 + 9 + 14 + ordem * 30, ALTURA_DA_BARRA // 2)
 
     def area_livre(self):
-        """A draggable spot: the centre block, beside the context pill."""
-        return (self.largura // 2 - 200, ALTURA_DA_BARRA // 2)
+        """A draggable spot: the context pill in the middle of the bar."""
+        return (self.largura // 2, ALTURA_DA_BARRA // 2)
 
     def retangulo(self, ident, x_da_janela, y_da_janela):
         """Screen rectangle of a button, for crops."""
@@ -192,8 +192,23 @@ class CasoPontaAPonta(unittest.TestCase):
         x, y, largura, altura = self.geometria()
         self.x.clicar(self.janela, largura - 60, altura - 60)
 
-    def capturar(self, nome):
-        return self.x.capturar_tela(os.path.join(self.artefatos, nome + ".png"))
+    def capturar(self, nome, pintada=True):
+        """Saves a screenshot; by default first waits until both views have painted something,
+        since the engine paints a moment after a page reports its load."""
+        caminho = os.path.join(self.artefatos, nome + ".png")
+        if not pintada or self.janela is None or not self.x.visivel(self.janela):
+            return self.x.capturar_tela(caminho)
+        def pintou():
+            self.x.capturar_tela(caminho)
+            x, y, largura, altura = self.geometria()
+            barra = self.x.pixels(caminho, x, y, largura, ALTURA_DA_BARRA, amostra=4)
+            conteudo = self.x.pixels(caminho, x, y + ALTURA_DA_BARRA, largura, altura - ALTURA_DA_BARRA, amostra=4)
+            return cores_distintas(barra) > 3 and cores_distintas(conteudo) > 3
+        try:
+            esperar(pintou, 15, "janela pintada para a captura %s" % nome)
+        except AssertionError:
+            pass  # an unpainted picture is still evidence; the test decides on what it checks
+        return caminho
 
     def abrir_no_hub(self, caminho, prazo=20):
         """Brings the content view to a hub page by a sign-in-free route: the home page's links

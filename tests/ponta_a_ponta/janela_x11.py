@@ -107,13 +107,16 @@ class X11:
                     "click", "--repeat", str(vezes), "--delay", "80", "1")
 
     def arrastar(self, janela, de, para, passos=12):
-        """Presses the primary button at `de`, moves in steps to `para`, releases there."""
-        comandos = ["xdotool", "mousemove", "--window", str(janela), str(de[0]), str(de[1]),
-                    "sleep", "0.1", "mousedown", "1"]
+        """Presses the primary button at `de`, moves in steps to `para`, releases there.
+
+        Points are relative to the window where the drag starts; the moves are sent in screen
+        coordinates, since the window itself moves under the pointer."""
+        x0, y0 = self.geometria(janela)[:2]
+        comandos = ["xdotool", "mousemove", str(x0 + de[0]), str(y0 + de[1]), "sleep", "0.1", "mousedown", "1"]
         for passo in range(1, passos + 1):
-            x = de[0] + (para[0] - de[0]) * passo // passos
-            y = de[1] + (para[1] - de[1]) * passo // passos
-            comandos += ["sleep", "0.03", "mousemove", "--window", str(janela), str(x), str(y)]
+            x = x0 + de[0] + (para[0] - de[0]) * passo // passos
+            y = y0 + de[1] + (para[1] - de[1]) * passo // passos
+            comandos += ["sleep", "0.04", "mousemove", str(x), str(y)]
         comandos += ["sleep", "0.2", "mouseup", "1"]
         self._rodar(*comandos, timeout=20)
 
@@ -134,10 +137,11 @@ class X11:
         self._rodar("import", "-window", "root", caminho, timeout=30)
         return caminho
 
-    def pixels(self, caminho, x, y, largura, altura):
-        """Raw RGB bytes of a rectangle of a saved screenshot."""
+    def pixels(self, caminho, x, y, largura, altura, amostra=1):
+        """Raw RGB bytes of a rectangle of a saved screenshot (every `amostra`-th pixel each way)."""
+        reducao = ["-sample", "%d%%" % (100 // amostra)] if amostra > 1 else []
         return subprocess.run(
-            ["convert", caminho, "-crop", "%dx%d+%d+%d" % (largura, altura, x, y), "+repage",
+            ["convert", caminho, "-crop", "%dx%d+%d+%d" % (largura, altura, x, y), "+repage", *reducao,
              "-depth", "8", "rgb:-"], capture_output=True, check=True, timeout=30).stdout
 
     def recortar(self, caminho, destino, x, y, largura, altura):

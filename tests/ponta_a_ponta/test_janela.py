@@ -124,10 +124,11 @@ class TituloEBarra(CasoPontaAPonta):
     def test_arrastar_a_barra_move_e_duplo_clique_maximiza_uma_vez(self):
         x0, y0, largura, altura = self.geometria()
         livre = self.barra().area_livre()
-        self.x.arrastar(self.janela, livre, (livre[0] - 150, livre[1] + 90))
+        self.x.arrastar(self.janela, livre, (livre[0] - 150, livre[1] + 90), passos=25)
         movida = esperar_estavel(self.geometria, 10, "posição depois do arraste")
-        self.assertLess(abs(movida[0] - (x0 - 150)), 12, "x depois do arraste: %r" % (movida,))
-        self.assertLess(abs(movida[1] - (y0 + 90)), 12, "y depois do arraste: %r" % (movida,))
+        # The move starts once the pointer has passed a small threshold; that first bit is lost.
+        self.assertTrue(-153 <= movida[0] - x0 <= -130, "x depois do arraste: %r" % (movida,))
+        self.assertTrue(70 <= movida[1] - y0 <= 93, "y depois do arraste: %r" % (movida,))
         self.assertEqual(movida[2:], (largura, altura))
         self.x.clicar(self.janela, *livre, vezes=2)
         esperar(lambda: self.x.maximizada(self.janela), 10, "maximizada pelo duplo clique")
