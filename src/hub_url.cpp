@@ -176,8 +176,11 @@ std::optional<std::string> ler_config(const std::filesystem::path& arquivo) {
   }
   leitor_de_config leitor;
   try {
-    if (!nlohmann::json::sax_parse(*conteudo, &leitor, nlohmann::json::input_format_t::json, true,
-                                   false)) {
+    // Strict: anything after the object but space, tab, LF or CR is an error; no comments.
+    const bool estrito = true;
+    const bool ignorar_comentarios = false;
+    if (!nlohmann::json::sax_parse(*conteudo, &leitor, nlohmann::json::input_format_t::json,
+                                   estrito, ignorar_comentarios)) {
       return std::nullopt;
     }
   } catch (...) {

@@ -16,6 +16,25 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// glibc runs getaddrinfo_a on a thread it creates inside libc, which ThreadSanitizer never
+// sees: the helper's first allocation crashes in TSan's allocator (google/sanitizers#1612).
+#if defined(__SANITIZE_THREAD__)
+constexpr bool sob_thread_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool sob_thread_sanitizer = true;
+#else
+constexpr bool sob_thread_sanitizer = false;
+#endif
+#else
+constexpr bool sob_thread_sanitizer = false;
+#endif
+
+#define PULAR_SOB_THREAD_SANITIZER()                                      \
+  if (sob_thread_sanitizer) {                                             \
+    GTEST_SKIP() << "getaddrinfo_a's helper thread is invisible to TSan"; \
+  }
+
 // A listening socket on 127.0.0.1 at a port the system picks.
 struct ouvinte {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -57,6 +76,7 @@ TEST(SondarPortaLocal, PortaForaDaFaixaNaoConecta) {
 }
 
 TEST(ResolverNome, NomeLocalResolveENomeInvalidoNao) {
+  PULAR_SOB_THREAD_SANITIZER();
   EXPECT_TRUE(resolver_nome("localhost", "443", milliseconds{1500}));
   EXPECT_TRUE(resolver_nome("127.0.0.1", "443", milliseconds{1500}));
   // RFC 6761 reserves ".invalid": no resolver may answer it.
@@ -65,6 +85,7 @@ TEST(ResolverNome, NomeLocalResolveENomeInvalidoNao) {
 }
 
 TEST(ResolverNome, PrazoEsgotadoAntesDoFimRespondeFalso) {
+  PULAR_SOB_THREAD_SANITIZER();
   // With no time at all a lookup that needs the resolver cannot have ended; it is
   // abandoned and the answer is no.
   EXPECT_FALSE(resolver_nome("hub.norva.invalid", "443", milliseconds{0}));
