@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace norva {
 namespace {
@@ -66,6 +68,26 @@ TEST(SondarPortaLocal, ConectaSoOndeAlguemEscuta) {
   EXPECT_TRUE(sondar_porta_local(hub.porta, milliseconds{250}));
   hub.fechar();
   EXPECT_FALSE(sondar_porta_local(hub.porta, milliseconds{250}));
+}
+
+TEST(SondarPortaLocal, ConexaoQueNaoCompletaNoPrazoNaoConta) {
+  // A listener that never accepts: once its queue is full the kernel drops further
+  // handshakes, so a connect stays in progress until the probe gives up.
+  ouvinte hub;
+  ASSERT_EQ(::listen(hub.fd, 0), 0);
+  std::vector<int> presos;
+  for (int i = 0; i < 8; ++i) {
+    presos.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    sockaddr_in destino{};
+    destino.sin_family = AF_INET;
+    destino.sin_port = htons(static_cast<std::uint16_t>(hub.porta));
+    destino.sin_addr.s_addr = htonl(0x7F000001U);
+    ::connect(presos.back(), reinterpret_cast<sockaddr*>(&destino), sizeof destino);
+  }
+  EXPECT_FALSE(sondar_porta_local(hub.porta, milliseconds{250}));
+  for (const int fd : presos) {
+    ::close(fd);
+  }
 }
 
 TEST(SondarPortaLocal, PortaForaDaFaixaNaoConecta) {
