@@ -169,8 +169,8 @@ void salvar_geometria(GtkWindow* janela) {
   a.atual.decorada = gtk_window_get_decorated(janela);
   a.estados.insert_or_assign(std::string{rotulo_da_janela_principal}, a.atual);
   std::string texto = escrever_estados(a.estados);
-  // Hide and quit both save; an unchanged window costs no write.
-  if (texto == a.texto_no_disco) return;
+  // Hide and quit both save; an unchanged window costs no write, unless the file went away.
+  if (texto == a.texto_no_disco && g_file_test(a.caminho.c_str(), G_FILE_TEST_IS_REGULAR)) return;
   g_autofree char* pasta = g_path_get_dirname(a.caminho.c_str());
   if (g_mkdir_with_parents(pasta, 0700) != 0) return;
   // A temporary file in the same folder, synced, then renamed over the old one: a failed

@@ -170,7 +170,7 @@ class FecharParaABandeja(CasoComObservador):
                 self.assertNotIn("HIDDEN", self.x.estado(self.janela))
 
     def test_abrir_no_navegador_abre_o_hub_ou_a_pagina_mostrada(self):
-        self.hub.atrasar_saude(4000)  # holds the start page on screen
+        self.hub.atrasar_saude(2500)  # holds the start page on screen
         item = self.iniciar_com_item()
         abertos = []
 
@@ -186,7 +186,7 @@ class FecharParaABandeja(CasoComObservador):
             self.assertEqual(self.geometria(), geometria)
 
         casos = [("pagina_inicial", TITULO_CONECTANDO, None, self.hub.url),
-                 ("pagina_do_hub", "Norva BI", lambda: (self.hub.atrasar_saude(0), self.abrir_no_hub("/hub/modulo/bi")),
+                 ("pagina_do_hub", "Norva BI", lambda: (self.hub.esperar_carga("/"), self.clicar_na_pagina("l-bi")),
                   self.hub.url + "/hub/modulo/bi"),
                  ("pagina_inicial_com_erro", TITULO_SEM_CONEXAO,
                   lambda: (self.hub.cair(), self.clicar_na_barra("b-inicio")), self.hub.url)]
