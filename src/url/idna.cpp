@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "url/characters.h"
+#include "url/idna.h"
 #include "url/trace.h"
 #include "url/url.h"
 #include "url/utf8.h"
@@ -30,7 +31,10 @@ const UIDNA* uts46() {
   return instance;
 }
 
-std::optional<std::string> uts46_to_ascii(std::string_view domain) {
+// Calls one of ICU's UTF-8 name conversions, growing the output once if it is too small.
+template <class conversion>
+std::optional<std::string> call_icu(conversion convert, std::string_view domain,
+                                    std::uint32_t* errors) {
   const UIDNA* idna = uts46();
   if (idna == nullptr || domain.size() > INT32_MAX / 4) return std::nullopt;
   std::string output(domain.size() * 2 + 16, '\0');
@@ -38,14 +42,14 @@ std::optional<std::string> uts46_to_ascii(std::string_view domain) {
     UErrorCode status = U_ZERO_ERROR;
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     const int32_t length =
-        uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
-                               output.data(), static_cast<int32_t>(output.size()), &info, &status);
+        convert(idna, domain.data(), static_cast<int32_t>(domain.size()), output.data(),
+                static_cast<int32_t>(output.size()), &info, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR && attempt == 0 && length > 0) {
       output.assign(static_cast<std::size_t>(length), '\0');
       continue;
     }
     if (U_FAILURE(status) || length < 0) return std::nullopt;
-    if ((info.errors & ~ignored_errors) != 0) return std::nullopt;
+    *errors = info.errors;
     output.resize(static_cast<std::size_t>(length));
     return output;
   }
@@ -76,26 +80,8 @@ bool is_ascii(std::string_view s) {
   return true;
 }
 
-}  // namespace
-
-std::optional<std::string> domain_to_ascii(std::string_view domain) {
-  std::string sanitized;
-  if (detail::valid_utf8_prefix(domain) != domain.size()) {
-    detail::append_utf8_with_replacement(sanitized, domain);
-    domain = sanitized;
-  }
-  // 1. UTS #46 ToASCII.
-  std::optional<std::string> result;
-  if (is_ascii(domain) && has_no_ace_label(domain)) {
-    // shortcut: replaces step 1 (UTS #46 ToASCII). With beStrict false, an ASCII domain
-    // without an "xn--" label maps only A-Z to a-z and no check applies to it, so ASCII
-    // lower-casing gives the same output without a call into ICU.
-    result.emplace(domain);
-    for (char& ch : *result)
-      ch = static_cast<char>(detail::to_ascii_lower(static_cast<unsigned char>(ch)));
-  } else {
-    result = uts46_to_ascii(domain);
-  }
+// 2.-4. of domain to ASCII, after UTS #46 (or its shortcut) has run.
+std::optional<std::string> check_result(std::optional<std::string> result) {
   // 2. Failure.
   if (!result) {
     URL_VALIDATION_ERROR("domain-to-ASCII");
@@ -114,6 +100,46 @@ std::optional<std::string> domain_to_ascii(std::string_view domain) {
     }
   }
   return result;
+}
+
+}  // namespace
+
+namespace detail {
+std::optional<std::string> uts46_to_ascii_in_one_call(std::string_view domain) {
+  std::uint32_t errors = 0;
+  auto output = call_icu(uidna_nameToASCII_UTF8, domain, &errors);
+  if (!output || (errors & ~ignored_errors) != 0) return std::nullopt;
+  return output;
+}
+
+std::string uts46_to_unicode_in_one_call(std::string_view domain) {
+  std::uint32_t errors = 0;
+  return call_icu(uidna_nameToUnicodeUTF8, domain, &errors).value_or(std::string{});
+}
+
+std::optional<std::string> domain_to_ascii_through_icu(std::string_view domain) {
+  // 1. UTS #46 ToASCII.
+  return check_result(uts46_to_ascii(domain));
+}
+}  // namespace detail
+
+std::optional<std::string> domain_to_ascii(std::string_view domain) {
+  std::string sanitized;
+  if (detail::valid_utf8_prefix(domain) != domain.size()) {
+    detail::append_utf8_with_replacement(sanitized, domain);
+    domain = sanitized;
+  }
+  if (!is_ascii(domain) || !has_no_ace_label(domain)) {
+    return detail::domain_to_ascii_through_icu(domain);
+  }
+  // shortcut: replaces step 1 (UTS #46 ToASCII). With beStrict false, an ASCII domain
+  // without an "xn--" label is only mapped A-Z to a-z, and none of the checks that ICU would
+  // run (Bidi, joiners, Punycode) applies to it, so ASCII lower-casing gives the same output.
+  std::string lowered(domain);
+  for (char& ch : lowered) {
+    ch = static_cast<char>(detail::to_ascii_lower(static_cast<unsigned char>(ch)));
+  }
+  return check_result(std::move(lowered));
 }
 
 }  // namespace url
