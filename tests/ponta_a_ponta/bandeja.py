@@ -29,8 +29,9 @@ class CasoComObservador(CasoPontaAPonta):
         return observador
 
     def iniciar_com_item(self):
+        antes = len(self.observador.registros)
         self.iniciar_programa()
-        self.item = self.observador.esperar_item()
+        self.item = self.observador.esperar_item(depois_de=antes)
         return self.item
 
     # -- what the person sees ----------------------------------------------------------------
@@ -212,7 +213,8 @@ class SemAnfitriaoNaBandeja(CasoComObservador):
     def test_fechar_minimiza_ou_esconde_conforme_o_observador(self):
         casos = [("sem_observador", None, "minimiza"), ("observador_sem_anfitriao", SEM_HOSPEDEIRO, "minimiza"),
                  ("observador_sem_a_propriedade", SEM_PROPRIEDADE, "esconde"),
-                 ("observador_com_anfitriao", COM_HOSPEDEIRO, "esconde")]
+                 ("observador_com_anfitriao", COM_HOSPEDEIRO, "esconde"),
+                 ("observador_foi_embora", None, "minimiza")]
         self.iniciar_programa()
         self.hub.esperar_carga("/")
         for nome, modo, esperado in casos:
@@ -222,7 +224,9 @@ class SemAnfitriaoNaBandeja(CasoComObservador):
                     # A watcher that appears after the start still gets the item.
                     observador = self.iniciar_observador(modo)
                     item = observador.esperar_item()
-                    time.sleep(0.3)  # the icon reads the host property after registering
+                    # The icon asks the watcher for a host just after it registers; nothing on
+                    # the bus tells the test when that answer has arrived.
+                    time.sleep(0.5)
                 self.fechar("botao_da_barra" if modo is None else "alt_f4")
                 if esperado == "minimiza":
                     esperar(self.minimizada, 10, "janela minimizada ao fechar")

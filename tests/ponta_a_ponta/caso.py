@@ -168,8 +168,8 @@ class CasoPontaAPonta(unittest.TestCase):
     def esperar_titulo(self, esperado, prazo=20):
         return esperar(self.titulo, prazo, "título da janela %r" % esperado, aceitar=lambda t: t == esperado)
 
-    def esperar_titulo_estavel(self, prazo=20):
-        return esperar_estavel(self.titulo, prazo, "título da janela")
+    def esperar_titulo_estavel(self, prazo=20, duracao=0.6):
+        return esperar_estavel(self.titulo, prazo, "título da janela", duracao=duracao)
 
     def geometria(self):
         return self.x.geometria(self.janela)

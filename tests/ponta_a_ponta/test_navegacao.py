@@ -10,22 +10,30 @@ COR_DO_BOTAO_PRIMARIO = (0x24, 0x21, 0x2B)
 
 
 class SemConexao(CasoPontaAPonta):
+    def botao_tentar_de_novo(self, nome="cartao-de-erro"):
+        """Waits until the error card's retry button is on screen, found by its dark fill inside
+        the content view, and returns its centre in window coordinates."""
+        largura, altura = self.geometria()[2:]
+        self.x.mover_ponteiro(self.janela, 30, altura - 100)  # a hovered button changes colour
+        def procurar():
+            x, y, largura, altura = self.geometria()
+            captura = self.capturar(nome, pintada=False)
+            regiao = (x, y + ALTURA_DA_BARRA + 10, largura, altura - ALTURA_DA_BARRA - 20)
+            caixa = caixa_da_cor(self.x, captura, COR_DO_BOTAO_PRIMARIO, regiao)
+            return caixa if caixa and caixa[2] > 60 and caixa[3] > 30 else None
+        caixa = esperar(procurar, 15, "botão \"Tentar de novo\" na tela")
+        x, y = self.geometria()[:2]
+        return (caixa[0] - x + caixa[2] // 2, caixa[1] - y + caixa[3] // 2)
+
     def clicar_em_tentar_de_novo(self):
-        """Clicks the start page's retry button, found by its dark fill inside the content view."""
-        x, y, largura, altura = self.geometria()
-        captura = self.capturar("antes-de-tentar")
-        regiao = (x, y + ALTURA_DA_BARRA + 10, largura, altura - ALTURA_DA_BARRA - 20)
-        caixa = caixa_da_cor(self.x, captura, COR_DO_BOTAO_PRIMARIO, regiao)
-        self.assertIsNotNone(caixa, "botão \"Tentar de novo\" não aparece na página de erro")
-        self.assertGreater(caixa[3], 30, "botão pequeno demais: %r" % (caixa,))
-        self.x.clicar(self.janela, caixa[0] - x + caixa[2] // 2, caixa[1] - y + caixa[3] // 2)
+        self.x.clicar(self.janela, *self.botao_tentar_de_novo("antes-de-tentar"))
 
     def test_hub_fora_no_inicio_mostra_o_cartao_e_tentar_de_novo_abre(self):
         self.hub.cair()
         self.iniciar_programa()
         self.esperar_titulo(TITULO_SEM_CONEXAO)
         self.assertEqual(self.esperar_titulo_estavel(), TITULO_SEM_CONEXAO)
-        self.capturar("cartao-de-erro")
+        self.botao_tentar_de_novo("cartao-de-erro")
         self.hub.voltar()
         desde = time.time()
         self.clicar_em_tentar_de_novo()
@@ -39,8 +47,8 @@ class SemConexao(CasoPontaAPonta):
         self.esperar_titulo(TITULO_SEM_CONEXAO)
         self.esperar_titulo_estavel()
         self.clicar_em_tentar_de_novo()
-        self.assertEqual(self.esperar_titulo_estavel(), TITULO_SEM_CONEXAO)
-        self.capturar("erro-depois-de-tentar")
+        self.assertEqual(self.esperar_titulo_estavel(prazo=15, duracao=1.5), TITULO_SEM_CONEXAO)
+        self.botao_tentar_de_novo("erro-depois-de-tentar")
         self.hub.voltar()
         desde = time.time()
         self.clicar_em_tentar_de_novo()  # the button is usable again after a failed retry
@@ -54,10 +62,11 @@ class SemConexao(CasoPontaAPonta):
         self.clicar_na_barra("b-inicio")
         self.esperar_titulo(TITULO_SEM_CONEXAO)
         self.assertEqual(self.esperar_titulo_estavel(), TITULO_SEM_CONEXAO)
-        self.capturar("erro-depois-da-queda")
+        self.botao_tentar_de_novo("erro-depois-da-queda")
         self.focar_conteudo()
         self.x.teclar("F5")  # hub still down: a new attempt, and the error again
-        self.assertEqual(self.esperar_titulo_estavel(prazo=15), TITULO_SEM_CONEXAO)
+        self.assertEqual(self.esperar_titulo_estavel(prazo=15, duracao=1.5), TITULO_SEM_CONEXAO)
+        self.botao_tentar_de_novo("erro-depois-do-f5")
         self.hub.voltar()
         desde = time.time()
         self.focar_conteudo()
