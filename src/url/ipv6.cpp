@@ -147,7 +147,7 @@ std::string serialize_ipv6(const ipv6_address& address) {
     }
     bool leading = true;
     for (int shift = 12; shift >= 0; shift -= 4) {
-      const unsigned digit = (address[i] >> shift) & 0xFU;
+      const unsigned digit = (static_cast<unsigned>(address[i]) >> shift) & 0xFU;
       if (leading && digit == 0 && shift != 0) continue;
       leading = false;
       output.push_back(hex[digit]);

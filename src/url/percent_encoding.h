@@ -25,7 +25,7 @@ enum class encode_set : std::uint8_t {
 extern const std::array<std::uint8_t, 256> encode_set_table;
 
 inline bool in_encode_set(unsigned char c, encode_set set) {
-  return (encode_set_table[c] >> static_cast<unsigned>(set)) & 1U;
+  return ((static_cast<unsigned>(encode_set_table[c]) >> static_cast<unsigned>(set)) & 1U) != 0;
 }
 
 inline void append_percent_encoded_byte(std::string& output, unsigned char c) {
