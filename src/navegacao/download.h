@@ -1,0 +1,14 @@
+// Whether a response that the content view receives is saved as a file instead of shown.
+#pragma once
+
+#include <string_view>
+
+namespace norva {
+
+// A Content-Disposition header whose type asks for a file: "attachment", and any type other
+// than "inline", which recipients treat as "attachment".
+bool eh_anexo(std::string_view content_disposition);
+
+bool deve_baixar(bool tipo_exibivel, std::string_view content_disposition);
+
+}  // namespace norva
