@@ -80,6 +80,13 @@ class TituloEBarra(CasoPontaAPonta):
         self.ir(lambda: self.x.teclar("alt+Left"), "Norva Hub")
         self.ir(lambda: self.x.teclar("alt+Right"), "Norva BI")
 
+    def test_abrir_no_navegador_leva_a_pagina_atual(self):
+        self.ir(lambda: self.clicar_na_pagina("l-bi"), "Norva BI", "/hub/modulo/bi")
+        self.clicar_na_barra("b-nav-ext")
+        esperar(self.ambiente.enderecos_abertos, 10, "página no navegador do sistema",
+                aceitar=lambda a: a == [self.hub.url + "/hub/modulo/bi"])
+        self.assertEqual(self.titulo(), "Norva BI")
+
     def recorte_do_botao_max(self, nome):
         x, y, _, _ = self.geometria()
         captura = self.capturar(nome)
