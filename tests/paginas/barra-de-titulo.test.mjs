@@ -63,6 +63,13 @@ function lerBotaoMax(pagina) {
 const MAXIMIZADA = { max: false, restaurar: true, titulo: "Restaurar", nome: "Restaurar" };
 const RESTAURADA = { max: true, restaurar: false, titulo: "Maximizar", nome: "Maximizar" };
 
+// Waits for `quantas` calls, then a little longer so that an extra one would show too.
+async function esperarChamadas(ponte, quantas, filtro = () => true) {
+  const contar = () => ponte.nomes().filter(filtro).length;
+  await esperarAte(() => contar() >= quantas, `${quantas} calls`);
+  await pausa(60);
+}
+
 async function centro(pagina, seletor) {
   const caixa = await pagina.locator(seletor).boundingBox();
   return { x: caixa.x + caixa.width / 2, y: caixa.y + caixa.height / 2, caixa };
@@ -90,8 +97,7 @@ describe("buttons", () => {
         assert.equal(await botao.getAttribute("type"), "button", id);
         ponte.chamadas.length = 0;
         await botao.click();
-        await esperarAte(() => ponte.chamadas.length > 0, comando);
-        await pausa(30);
+        await esperarChamadas(ponte, 1);
         assert.deepEqual(ponte.chamadas, [{ nome: comando, argumentos: null }], id);
       }
       assert.equal(await pagina.getByRole("toolbar", { name: "Navegação" }).count(), 1);
@@ -190,7 +196,11 @@ describe("events", () => {
   for (const caso of consultas) {
     test(`the start-up maximised query answering ${caso.nome}`, async () => {
       await comBarra({ maximizada: caso.resposta }, async ({ pagina }) => {
-        await pausa(50);
+        if (caso.esperado === MAXIMIZADA) {
+          await pagina.waitForSelector("#b-max[title='Restaurar']");
+        } else {
+          await pausa(150);
+        }
         assert.deepEqual(await lerBotaoMax(pagina), caso.esperado);
       });
     });
@@ -228,7 +238,7 @@ describe("keyboard", () => {
       for (const caso of teclas) {
         ponte.chamadas.length = 0;
         await pagina.keyboard.press(caso.tecla);
-        await pausa(40);
+        await esperarChamadas(ponte, caso.comando ? 1 : 0);
         const esperado = caso.comando ? [{ nome: caso.comando, argumentos: null }] : [];
         assert.deepEqual(ponte.chamadas, esperado, caso.tecla);
         assert.equal(await pagina.evaluate(() => window.__impedida), !!caso.comando, caso.tecla);
@@ -274,7 +284,7 @@ describe("double clicks", () => {
       await comBarra({}, async ({ pagina, ponte }) => {
         const { x, y } = await caso.ponto(pagina);
         await pagina.mouse.dblclick(x, y);
-        await pausa(80);
+        await esperarChamadas(ponte, caso.esperado.length);
         assert.deepEqual(ponte.nomes(), caso.esperado);
       });
     });
@@ -332,7 +342,7 @@ describe("drag areas", () => {
         await pagina.mouse.move(x + 12, y + 3, { steps: 4 });
         await pagina.mouse.move(x + 40, y + 3, { steps: 4 });
         await pagina.mouse.up();
-        await pausa(60);
+        await esperarChamadas(ponte, caso.arrasta ? 1 : 0, (n) => n === ARRASTAR);
         const arrastes = ponte.nomes().filter((n) => n === ARRASTAR);
         assert.equal(arrastes.length, caso.arrasta ? 1 : 0);
       });

@@ -51,20 +51,20 @@ async function comConteudo(corpo) {
 
 // Presses a key and reports what became of the document: "nada" (same document, same
 // address), "recarregar" (new document, same address), or the new address's path and query.
-async function pressionar(p, tecla) {
+// `navega` says whether a new document is expected, so as to wait for it and no longer.
+async function pressionar(p, tecla, navega) {
   await p.evaluate(() => {
     window.__marca = true;
   });
   const antes = { url: p.url(), historico: await p.evaluate(() => history.length) };
-  const carga = p.waitForEvent("load", { timeout: 1500 }).catch(() => null);
+  const carga = navega ? p.waitForEvent("load", { timeout: 8000 }).catch(() => null) : null;
   await p.keyboard.press(tecla);
-  const carregou = await Promise.race([carga, pausa(400).then(() => null)]);
-  if (!carregou) await pausa(50);
-  const marca = await p.evaluate(() => window.__marca === true).catch(() => false);
-  const historico = await p.evaluate(() => history.length);
-  if (marca && p.url() === antes.url) return { efeito: "nada", historico: historico - antes.historico };
-  const efeito = p.url() === antes.url ? "recarregar" : new URL(p.url()).pathname + new URL(p.url()).search;
-  return { efeito, historico: historico - antes.historico };
+  await (navega ? carga : pausa(400));
+  const marca = await p.evaluate(() => window.__marca === true);
+  const historico = (await p.evaluate(() => history.length)) - antes.historico;
+  if (marca && p.url() === antes.url) return { efeito: "nada", historico };
+  const depois = new URL(p.url());
+  return { efeito: p.url() === antes.url ? "recarregar" : depois.pathname + depois.search, historico };
 }
 
 describe("keys", () => {
@@ -96,7 +96,7 @@ describe("keys", () => {
         const origem = caso.base === "interno" ? interno : hub;
         await p.goto(`${origem}/b.html`);
         await p.goto(`${origem}${caso.caminho}`);
-        const resultado = await pressionar(p, caso.tecla);
+        const resultado = await pressionar(p, caso.tecla, caso.efeito !== "nada");
         // Replacing and reloading add no history entry; going back keeps the list too.
         assert.deepEqual(resultado, { efeito: caso.efeito, historico: 0 });
       });
@@ -108,7 +108,7 @@ describe("keys", () => {
       await p.goto(`${hub}/b.html`);
       await p.goto(`${hub}/a.html`);
       await p.goBack();
-      assert.deepEqual(await pressionar(p, "Alt+ArrowRight"), { efeito: "/a.html", historico: 0 });
+      assert.deepEqual(await pressionar(p, "Alt+ArrowRight", true), { efeito: "/a.html", historico: 0 });
     });
   });
 
@@ -131,8 +131,8 @@ describe("keys", () => {
   test("a page that prevents F5 itself keeps it; Ctrl+R still reloads", async () => {
     await comConteudo(async ({ pagina: p }) => {
       await p.goto(`${hub}/impede.html`);
-      assert.deepEqual(await pressionar(p, "F5"), { efeito: "nada", historico: 0 });
-      assert.deepEqual(await pressionar(p, "Control+r"), { efeito: "recarregar", historico: 0 });
+      assert.deepEqual(await pressionar(p, "F5", false), { efeito: "nada", historico: 0 });
+      assert.deepEqual(await pressionar(p, "Control+r", true), { efeito: "recarregar", historico: 0 });
     });
   });
 });
@@ -178,7 +178,7 @@ describe("flags", () => {
         return { adicionados, raiz: document.documentElement.dataset.norvaDesktop };
       }, fonte);
       assert.deepEqual(segunda, { adicionados: [], raiz: "1" });
-      assert.deepEqual(await pressionar(p, "F5"), { efeito: "/index.html", historico: 0 });
+      assert.deepEqual(await pressionar(p, "F5", true), { efeito: "/index.html", historico: 0 });
     });
   });
 
