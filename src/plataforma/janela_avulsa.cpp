@@ -2,7 +2,9 @@
 #include "plataforma/janela_avulsa.h"
 
 #include <algorithm>
+#include <string>
 
+#include "identidade.h"
 #include "url/url.h"
 
 namespace norva::gtk {
@@ -22,6 +24,8 @@ void ao_ficar_pronta(WebKitWebView* visao, gpointer dados) noexcept {
   GdkRectangle geometria{0, 0, 0, 0};
   webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(visao), &geometria);
   GtkWidget* janela = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // Until the page names itself.
+  gtk_window_set_title(GTK_WINDOW(janela), std::string{identidade::nome_do_produto}.c_str());
   gtk_window_set_default_size(GTK_WINDOW(janela),
                               geometria.width > 0 ? geometria.width : largura_padrao,
                               geometria.height > 0 ? geometria.height : altura_padrao);
@@ -38,7 +42,7 @@ void ao_ficar_pronta(WebKitWebView* visao, gpointer dados) noexcept {
 void ao_mudar_titulo(WebKitWebView* visao, GParamSpec*, gpointer) noexcept {
   GtkWidget* topo = gtk_widget_get_toplevel(GTK_WIDGET(visao));
   const char* titulo = webkit_web_view_get_title(visao);
-  if (GTK_IS_WINDOW(topo) && titulo != nullptr) {
+  if (GTK_IS_WINDOW(topo) && titulo != nullptr && *titulo != '\0') {
     gtk_window_set_title(GTK_WINDOW(topo), titulo);
   }
 }

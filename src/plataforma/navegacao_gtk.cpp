@@ -142,6 +142,7 @@ void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados
         // reaches becomes current at Committed.
         return;
       case WEBKIT_LOAD_COMMITTED:
+        // Not a phase the rules know; from here the new page is the view's current address.
         a.provisoria = false;
         a.endereco_confirmado = endereco_da_visao(visao);
         return;
