@@ -177,7 +177,11 @@ void responder_propriedade(GVariant* parametros, GDBusMethodInvocation* chamada)
   const char* nomes[] = {nome, nullptr};
   g_autoptr(GVariant) props = propriedades(id, nomes);
   g_autoptr(GVariant) valor = g_variant_lookup_value(props, nome, nullptr);
-  if (!existe(id) || valor == nullptr) return recusar_id(chamada, id);
+  if (!existe(id)) return recusar_id(chamada, id);
+  if (valor == nullptr) {
+    return g_dbus_method_invocation_return_error(chamada, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
+                                                 "O item %d não tem a propriedade %s", id, nome);
+  }
   g_dbus_method_invocation_return_value(chamada, g_variant_new("(v)", valor));
 }
 
