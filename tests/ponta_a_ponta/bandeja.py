@@ -240,6 +240,23 @@ class SemAnfitriaoNaBandeja(CasoComObservador):
                     self.x.ativar(self.janela)
                 self.esperar_mostrada_e_focada()
 
+    def test_anfitriao_que_chega_ou_sai_dentro_do_observador_muda_o_fechar(self):
+        observador = self.iniciar_observador(SEM_HOSPEDEIRO)
+        self.iniciar_programa()
+        item = observador.esperar_item()
+        self.hub.esperar_carga("/")
+        for hospedeiro, esperado in ((COM_HOSPEDEIRO, "esconde"), (SEM_HOSPEDEIRO, "minimiza")):
+            with self.subTest(hospedeiro=hospedeiro):
+                observador.definir_hospedeiro(hospedeiro)
+                time.sleep(0.5)  # the icon reads the property again on the watcher's signal
+                self.fechar("alt_f4")
+                if esperado == "minimiza":
+                    esperar(self.minimizada, 10, "janela minimizada ao fechar")
+                else:
+                    self.esperar_escondida(hospedeiro)
+                observador.ativar(item)
+                self.esperar_mostrada_e_focada()
+
     def test_acao_quit_sem_observador_termina_com_zero(self):
         self.iniciar_programa()
         self.hub.esperar_carga("/")

@@ -106,6 +106,12 @@ class Observador:
             return GLib.Variant("b", self.hospedeiro == COM_HOSPEDEIRO)
         return None
 
+    def definir_hospedeiro(self, hospedeiro):
+        """A host starting or stopping inside the watcher, announced as a real watcher does."""
+        self.hospedeiro = hospedeiro
+        sinal = "StatusNotifierHostRegistered" if hospedeiro == COM_HOSPEDEIRO else "StatusNotifierHostUnregistered"
+        self._conexao.emit_signal(None, CAMINHO, NOME, sinal, None)
+
     def encerrar(self):
         if self._cliente is not None:
             self._cliente.close_sync(None)
