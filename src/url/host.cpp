@@ -49,16 +49,16 @@ std::optional<url::host> parse_host(std::string_view input, bool is_opaque) {
     return url::host{opaque->empty() ? host_type::empty : host_type::opaque, std::move(*opaque)};
   }
   // 3.-4. Percent-decode, then UTF-8 decode without BOM (ill-formed bytes become U+FFFD).
+  // Without a "%" both decodings leave the (already valid UTF-8) input as it is.
   std::string domain;
-  if (input.find('%') == std::string_view::npos) {
-    domain.assign(input);  // input is already valid UTF-8
-  } else {
+  if (input.find('%') != std::string_view::npos) {
     const std::string decoded = percent_decode(input);
     domain.reserve(decoded.size());
     append_utf8_with_replacement(domain, decoded);
+    input = domain;
   }
   // 5.-6. Domain to ASCII, which also refuses forbidden domain code points.
-  auto ascii_domain = domain_to_ascii(domain);
+  auto ascii_domain = domain_to_ascii(input);
   if (!ascii_domain) return std::nullopt;
   // 7. A domain that ends in a number must be an IPv4 address.
   if (ends_in_a_number(*ascii_domain)) {

@@ -68,6 +68,16 @@ struct parser {
   [[nodiscard]] bool remaining_starts_with(char ch) const {
     return pointer + 1 < input.size() && input[pointer + 1] == ch;
   }
+  // The code points from c up to, not including, the first one that `stops`, or to the end.
+  // c itself must not stop the run, so the run is never empty.
+  template <class predicate>
+  [[nodiscard]] std::string_view run_until(predicate stops) const {
+    std::size_t end = pointer + 1;
+    while (end < input.size() && !stops(static_cast<unsigned char>(input[end]))) ++end;
+    return input.substr(pointer, end - pointer);
+  }
+  // Consumes a run from run_until: the loop's increase then moves past its last code point.
+  void skip_run(std::string_view run) { pointer += run.size() - 1; }
   void set_scheme(std::string scheme);
   // The path as a list; only called where the path cannot be opaque.
   std::vector<std::string>& segments() { return *std::get_if<std::vector<std::string>>(&url.path); }

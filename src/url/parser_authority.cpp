@@ -48,8 +48,12 @@ step parser::authority_state(int c) {
     current = state::host;
     return step::reread;
   }
-  // 3.
-  buffer.push_back(static_cast<char>(c));
+  // 3. Append c to the buffer.
+  // shortcut: takes every code point up to the next "@" or end of the authority in one run.
+  const auto run =
+      run_until([this](unsigned char b) { return b == '@' || ends_authority(b, special); });
+  buffer.append(run);
+  skip_run(run);
   return step::advance;
 }
 
@@ -87,7 +91,17 @@ step parser::host_state(int c) {
   // 4. Brackets are tracked so that the ":" of an IPv6 address does not start the port.
   if (c == '[') inside_brackets = true;
   if (c == ']') inside_brackets = false;
-  buffer.push_back(static_cast<char>(c));
+  if (c == '[' || c == ']' || c == ':') {
+    buffer.push_back(static_cast<char>(c));
+    return step::advance;
+  }
+  // shortcut: takes every code point up to the next one that this state treats apart in one
+  // run; each is appended exactly as its own run of this state would append it.
+  const auto run = run_until([this](unsigned char b) {
+    return b == '[' || b == ']' || b == ':' || ends_authority(b, special);
+  });
+  buffer.append(run);
+  skip_run(run);
   return step::advance;
 }
 

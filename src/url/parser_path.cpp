@@ -26,21 +26,25 @@ bool is_double_dot_segment(std::string_view s) {
          equals_ignoring_case(s, "%2e%2e");
 }
 
-void note_unusual_code_point(std::string_view input, std::size_t pointer, int c) {
+// Steps 2.1-2.2 of the path state and their like in the opaque path, query and fragment
+// states: validation errors only, for the code points of a run.
+void note_unusual_code_points(std::string_view input, std::size_t from, std::size_t length) {
 #ifndef NDEBUG
-  const auto uc = static_cast<unsigned char>(c);
-  if (uc < 0x80 && !is_ascii_url_code_point(uc) && uc != '%') {
-    URL_VALIDATION_ERROR("invalid-URL-unit");
-  }
-  if (uc == '%' && (pointer + 2 >= input.size() ||
-                    !is_ascii_hex_digit(static_cast<unsigned char>(input[pointer + 1])) ||
-                    !is_ascii_hex_digit(static_cast<unsigned char>(input[pointer + 2])))) {
-    URL_VALIDATION_ERROR("invalid-URL-unit");
+  for (std::size_t i = from; i < from + length; ++i) {
+    const auto c = static_cast<unsigned char>(input[i]);
+    if (c < 0x80 && !is_ascii_url_code_point(c) && c != '%') {
+      URL_VALIDATION_ERROR("invalid-URL-unit");
+    }
+    if (c == '%' &&
+        (i + 2 >= input.size() || !is_ascii_hex_digit(static_cast<unsigned char>(input[i + 1])) ||
+         !is_ascii_hex_digit(static_cast<unsigned char>(input[i + 2])))) {
+      URL_VALIDATION_ERROR("invalid-URL-unit");
+    }
   }
 #else
   static_cast<void>(input);
-  static_cast<void>(pointer);
-  static_cast<void>(c);
+  static_cast<void>(from);
+  static_cast<void>(length);
 #endif
 }
 
@@ -111,10 +115,15 @@ step parser::path_state(int c) {
     }
     return step::advance;
   }
-  // 2.1.-2.2.
-  note_unusual_code_point(input, pointer, c);
-  // 2.3.
-  percent_encode_byte(buffer, static_cast<unsigned char>(c), encode_set::path);
+  // 2.1.-2.3. Report odd code points and append c, percent-encoded.
+  // shortcut: takes every code point up to the segment's end in one run; each is encoded
+  // exactly as its own run of this state would encode it.
+  const auto run = run_until([this](unsigned char b) {
+    return b == '/' || b == '?' || b == '#' || (special && b == '\\');
+  });
+  note_unusual_code_points(input, pointer, run.size());
+  percent_encode(buffer, run, encode_set::path);
+  skip_run(run);
   return step::advance;
 }
 
@@ -132,10 +141,14 @@ step parser::opaque_path_state(int c) {
     }
     return step::advance;
   }
-  // 3.
+  // 3. Report odd code points and append c, percent-encoded.
   if (c != eof) {
-    note_unusual_code_point(input, pointer, c);
-    percent_encode_byte(path, static_cast<unsigned char>(c), encode_set::c0_control);
+    // shortcut: takes every code point up to the next "?" or "#" in one run, each encoded
+    // exactly as its own run of this state would encode it.
+    const auto run = run_until([](unsigned char b) { return b == '?' || b == '#'; });
+    note_unusual_code_points(input, pointer, run.size());
+    percent_encode(path, run, encode_set::c0_control);
+    skip_run(run);
   }
   return step::advance;
 }
@@ -149,9 +162,11 @@ step parser::query_state(int c) {
     return step::advance;
   }
   if (c != eof) {
-    note_unusual_code_point(input, pointer, c);
-    percent_encode_byte(*url.query, static_cast<unsigned char>(c),
-                        special ? encode_set::special_query : encode_set::query);
+    // shortcut: takes every code point up to the next "#" in one run.
+    const auto run = run_until([](unsigned char b) { return b == '#'; });
+    note_unusual_code_points(input, pointer, run.size());
+    percent_encode(*url.query, run, special ? encode_set::special_query : encode_set::query);
+    skip_run(run);
   }
   return step::advance;
 }
@@ -159,8 +174,11 @@ step parser::query_state(int c) {
 step parser::fragment_state(int c) {
   // 1.
   if (c != eof) {
-    note_unusual_code_point(input, pointer, c);
-    percent_encode_byte(*url.fragment, static_cast<unsigned char>(c), encode_set::fragment);
+    // shortcut: the fragment runs to the end of the input, so it is taken in one run.
+    const auto run = input.substr(pointer);
+    note_unusual_code_points(input, pointer, run.size());
+    percent_encode(*url.fragment, run, encode_set::fragment);
+    skip_run(run);
   }
   return step::advance;
 }

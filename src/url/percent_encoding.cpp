@@ -55,13 +55,23 @@ const std::array<std::uint8_t, 256> encode_set_table = build_table();
 
 void percent_encode(std::string& output, std::string_view input, encode_set set,
                     bool space_as_plus) {
-  for (const char ch : input) {
-    const auto c = static_cast<unsigned char>(ch);
+  const std::uint8_t mask = bit(set);
+  const std::size_t size = input.size();
+  output.reserve(output.size() + size);
+  // Stretches that need no encoding are copied at once.
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t clean_from = i;
+    while (i < size && (encode_set_table[static_cast<unsigned char>(input[i])] & mask) == 0) ++i;
+    output.append(input.data() + clean_from, i - clean_from);
+    if (i == size) return;
+    const auto c = static_cast<unsigned char>(input[i]);
     if (space_as_plus && c == ' ') {
-      output.push_back('+');
+      output.push_back('+');  // a space is in every set that allows it to become "+"
     } else {
-      percent_encode_byte(output, c, set);
+      append_percent_encoded_byte(output, c);
     }
+    ++i;
   }
 }
 

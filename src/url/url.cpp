@@ -1,6 +1,7 @@
 // The URL record: special schemes, the serialisers, the origin, and the parser's entry point.
 #include "url/url.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -27,23 +28,40 @@ bool url_record::is_special() const { return is_special_scheme(scheme); }
 
 std::string url_record::host_serialized() const { return host ? host->serialized : std::string{}; }
 
-std::string url_record::serialize_path() const {
-  if (const auto* opaque = std::get_if<std::string>(&path)) return *opaque;
-  const auto& segments = *std::get_if<std::vector<std::string>>(&path);
+namespace {
+
+std::size_t serialized_path_length(const url_record& url) {
+  if (const auto* opaque = std::get_if<std::string>(&url.path)) return opaque->size();
+  const auto& segments = *std::get_if<std::vector<std::string>>(&url.path);
   std::size_t length = segments.size();
   for (const auto& segment : segments) length += segment.size();
-  std::string output;
-  output.reserve(length);
-  for (const auto& segment : segments) {
+  return length;
+}
+
+void append_serialized_path(const url_record& url, std::string& output) {
+  if (const auto* opaque = std::get_if<std::string>(&url.path)) {
+    output += *opaque;
+    return;
+  }
+  for (const auto& segment : *std::get_if<std::vector<std::string>>(&url.path)) {
     output.push_back('/');
     output += segment;
   }
+}
+
+}  // namespace
+
+std::string url_record::serialize_path() const {
+  std::string output;
+  output.reserve(serialized_path_length(*this));
+  append_serialized_path(*this, output);
   return output;
 }
 
 std::string url_record::href(bool exclude_fragment) const {
   std::string output;
-  output.reserve(scheme.size() + username.size() + password.size() + host_serialized().size() + 64 +
+  output.reserve(scheme.size() + username.size() + password.size() +
+                 (host ? host->serialized.size() : 0) + serialized_path_length(*this) + 16 +
                  (query ? query->size() : 0) + (fragment ? fragment->size() : 0));
   // 1.
   output += scheme;
@@ -72,7 +90,7 @@ std::string url_record::href(bool exclude_fragment) const {
     output += "/.";
   }
   // 4.-6.
-  output += serialize_path();
+  append_serialized_path(*this, output);
   if (query) {
     output.push_back('?');
     output += *query;
@@ -105,6 +123,20 @@ std::string url_record::origin() const {
 
 namespace {
 
+// Eight bytes at a time: most addresses are ASCII, and this keeps the check off the profile.
+bool is_ascii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
 // The input with leading and trailing C0 controls and spaces trimmed, tabs and newlines
 // removed, and ill-formed UTF-8 replaced; `storage` holds it when it had to change.
 std::string_view prepare_input(std::string_view input, std::string& storage) {
@@ -119,12 +151,12 @@ std::string_view prepare_input(std::string_view input, std::string& storage) {
   }
   if (begin != 0 || end != input.size()) URL_VALIDATION_ERROR("invalid-URL-unit");
   input = input.substr(begin, end - begin);
+  // One memchr per byte value beats find_first_of, which calls memchr once per input byte.
   bool has_tab_or_newline = false;
-  for (const char ch : input) {
-    has_tab_or_newline =
-        has_tab_or_newline || detail::is_ascii_tab_or_newline(static_cast<unsigned char>(ch));
+  for (const char ch : {'\t', '\n', '\r'}) {
+    has_tab_or_newline |= !input.empty() && std::memchr(input.data(), ch, input.size()) != nullptr;
   }
-  const bool valid = detail::valid_utf8_prefix(input) == input.size();
+  const bool valid = is_ascii(input) || detail::valid_utf8_prefix(input) == input.size();
   if (!has_tab_or_newline && valid) return input;
   if (has_tab_or_newline) URL_VALIDATION_ERROR("invalid-URL-unit");
   std::string without_tabs;
