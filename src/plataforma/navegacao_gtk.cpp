@@ -10,8 +10,6 @@ namespace norva::gtk {
 
 namespace {
 
-constexpr const char* pagina_de_erro = "chrome-error://chromewebdata/";
-
 // The rules send it out of the view, but only its response can tell a top-level load from a
 // sub-frame, so the verdict waits for the response.
 bool eh_web_para_o_sistema(const programa& p, std::string_view endereco) {
@@ -33,16 +31,12 @@ std::string endereco_da_visao(WebKitWebView* visao) {
 gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
   auto* acao = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
-  const std::string endereco = endereco_do_pedido(webkit_navigation_action_get_request(acao));
+  std::string endereco = endereco_do_pedido(webkit_navigation_action_get_request(acao));
   if (eh_web_para_o_sistema(p, endereco)) {
-    p.carga.adiado_para_o_sistema = endereco;
-    p.carga.endereco_decidido.reset();
+    adiar_navegacao(p.carga, std::move(endereco));
     webkit_policy_decision_use(decisao);
-    return TRUE;
-  }
-  if (ao_navegar(*p.gancho, endereco)) {
-    p.carga.endereco_decidido = endereco;
-    p.carga.adiado_para_o_sistema.reset();
+  } else if (ao_navegar(*p.gancho, endereco)) {
+    liberar_navegacao(p.carga, std::move(endereco));
     webkit_policy_decision_use(decisao);
   } else {
     webkit_policy_decision_ignore(decisao);
@@ -58,42 +52,26 @@ gboolean decidir_resposta(programa& p, WebKitPolicyDecision* decisao) {
     // WebKit's own choice: show what it can, download the rest.
     return FALSE;
   }
+  resolver_adiada(p.carga, endereco);
   if (!webkit_response_policy_decision_is_main_frame_main_resource(resposta)) {
-    if (p.carga.adiado_para_o_sistema == endereco) {
-      p.carga.adiado_para_o_sistema.reset();
-    }
     webkit_policy_decision_use(decisao);
     return TRUE;
   }
-  p.carga.adiado_para_o_sistema.reset();
   webkit_policy_decision_ignore(decisao);
   ao_navegar(*p.gancho, endereco);
   return TRUE;
 }
 
 void relatar_inicio(programa& p, WebKitWebView* visao) {
-  // At Started the view can still report the previous page's address; the rules need the
-  // address being loaded, so it comes from the navigation that was let through.
-  auto decidido = std::exchange(p.carga.endereco_decidido, std::nullopt);
-  if (!decidido && p.carga.adiado_para_o_sistema) {
-    return;
+  if (auto endereco = endereco_do_inicio(p.carga, endereco_da_visao(visao))) {
+    ao_carregar_pagina(*p.gancho, visao::conteudo, *endereco, fase_de_carga::iniciada);
   }
-  ao_carregar_pagina(*p.gancho, visao::conteudo, decidido.value_or(endereco_da_visao(visao)),
-                     fase_de_carga::iniciada);
 }
 
 void relatar_fim(programa& p, WebKitWebView* visao) {
-  switch (std::exchange(p.carga.proximo_fim, acompanhamento_de_carga::apos_falha::relatar)) {
-    case acompanhamento_de_carga::apos_falha::relatar:
-      ao_carregar_pagina(*p.gancho, visao::conteudo,
-                         p.conteudo.endereco_confirmado.value_or(endereco_da_visao(visao)),
-                         fase_de_carga::terminada);
-      return;
-    case acompanhamento_de_carga::apos_falha::pagina_de_erro:
-      ao_carregar_pagina(*p.gancho, visao::conteudo, pagina_de_erro, fase_de_carga::terminada);
-      return;
-    case acompanhamento_de_carga::apos_falha::calar:
-      return;
+  const std::string confirmado = p.conteudo.endereco_confirmado.value_or(endereco_da_visao(visao));
+  if (auto endereco = endereco_do_fim(p.carga, confirmado)) {
+    ao_carregar_pagina(*p.gancho, visao::conteudo, *endereco, fase_de_carga::terminada);
   }
 }
 
@@ -174,20 +152,13 @@ void ao_mudar_endereco(WebKitWebView* visao, GParamSpec*, gpointer dados) noexce
 gboolean ao_falhar_carga(WebKitWebView*, WebKitLoadEvent, gchar* endereco, GError* erro,
                          gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  using apos_falha = acompanhamento_de_carga::apos_falha;
   try {
-    const auto adiado = std::exchange(p.carga.adiado_para_o_sistema, std::nullopt);
-    if (eh_parada_sem_erro(erro)) {
-      p.carga.proximo_fim = apos_falha::calar;
-    } else if (adiado && endereco != nullptr && *adiado == endereco) {
-      // An outside address that never answered still belongs to the system's browser.
-      p.carga.proximo_fim = apos_falha::calar;
-      ao_navegar(*p.gancho, *adiado);
-    } else {
-      p.carga.proximo_fim = apos_falha::pagina_de_erro;
+    const auto tipo = eh_parada_sem_erro(erro) ? tipo_de_falha::parada : tipo_de_falha::rede;
+    if (auto para_o_sistema = registrar_falha(p.carga, tipo, endereco != nullptr ? endereco : "")) {
+      ao_navegar(*p.gancho, *para_o_sistema);
     }
   } catch (...) {
-    p.carga.proximo_fim = apos_falha::calar;
+    p.carga.proximo_fim = seguimento_de_carga::apos_falha::calar;
   }
   // The content view never shows WebKit's own error page.
   return TRUE;

@@ -13,6 +13,7 @@
 #include "navegacao/politica.h"
 #include "plataforma.h"
 #include "plataforma/bandeja_sni.h"
+#include "seguimento_de_carga.h"
 
 namespace norva::gtk {
 
@@ -23,17 +24,6 @@ struct acompanhamento_de_visao {
   std::optional<std::string> endereco_confirmado;
   // Between Started and Committed the view's uri is the provisional one, not the current.
   bool provisoria = false;
-};
-
-// The content view's load being followed, from its navigation decision to its end.
-struct acompanhamento_de_carga {
-  // The address the rules let through at the last navigation action; Started reports it.
-  std::optional<std::string> endereco_decidido;
-  // An outside http(s) address whose fate waits for its response; its Started is not reported.
-  std::optional<std::string> adiado_para_o_sistema;
-  // What the Finished that follows a failure turns into.
-  enum class apos_falha { relatar, pagina_de_erro, calar };
-  apos_falha proximo_fim = apos_falha::relatar;
 };
 
 struct programa {
@@ -51,7 +41,7 @@ struct programa {
   GtkWidget* recipiente = nullptr;
   acompanhamento_de_visao barra;
   acompanhamento_de_visao conteudo;
-  acompanhamento_de_carga carga;
+  seguimento_de_carga carga;
   std::vector<GtkWindow*> janelas_avulsas;
   bandeja* icone = nullptr;
 
