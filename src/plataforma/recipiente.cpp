@@ -34,17 +34,13 @@ constexpr std::array<faixa, 8> faixas = {{
     {GDK_WINDOW_EDGE_SOUTH_EAST, "se-resize"},
 }};
 
-}  // namespace
-
-}  // namespace norva::gtk
-
-// GObject boilerplate stays at file scope, where the type macros expect it.
+// The instance and class records of the GObject type.
 struct NorvaRecipiente {
   GtkContainer pai;
-  std::array<norva::gtk::filho_posicionado, norva::gtk::maximo_de_filhos> filhos;
+  std::array<filho_posicionado, maximo_de_filhos> filhos;
   std::size_t quantos;
-  std::array<GdkWindow*, norva::gtk::faixas.size()> bordas;
-  norva::gtk::ao_alocar_recipiente ao_alocar;
+  std::array<GdkWindow*, faixas.size()> bordas;
+  ao_alocar_recipiente ao_alocar;
   gpointer dados;
   gboolean alocando;
   gboolean bordas_ativas;
@@ -53,10 +49,6 @@ struct NorvaRecipiente {
 struct NorvaRecipienteClass {
   GtkContainerClass pai;
 };
-
-namespace norva::gtk {
-
-namespace {
 
 GtkWidgetClass* classe_pai = nullptr;
 
