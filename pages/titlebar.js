@@ -141,6 +141,23 @@
     }
   }
 
+  // {ativo, progresso}: hidden when nothing is downloading; a fraction fills the line, null
+  // (size unknown) runs a segment along it.
+  function atualizarDownload(carga) {
+    const linha = document.getElementById("tb-download");
+    const ativo = Boolean(carga && carga.ativo);
+    linha.hidden = !ativo;
+    const progresso = ativo && typeof carga.progresso === "number" ? carga.progresso : null;
+    linha.classList.toggle("indeterminado", ativo && progresso === null);
+    const fracao = progresso === null ? 0 : Math.min(Math.max(progresso, 0), 1);
+    linha.firstElementChild.style.transform = progresso === null ? "" : `scaleX(${fracao})`;
+    if (progresso === null) {
+      linha.removeAttribute("aria-valuenow");
+    } else {
+      linha.setAttribute("aria-valuenow", String(Math.round(fracao * 100)));
+    }
+  }
+
   function perguntarSeMaximizada() {
     if (typeof ponte.janelaMaximizada !== "function") {
       return;
@@ -162,5 +179,6 @@
   if (typeof ponte.ouvir === "function") {
     ponte.ouvir("norva-contexto", atualizarContexto);
     ponte.ouvir("norva-max", atualizarIconeMax);
+    ponte.ouvir("norva-download", atualizarDownload);
   }
 })();

@@ -119,6 +119,10 @@ def responder_pagina_do_hub(metodo, caminho_com_query, cabecalhos, externo):
         return 200, html_tipo, hub_paginas.pagina_com_quadro(externo)
     if caminho == "/estatica":
         return 200, html_tipo, hub_paginas.pagina_estatica()
+    if caminho == "/medidas":
+        return 200, html_tipo, hub_paginas.pagina_de_medidas()
+    if caminho == "/notificacoes":
+        return 200, html_tipo, hub_paginas.pagina_de_notificacoes(externo)
     if caminho.startswith("/hub/"):
         return 200, html_tipo, hub_paginas.pagina_de_modulo("Norva Hub", caminho)
     return 404, html_tipo, hub_paginas.pagina_nao_encontrada(caminho)
@@ -130,7 +134,7 @@ RELATORIO_PDF = (b"%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
 
 def responder_no_hub(metodo, caminho_com_query, cabecalhos, corpo, externo):
     caminho = urllib.parse.urlsplit(caminho_com_query).path
-    if caminho == "/__carregou":
+    if caminho in ("/__carregou", "/__medidas", "/__permissao"):
         return 204, [], b""
     if caminho == "/v1/saude":
         return 200, [("Content-Type", "application/json")], b'{"ok":true}'
@@ -148,13 +152,44 @@ def responder_no_hub(metodo, caminho_com_query, cabecalhos, corpo, externo):
 def responder_na_segunda_origem(metodo, caminho_com_query):
     caminho = urllib.parse.urlsplit(caminho_com_query).path
     html_tipo = [("Content-Type", "text/html; charset=utf-8")]
-    if caminho == "/__carregou":
+    if caminho in ("/__carregou", "/__permissao"):
         return 204, [], b""
+    if caminho == "/notificacoes-quadro":
+        return 200, html_tipo, hub_paginas.pagina_de_notificacoes_do_quadro().encode("utf-8")
     if caminho == "/quadro":
         return 200, html_tipo, hub_paginas.pagina_do_quadro().encode("utf-8")
     if caminho == "/externo":
         return 200, html_tipo, hub_paginas.pagina_externa(metodo, caminho_com_query).encode("utf-8")
     return 404, html_tipo, hub_paginas.pagina_nao_encontrada(caminho).encode("utf-8")
+
+
+# Attachments sent in parts: /downloads/lento.bin takes a few seconds (?partes=N&ms=M);
+# /downloads/falha.bin promises more bytes than it sends and then drops the connection.
+DOWNLOADS_EM_PARTES = {"/downloads/lento.bin": False, "/downloads/falha.bin": True}
+TAMANHO_DA_PARTE = 32 * 1024
+
+
+def enviar_em_partes(manipulador, caminho_com_query, cortar):
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(caminho_com_query).query)
+    texto = query.get("partes", ["24"])[0]
+    partes = min(int(texto), 1000) if texto.isdigit() and int(texto) > 0 else 24
+    intervalo = milissegundos(query) if "ms" in query else 0.25
+    nome = caminho_com_query.split("?")[0].rsplit("/", 1)[-1]
+    manipulador.send_response(200)
+    manipulador.send_header("Content-Type", "application/octet-stream")
+    manipulador.send_header("Content-Disposition", 'attachment; filename="%s"' % nome)
+    manipulador.send_header("Content-Length", str(partes * TAMANHO_DA_PARTE))
+    manipulador.send_header("Cache-Control", "no-store")
+    manipulador.end_headers()
+    for numero in range(partes):
+        if cortar and numero == partes // 2:
+            manipulador.close_connection = True
+            manipulador.wfile.flush()
+            manipulador.connection.shutdown(socket.SHUT_RDWR)
+            return
+        manipulador.wfile.write(bytes([numero % 256]) * TAMANHO_DA_PARTE)
+        manipulador.wfile.flush()
+        time.sleep(intervalo)
 
 
 class Servidor(ThreadingHTTPServer):
@@ -241,6 +276,9 @@ class Manipulador(BaseHTTPRequestHandler):
         atraso = hub.ajustes.atraso_geral + (hub.ajustes.atraso_da_saude if caminho == "/v1/saude" else 0)
         if atraso > 0:
             time.sleep(atraso)
+        if caminho in DOWNLOADS_EM_PARTES and self.command == "GET":
+            enviar_em_partes(self, self.path, DOWNLOADS_EM_PARTES[caminho])
+            return
         self.enviar(*responder_no_hub(self.command, self.path, cabecalhos, corpo, hub.endereco_externo()))
 
 

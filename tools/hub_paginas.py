@@ -106,7 +106,16 @@ def _itens_da_inicial():
         ("link", "l-sair", "/entrar?saiu=1", "Sair da conta"),
         ("link", "l-iframe", "/iframe", "Página com quadro externo"),
         ("link", "l-relatorio", "/downloads/relatorio.pdf", "Baixar relatório"),
+        ("link", "l-lento", "/downloads/lento.bin", "Baixar arquivo grande (lento)"),
+        ("link", "l-falha", "/downloads/falha.bin", "Baixar arquivo que falha"),
+        ("link", "l-medidas", "/medidas", "Medidas da página"),
+        ("link", "l-notificacoes", "/notificacoes", "Avisos do Hub"),
     ]
+
+
+def _itens_de_medidas():
+    return [("link", "l-inicio", "/", "Voltar ao início"),
+            ("imprimir", "b-imprimir", "", "Imprimir esta página")]
 
 
 def _itens_de_links(externo):
@@ -142,6 +151,9 @@ def _montar_itens(itens):
             partes.append(_link(indice, ident, href, texto, alvo="_blank"))
         elif tipo == "janela":
             partes.append(_botao_janela(indice, ident, href, texto))
+        elif tipo == "imprimir":
+            partes.append(_item(indice, '<button type="button" class="item" id="%s" onclick="print()">%s</button>'
+                                % (ident, html.escape(texto))))
         else:
             partes.append(_formulario(indice, ident, href, texto))
     return "".join(partes)
@@ -153,7 +165,8 @@ def posicao_do_elemento(ident, externo="http://127.0.0.2:8796"):
     An id keeps its place on every page that shows it ("l-inicio" is always first), so the
     position does not depend on which page is on screen."""
     posicoes = set()
-    for itens in (_itens_da_inicial(), _itens_de_links(externo), _itens_de_modulo(), _itens_de_entrada()):
+    for itens in (_itens_da_inicial(), _itens_de_links(externo), _itens_de_modulo(), _itens_de_entrada(),
+                  _itens_de_medidas()):
         for indice, item in enumerate(itens):
             if item[1] == ident:
                 posicoes.add((_ESQUERDA + _LARGURA // 2, _TOPO + indice * _PASSO + _ALTURA // 2))
@@ -188,6 +201,41 @@ def pagina_com_quadro(externo):
     corpo = '<iframe id="quadro" title="Quadro externo" src="%s"></iframe>' % html.escape(
         externo + "/quadro", quote=True)
     return documento("Quadro · Norva Hub", "Página do Hub com um quadro de outra origem", corpo)
+
+
+# Reports the page's size in CSS pixels at its load and after every resize (zoom included).
+_SINAL_DE_MEDIDAS = (
+    "<script>function medir(){navigator.sendBeacon('/__medidas?w='+innerWidth+'&h='+innerHeight+"
+    "'&r='+devicePixelRatio)}addEventListener('load',medir);addEventListener('resize',medir);</script>"
+)
+
+
+def pagina_de_medidas():
+    return documento("Medidas · Norva Hub", "Tamanho da página em pixels CSS",
+                     _montar_itens(_itens_de_medidas()) + _SINAL_DE_MEDIDAS)
+
+
+# Asks for the notification permission at load, reports the answer to its own origin, and
+# shows a notification when it may.
+_PEDIDO_DE_AVISO = (
+    "<script>addEventListener('load',function(){var antes=Notification.permission;"
+    "Notification.requestPermission().then(function(r){"
+    "navigator.sendBeacon('/__permissao?de=%s&antes='+antes+'&r='+r);"
+    "if(r==='granted'){var n=new Notification('Relatório pronto',{body:'O fechamento de março terminou.'});"
+    "n.onclick=function(){navigator.sendBeacon('/__permissao?de=%s&clique=1')}}})})</script>"
+)
+
+
+def pagina_de_notificacoes(externo):
+    quadro = '<iframe id="quadro" title="Quadro externo" src="%s"></iframe>' % html.escape(
+        externo + "/notificacoes-quadro", quote=True)
+    return documento("Avisos · Norva Hub", "Pede permissão para avisos; o quadro é de outra origem",
+                     quadro + _PEDIDO_DE_AVISO % ("hub", "hub"))
+
+
+def pagina_de_notificacoes_do_quadro():
+    return documento("Quadro externo", "Outra origem pedindo permissão para avisos",
+                     _PEDIDO_DE_AVISO % ("quadro", "quadro"))
 
 
 def pagina_estatica():

@@ -37,7 +37,10 @@ bool eh_anexo(std::string_view content_disposition) {
   return !tipo.empty() && !iguais_sem_caixa(tipo, "inline");
 }
 
-bool deve_baixar(bool tipo_exibivel, std::string_view content_disposition) {
+bool deve_baixar(int status, bool tipo_exibivel, std::string_view content_disposition) {
+  if (status == 204 || status == 205) {
+    return false;
+  }
   return !tipo_exibivel || eh_anexo(content_disposition);
 }
 

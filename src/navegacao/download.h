@@ -9,6 +9,7 @@ namespace norva {
 // than "inline", which recipients treat as "attachment".
 bool eh_anexo(std::string_view content_disposition);
 
-bool deve_baixar(bool tipo_exibivel, std::string_view content_disposition);
+// `status` is the HTTP status, 0 for other schemes: a "no content" answer has nothing to save.
+bool deve_baixar(int status, bool tipo_exibivel, std::string_view content_disposition);
 
 }  // namespace norva

@@ -6,12 +6,16 @@
 #include "bandeja/bandeja.h"
 #include "identidade.h"
 #include "janela.h"
+#include "plataforma/downloads.h"
 #include "plataforma/geometria.h"
+#include "plataforma/impressao.h"
 #include "plataforma/janela_avulsa.h"
 #include "plataforma/navegacao_gtk.h"
+#include "plataforma/permissoes.h"
 #include "plataforma/ponte_gtk.h"
 #include "plataforma/recipiente.h"
 #include "plataforma/visoes.h"
+#include "plataforma/zoom.h"
 
 namespace norva::gtk {
 
@@ -142,9 +146,15 @@ void ligar_sinais_da_janela(programa& p) {
   ligar(p.conteudo.visao, "decide-policy", &ao_decidir_politica, p);
   ligar(p.conteudo.visao, "load-failed", &ao_falhar_carga, p);
   ligar(p.conteudo.visao, "create", &ao_criar_visao, p);
+  ligar_downloads(p);
+  ligar_zoom(p);
+  ligar_impressao(p);
+  ligar_permissoes(p);
 }
 
 void desligar_sinais_da_janela(programa& p) {
+  desligar_downloads(p);
+  desligar_permissoes(p);
   for (gpointer objeto : {static_cast<gpointer>(p.janela), static_cast<gpointer>(p.barra.visao),
                           static_cast<gpointer>(p.conteudo.visao)}) {
     if (objeto != nullptr) {
