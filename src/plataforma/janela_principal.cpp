@@ -59,6 +59,15 @@ gboolean ao_pedir_exclusao(GtkWidget*, GdkEvent*, gpointer dados) noexcept {
   }
 }
 
+// A close that goes ahead (while quitting) destroys the window and its views with it.
+void ao_destruir_janela(GtkWidget*, gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  p.janela = nullptr;
+  p.recipiente = nullptr;
+  p.barra.visao = nullptr;
+  p.conteudo.visao = nullptr;
+}
+
 void configurar_janela(GtkWindow* janela) {
   gtk_window_set_title(janela, std::string{identidade::nome_do_produto}.c_str());
   gtk_window_set_decorated(janela, FALSE);
@@ -137,6 +146,7 @@ void iniciar_arraste_se_pressionado(GtkWindow* janela) {
 void ligar_sinais_da_janela(programa& p) {
   ligar(p.janela, "window-state-event", &ao_mudar_estado_da_janela, p);
   ligar(p.janela, "delete-event", &ao_pedir_exclusao, p);
+  ligar(p.janela, "destroy", &ao_destruir_janela, p);
   for (WebKitWebView* visao : {p.barra.visao, p.conteudo.visao}) {
     ligar(visao, "load-changed", &ao_mudar_carga, p);
     ligar(visao, "notify::uri", &ao_mudar_endereco, p);
