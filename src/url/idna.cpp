@@ -124,14 +124,13 @@ std::optional<std::string> domain_to_ascii_through_icu(std::string_view domain) 
 }  // namespace detail
 
 std::optional<std::string> domain_to_ascii(std::string_view domain) {
+  const bool ascii = is_ascii(domain);
   std::string sanitized;
-  if (detail::valid_utf8_prefix(domain) != domain.size()) {
+  if (!ascii && detail::valid_utf8_prefix(domain) != domain.size()) {
     detail::append_utf8_with_replacement(sanitized, domain);
     domain = sanitized;
   }
-  if (!is_ascii(domain) || !has_no_ace_label(domain)) {
-    return detail::domain_to_ascii_through_icu(domain);
-  }
+  if (!ascii || !has_no_ace_label(domain)) return detail::domain_to_ascii_through_icu(domain);
   // shortcut: replaces step 1 (UTS #46 ToASCII). With beStrict false, an ASCII domain
   // without an "xn--" label is only mapped A-Z to a-z, and none of the checks that ICU would
   // run (Bidi, joiners, Punycode) applies to it, so ASCII lower-casing gives the same output.

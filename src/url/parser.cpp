@@ -32,6 +32,12 @@ const char* to_string(state s) {
   return names[static_cast<std::size_t>(s)];
 }
 
+namespace {
+constexpr bool is_scheme_code_point(unsigned char c) {
+  return is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.';
+}
+}  // namespace
+
 void parser::set_scheme(std::string scheme) {
   url.scheme = std::move(scheme);
   special = is_special_scheme(url.scheme);
@@ -138,12 +144,14 @@ step parser::scheme_start_state(int c) {
 
 step parser::scheme_state(int c) {
   // 1. Scheme code points, lower-cased.
-  if (c != eof) {
-    const auto uc = static_cast<unsigned char>(c);
-    if (is_ascii_alphanumeric(uc) || uc == '+' || uc == '-' || uc == '.') {
-      buffer.push_back(static_cast<char>(to_ascii_lower(uc)));
-      return step::advance;
+  if (c != eof && is_scheme_code_point(static_cast<unsigned char>(c))) {
+    // shortcut: takes the whole run of scheme code points at once.
+    const auto run = run_until([](unsigned char b) { return !is_scheme_code_point(b); });
+    for (const char ch : run) {
+      buffer.push_back(static_cast<char>(to_ascii_lower(static_cast<unsigned char>(ch))));
     }
+    skip_run(run);
+    return step::advance;
   }
   if (c != ':') {
     // 3. Not a scheme after all: start over from the first code point.

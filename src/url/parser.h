@@ -1,6 +1,7 @@
 // The basic URL parser's state machine: its states, its working data and one function per state.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,15 @@ enum class step {
   reread,     // "decrease pointer by 1": the (new) state reads the same c again
   skip_next,  // "increase pointer by 1": the next code point is consumed as well
   failure,    // return failure
+};
+
+// Bytes that end a run of code points which a state treats alike, as a lookup table.
+struct stop_set {
+  std::array<bool, 256> stops{};
+  constexpr explicit stop_set(std::string_view bytes) {
+    for (const char b : bytes) stops[static_cast<unsigned char>(b)] = true;
+  }
+  constexpr bool operator()(unsigned char b) const { return stops[b]; }
 };
 
 // c is a byte of the (valid UTF-8) input, or eof past its end.

@@ -13,6 +13,11 @@ bool ends_authority(int c, bool special) {
   return c == eof || c == '/' || c == '?' || c == '#' || (special && c == '\\');
 }
 
+constexpr stop_set authority_stops{"@/?#"};
+constexpr stop_set special_authority_stops{"@/?#\\"};
+constexpr stop_set host_stops{"[]:/?#"};
+constexpr stop_set special_host_stops{"[]:/?#\\"};
+
 }  // namespace
 
 step parser::authority_state(int c) {
@@ -50,8 +55,7 @@ step parser::authority_state(int c) {
   }
   // 3. Append c to the buffer.
   // shortcut: takes every code point up to the next "@" or end of the authority in one run.
-  const auto run =
-      run_until([this](unsigned char b) { return b == '@' || ends_authority(b, special); });
+  const auto run = special ? run_until(special_authority_stops) : run_until(authority_stops);
   buffer.append(run);
   skip_run(run);
   return step::advance;
@@ -97,9 +101,7 @@ step parser::host_state(int c) {
   }
   // shortcut: takes every code point up to the next one that this state treats apart in one
   // run; each is appended exactly as its own run of this state would append it.
-  const auto run = run_until([this](unsigned char b) {
-    return b == '[' || b == ']' || b == ':' || ends_authority(b, special);
-  });
+  const auto run = special ? run_until(special_host_stops) : run_until(host_stops);
   buffer.append(run);
   skip_run(run);
   return step::advance;

@@ -1,4 +1,6 @@
 // The basic URL parser's path start, path, opaque path, query and fragment states.
+#include <cstring>
+
 #include "url/characters.h"
 #include "url/parser.h"
 #include "url/percent_encoding.h"
@@ -6,6 +8,10 @@
 
 namespace url::detail {
 namespace {
+
+constexpr stop_set path_stops{"/?#"};
+constexpr stop_set special_path_stops{"/?#\\"};
+constexpr stop_set opaque_path_stops{"?#"};
 
 bool equals_ignoring_case(std::string_view a, std::string_view lower) {
   if (a.size() != lower.size()) return false;
@@ -102,6 +108,7 @@ step parser::path_state(int c) {
     } else {
       // 1.4. "C|" as the first segment of a file URL becomes "C:".
       if (url.scheme == "file" && path.empty() && is_windows_drive_letter(buffer)) buffer[1] = ':';
+      if (path.capacity() == 0) path.reserve(6);  // one allocation for most paths
       path.push_back(buffer);
     }
     // 1.5.-1.7.
@@ -118,9 +125,7 @@ step parser::path_state(int c) {
   // 2.1.-2.3. Report odd code points and append c, percent-encoded.
   // shortcut: takes every code point up to the segment's end in one run; each is encoded
   // exactly as its own run of this state would encode it.
-  const auto run = run_until([this](unsigned char b) {
-    return b == '/' || b == '?' || b == '#' || (special && b == '\\');
-  });
+  const auto run = special ? run_until(special_path_stops) : run_until(path_stops);
   note_unusual_code_points(input, pointer, run.size());
   percent_encode(buffer, run, encode_set::path);
   skip_run(run);
@@ -145,7 +150,7 @@ step parser::opaque_path_state(int c) {
   if (c != eof) {
     // shortcut: takes every code point up to the next "?" or "#" in one run, each encoded
     // exactly as its own run of this state would encode it.
-    const auto run = run_until([](unsigned char b) { return b == '?' || b == '#'; });
+    const auto run = run_until(opaque_path_stops);
     note_unusual_code_points(input, pointer, run.size());
     percent_encode(path, run, encode_set::c0_control);
     skip_run(run);
@@ -163,7 +168,11 @@ step parser::query_state(int c) {
   }
   if (c != eof) {
     // shortcut: takes every code point up to the next "#" in one run.
-    const auto run = run_until([](unsigned char b) { return b == '#'; });
+    const void* hash = std::memchr(input.data() + pointer, '#', input.size() - pointer);
+    const std::size_t end =
+        hash ? static_cast<std::size_t>(static_cast<const char*>(hash) - input.data())
+             : input.size();
+    const auto run = input.substr(pointer, end - pointer);
     note_unusual_code_points(input, pointer, run.size());
     percent_encode(*url.query, run, special ? encode_set::special_query : encode_set::query);
     skip_run(run);

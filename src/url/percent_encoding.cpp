@@ -53,6 +53,15 @@ constexpr std::array<std::uint8_t, 256> build_table() {
 
 const std::array<std::uint8_t, 256> encode_set_table = build_table();
 
+namespace {
+// The sets that any of eight bytes belongs to; one test then clears eight clean bytes.
+std::uint8_t bits_of_eight(const char* bytes) {
+  std::uint8_t bits = 0;
+  for (int k = 0; k < 8; ++k) bits |= encode_set_table[static_cast<unsigned char>(bytes[k])];
+  return bits;
+}
+}  // namespace
+
 void percent_encode(std::string& output, std::string_view input, encode_set set,
                     bool space_as_plus) {
   const std::uint8_t mask = bit(set);
@@ -62,6 +71,7 @@ void percent_encode(std::string& output, std::string_view input, encode_set set,
   std::size_t i = 0;
   for (;;) {
     const std::size_t clean_from = i;
+    while (i + 8 <= size && (bits_of_eight(input.data() + i) & mask) == 0) i += 8;
     while (i < size && (encode_set_table[static_cast<unsigned char>(input[i])] & mask) == 0) ++i;
     output.append(input.data() + clean_from, i - clean_from);
     if (i == size) return;

@@ -123,18 +123,32 @@ std::string url_record::origin() const {
 
 namespace {
 
-// Eight bytes at a time: most addresses are ASCII, and this keeps the check off the profile.
-bool is_ascii(std::string_view text) {
+struct input_scan {
+  bool has_tab_or_newline = false;
+  bool has_non_ascii = false;
+};
+
+// One pass, eight bytes at a time: a word with no byte below 0x0E and none above 0x7F holds
+// neither a tab, a newline nor a non-ASCII byte, and only other words are looked at bytewise.
+input_scan scan_input(std::string_view text) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t high = 0x8080808080808080ULL;
+  input_scan result;
+  const auto look_at = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      const auto c = static_cast<unsigned char>(text[k]);
+      result.has_tab_or_newline |= detail::is_ascii_tab_or_newline(c);
+      result.has_non_ascii |= c >= 0x80;
+    }
+  };
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    if ((word & 0x8080808080808080ULL) != 0) return false;
+    if (((word | ((word - ones * 0x0E) & ~word)) & high) != 0) look_at(i, i + 8);
   }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  }
-  return true;
+  look_at(i, text.size());
+  return result;
 }
 
 // The input with leading and trailing C0 controls and spaces trimmed, tabs and newlines
@@ -151,12 +165,9 @@ std::string_view prepare_input(std::string_view input, std::string& storage) {
   }
   if (begin != 0 || end != input.size()) URL_VALIDATION_ERROR("invalid-URL-unit");
   input = input.substr(begin, end - begin);
-  // One memchr per byte value beats find_first_of, which calls memchr once per input byte.
-  bool has_tab_or_newline = false;
-  for (const char ch : {'\t', '\n', '\r'}) {
-    has_tab_or_newline |= !input.empty() && std::memchr(input.data(), ch, input.size()) != nullptr;
-  }
-  const bool valid = is_ascii(input) || detail::valid_utf8_prefix(input) == input.size();
+  const input_scan scan = scan_input(input);
+  const bool has_tab_or_newline = scan.has_tab_or_newline;
+  const bool valid = !scan.has_non_ascii || detail::valid_utf8_prefix(input) == input.size();
   if (!has_tab_or_newline && valid) return input;
   if (has_tab_or_newline) URL_VALIDATION_ERROR("invalid-URL-unit");
   std::string without_tabs;

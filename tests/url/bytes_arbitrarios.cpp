@@ -49,6 +49,23 @@ TEST(BytesArbitrarios, UtfInvalidoENulTemRespostaDefinida) {
   }
 }
 
+// Tabs and newlines are removed wherever they stand, also across the eight-byte words in
+// which the input is scanned.
+TEST(BytesArbitrarios, TabulacaoOuQuebraEmQualquerPosicao) {
+  const std::string limpo = "https://hub.norva.com.br:8443/a/b?c=d#e";
+  const std::string esperado = analisar_copia(limpo)->href();
+  for (const char separador : {'\t', '\n', '\r'}) {
+    for (std::size_t i = 0; i <= limpo.size(); ++i) {
+      std::string entrada = limpo;
+      entrada.insert(i, 1, separador);
+      SCOPED_TRACE(testing::Message() << "byte " << int{separador} << " at " << i);
+      const auto resultado = analisar_copia(entrada);
+      ASSERT_TRUE(resultado.has_value());
+      EXPECT_EQ(resultado->href(), esperado);
+    }
+  }
+}
+
 struct caso_grande {
   const char* nome;
   std::function<std::string()> gerar;

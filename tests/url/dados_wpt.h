@@ -21,6 +21,11 @@ struct entrada_de_dados {
   nlohmann::json caso;
 };
 
+// gtest prints a failing entry as its index and JSON text.
+inline void PrintTo(const entrada_de_dados& entrada, std::ostream* saida) {
+  *saida << "#" << entrada.indice << " " << entrada.caso.dump();
+}
+
 // Every object entry of a JSON array file in tests/dados (comment strings are skipped).
 inline std::vector<entrada_de_dados> ler_entradas(const std::string& relativo) {
   std::ifstream arquivo(std::string(NORVA_DADOS_DE_TESTE) + "/" + relativo);

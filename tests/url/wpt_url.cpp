@@ -18,6 +18,11 @@ struct parametro_url {
   entrada_de_dados dados;
 };
 
+void PrintTo(const parametro_url& parametro, std::ostream* saida) {
+  *saida << parametro.arquivo << " ";
+  PrintTo(parametro.dados, saida);
+}
+
 class TesteDadosUrl : public ::testing::TestWithParam<parametro_url> {};
 
 TEST_P(TesteDadosUrl, AnalisaComoONavegador) {
