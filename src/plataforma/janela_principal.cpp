@@ -14,6 +14,7 @@
 #include "plataforma/permissoes.h"
 #include "plataforma/ponte_gtk.h"
 #include "plataforma/recipiente.h"
+#include "plataforma/recuperacao_gtk.h"
 #include "plataforma/visoes.h"
 #include "plataforma/zoom.h"
 
@@ -156,6 +157,7 @@ void ligar_sinais_da_janela(programa& p) {
   ligar(p.conteudo.visao, "decide-policy", &ao_decidir_politica, p);
   ligar(p.conteudo.visao, "load-failed", &ao_falhar_carga, p);
   ligar(p.conteudo.visao, "create", &ao_criar_visao, p);
+  ligar_recuperacao(p);
   ligar_downloads(p);
   ligar_zoom(p);
   ligar_impressao(p);

@@ -1,0 +1,56 @@
+// Recovering the views after their web process died, counted with times given by the caller.
+#include "navegacao/recuperacao.h"
+
+#include "identidade.h"
+#include "navegacao/rotulo.h"
+
+namespace norva {
+
+recuperacao recuperar_apos_queda(quedas_do_conteudo& quedas, visao v, instante agora) {
+  if (v == visao::barra_de_titulo) {
+    return recuperacao::recarregar_a_barra;
+  }
+  auto& instantes = quedas.instantes;
+  // A time before the last one recorded (a clock that is not monotonic) starts the count over.
+  if (!instantes.empty() && agora < instantes.back()) {
+    instantes.clear();
+  }
+  while (!instantes.empty() && agora - instantes.front() >= intervalo_das_quedas) {
+    instantes.pop_front();
+  }
+  instantes.push_back(agora);
+  while (instantes.size() > quedas_ate_desistir) {
+    instantes.pop_front();
+  }
+  return instantes.size() >= quedas_ate_desistir ? recuperacao::abrir_pagina_de_erro
+                                                 : recuperacao::abrir_pagina_inicial;
+}
+
+std::string_view endereco_de_recuperacao(recuperacao r) {
+  switch (r) {
+    case recuperacao::recarregar_a_barra:
+      return identidade::pagina_da_barra;
+    case recuperacao::abrir_pagina_inicial:
+      return identidade::pagina_inicial;
+    case recuperacao::abrir_pagina_de_erro:
+      return identidade::pagina_inicial_com_erro;
+  }
+  return identidade::pagina_inicial;
+}
+
+std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do_endereco) {
+  if (titulo_da_janela(rotulo_do_endereco) == titulo) {
+    return std::string{rotulo_do_endereco};
+  }
+  // Otherwise the label was set by a page; undo the suffix that a label without the brand gets.
+  constexpr std::string_view sufixo = " · Norva";
+  if (titulo.size() > sufixo.size() && titulo.ends_with(sufixo)) {
+    const auto antes = titulo.substr(0, titulo.size() - sufixo.size());
+    if (antes.find("Norva") == std::string_view::npos) {
+      return std::string{antes};
+    }
+  }
+  return std::string{titulo};
+}
+
+}  // namespace norva

@@ -1,0 +1,43 @@
+// What a view does after its web process died: the title bar reloads, the content view goes
+// back to the start page, and stays on its error state once the deaths repeat.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "plataforma.h"
+
+namespace norva {
+
+using instante = std::chrono::steady_clock::time_point;
+
+// A page that keeps killing its process would otherwise reload forever: this many deaths of
+// the content view within the interval leave it on the start page's error state.
+inline constexpr std::size_t quedas_ate_desistir = 3;
+inline constexpr std::chrono::seconds intervalo_das_quedas{60};
+
+// The content view's recent deaths, oldest first.
+struct quedas_do_conteudo {
+  std::deque<instante> instantes;
+};
+
+enum class recuperacao {
+  recarregar_a_barra,    // the title bar page again
+  abrir_pagina_inicial,  // the start page, which checks the hub and opens it
+  abrir_pagina_de_erro,  // the start page in its error state; only the user retries
+};
+
+// Records a death of the view's web process at `agora` and says how the view recovers.
+recuperacao recuperar_apos_queda(quedas_do_conteudo& quedas, visao v, instante agora);
+
+// The embedded page that the recovery loads.
+std::string_view endereco_de_recuperacao(recuperacao r);
+
+// The context label that a reloaded title bar should show: the label that made the window's
+// title `titulo`, preferring the one of the content view's address (`rotulo_do_endereco`),
+// since two labels can give the same title.
+std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do_endereco);
+
+}  // namespace norva

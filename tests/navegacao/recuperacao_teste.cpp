@@ -1,0 +1,132 @@
+// Recovery after a web process died: which page each view loads, and when the content view
+// stops retrying.
+#include "navegacao/recuperacao.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "identidade.h"
+
+namespace norva {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr auto inicial = recuperacao::abrir_pagina_inicial;
+constexpr auto erro = recuperacao::abrir_pagina_de_erro;
+
+instante em(milliseconds desde_o_inicio) { return instante{} + seconds{1000} + desde_o_inicio; }
+
+struct queda {
+  visao v;
+  milliseconds quando;
+  recuperacao esperada;
+};
+
+struct caso_de_quedas {
+  const char* nome;
+  std::vector<queda> quedas;
+};
+
+const caso_de_quedas casos[] = {
+    {"primeira_queda_volta_ao_inicio", {{visao::conteudo, milliseconds{0}, inicial}}},
+    {"tres_em_um_minuto_param_no_erro",
+     {{visao::conteudo, milliseconds{0}, inicial},
+      {visao::conteudo, milliseconds{20'000}, inicial},
+      {visao::conteudo, milliseconds{59'999}, erro}}},
+    {"tres_rapidas_param_no_erro",
+     {{visao::conteudo, milliseconds{0}, inicial},
+      {visao::conteudo, milliseconds{1}, inicial},
+      {visao::conteudo, milliseconds{2}, erro}}},
+    {"a_primeira_sai_da_conta_ao_fim_do_minuto",
+     {{visao::conteudo, milliseconds{0}, inicial},
+      {visao::conteudo, milliseconds{20'000}, inicial},
+      {visao::conteudo, milliseconds{60'000}, inicial}}},
+    {"continua_no_erro_enquanto_as_quedas_se_repetem",
+     {{visao::conteudo, milliseconds{0}, inicial},
+      {visao::conteudo, milliseconds{10'000}, inicial},
+      {visao::conteudo, milliseconds{20'000}, erro},
+      {visao::conteudo, milliseconds{30'000}, erro},
+      {visao::conteudo, milliseconds{75'000}, erro}}},
+    {"depois_de_um_minuto_calmo_volta_a_tentar",
+     {{visao::conteudo, milliseconds{0}, inicial},
+      {visao::conteudo, milliseconds{1'000}, inicial},
+      {visao::conteudo, milliseconds{2'000}, erro},
+      {visao::conteudo, milliseconds{62'001}, inicial},
+      {visao::conteudo, milliseconds{63'000}, inicial}}},
+    {"quedas_espalhadas_nunca_param",
+     {{visao::conteudo, milliseconds{0}, inicial},
+      {visao::conteudo, milliseconds{40'000}, inicial},
+      {visao::conteudo, milliseconds{80'000}, inicial},
+      {visao::conteudo, milliseconds{120'000}, inicial},
+      {visao::conteudo, milliseconds{160'000}, inicial}}},
+    {"a_barra_sempre_recarrega_e_nao_conta",
+     {{visao::conteudo, milliseconds{0}, inicial},
+      {visao::barra_de_titulo, milliseconds{1}, recuperacao::recarregar_a_barra},
+      {visao::barra_de_titulo, milliseconds{2}, recuperacao::recarregar_a_barra},
+      {visao::barra_de_titulo, milliseconds{3}, recuperacao::recarregar_a_barra},
+      {visao::conteudo, milliseconds{4}, inicial}}},
+    {"relogio_que_volta_recomeca_a_conta",
+     {{visao::conteudo, milliseconds{50'000}, inicial},
+      {visao::conteudo, milliseconds{51'000}, inicial},
+      {visao::conteudo, milliseconds{10'000}, inicial},
+      {visao::conteudo, milliseconds{11'000}, inicial},
+      {visao::conteudo, milliseconds{12'000}, erro}}},
+};
+
+TEST(Recuperacao, DecisaoPorQueda) {
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    quedas_do_conteudo quedas;
+    for (std::size_t i = 0; i < c.quedas.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& q = c.quedas[i];
+      EXPECT_EQ(recuperar_apos_queda(quedas, q.v, em(q.quando)), q.esperada);
+    }
+  }
+}
+
+TEST(Recuperacao, HistoricoNaoCresceSemLimite) {
+  quedas_do_conteudo quedas;
+  for (int i = 0; i < 1000; ++i) {
+    recuperar_apos_queda(quedas, visao::conteudo, em(milliseconds{i}));
+  }
+  EXPECT_LE(quedas.instantes.size(), quedas_ate_desistir);
+}
+
+TEST(Recuperacao, EnderecosDasPaginas) {
+  EXPECT_EQ(endereco_de_recuperacao(recuperacao::recarregar_a_barra), identidade::pagina_da_barra);
+  EXPECT_EQ(endereco_de_recuperacao(inicial), "norva-app://norva.localhost/index.html");
+  EXPECT_EQ(endereco_de_recuperacao(erro), "norva-app://norva.localhost/index.html?erro=1");
+}
+
+struct caso_de_rotulo {
+  const char* nome;
+  const char* titulo;
+  const char* rotulo_do_endereco;
+  const char* esperado;
+};
+
+constexpr caso_de_rotulo casos_de_rotulo[] = {
+    {"rotulo_do_endereco_com_marca", "Norva BI", "Norva BI", "Norva BI"},
+    {"rotulo_do_endereco_sem_marca", "Equipe & RLS · Norva", "Equipe & RLS", "Equipe & RLS"},
+    // Both "Entrar" and "Entrar · Norva" make this title; the address decides.
+    {"titulo_ambiguo_segue_o_endereco", "Entrar · Norva", "Entrar · Norva", "Entrar · Norva"},
+    {"rotulo_posto_pela_pagina_com_marca", "Norva · Sem conexão", "Conectando à Norva…",
+     "Norva · Sem conexão"},
+    {"rotulo_posto_pela_pagina_sem_marca", "Relatórios · Norva", "Norva Hub", "Relatórios"},
+    {"so_o_sufixo_fica_como_esta", " · Norva", "Norva Hub", " · Norva"},
+    {"titulo_sem_sufixo", "Norva", "Norva Hub", "Norva"},
+};
+
+TEST(Recuperacao, RotuloParaABarraRecarregada) {
+  for (const auto& c : casos_de_rotulo) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(rotulo_do_titulo(c.titulo, c.rotulo_do_endereco), c.esperado);
+  }
+}
+
+}  // namespace
+}  // namespace norva
