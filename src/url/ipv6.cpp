@@ -48,6 +48,30 @@ bool parse_ipv4_tail(std::string_view input, std::size_t pointer, ipv6_address& 
   return numbers_seen == 4;
 }
 
+// Steps 6.3-6.4: up to four hex digits from `pointer` into `value`; returns how many.
+std::size_t read_hex_digits(std::string_view input, std::size_t pointer, unsigned& value) {
+  std::size_t length = 0;
+  while (length < 4 && pointer + length < input.size() &&
+         is_ascii_hex_digit(static_cast<unsigned char>(input[pointer + length]))) {
+    value = value * 0x10 +
+            static_cast<unsigned>(hex_value(static_cast<unsigned char>(input[pointer + length])));
+    ++length;
+  }
+  return length;
+}
+
+// Step 7: the pieces written after "::" move to the end of the address.
+void move_pieces_after_compression(ipv6_address& address, std::size_t compress,
+                                   std::size_t piece_index) {
+  std::size_t swaps = piece_index - compress;
+  piece_index = 7;
+  while (piece_index != 0 && swaps > 0) {
+    std::swap(address[piece_index], address[compress + swaps - 1]);
+    --piece_index;
+    --swaps;
+  }
+}
+
 }  // namespace
 
 std::optional<ipv6_address> parse_ipv6(std::string_view input) {
@@ -78,12 +102,8 @@ std::optional<ipv6_address> parse_ipv6(std::string_view input) {
     }
     // 6.3.-6.4. Up to four hex digits.
     unsigned value = 0;
-    std::size_t length = 0;
-    while (length < 4 && is_ascii_hex_digit(at(pointer))) {
-      value = value * 0x10 + static_cast<unsigned>(hex_value(at(pointer)));
-      ++pointer;
-      ++length;
-    }
+    const std::size_t length = read_hex_digits(input, pointer, value);
+    pointer += length;
     // 6.5. An IPv4 tail fills the last two pieces.
     if (at(pointer) == '.') {
       if (length == 0) return std::nullopt;
@@ -105,13 +125,7 @@ std::optional<ipv6_address> parse_ipv6(std::string_view input) {
   }
   // 7. Move the pieces after "::" to the end.
   if (compress) {
-    std::size_t swaps = piece_index - *compress;
-    piece_index = 7;
-    while (piece_index != 0 && swaps > 0) {
-      std::swap(address[piece_index], address[*compress + swaps - 1]);
-      --piece_index;
-      --swaps;
-    }
+    move_pieces_after_compression(address, *compress, piece_index);
   } else if (piece_index != 8) {
     // 8. Without "::" all eight pieces are needed.
     return std::nullopt;

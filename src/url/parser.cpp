@@ -1,5 +1,4 @@
-// The basic URL parser's loop, and its states from scheme start to special authority ignore
-// slashes.
+// The basic URL parser's loop, and its scheme start, scheme and no scheme states.
 #include "url/parser.h"
 
 #include "url/characters.h"
@@ -57,71 +56,34 @@ std::optional<url_record> basic_parse(std::string_view input, const url_record* 
     const int c = p.pointer < input.size() ? static_cast<unsigned char>(input[p.pointer]) : eof;
     URL_TRACE_STATE(to_string(p.current));
     step next = step::failure;
+    // clang-format off
     switch (p.current) {
-      case state::scheme_start:
-        next = p.scheme_start_state(c);
-        break;
-      case state::scheme:
-        next = p.scheme_state(c);
-        break;
-      case state::no_scheme:
-        next = p.no_scheme_state(c);
-        break;
+      case state::scheme_start:                     next = p.scheme_start_state(c); break;
+      case state::scheme:                           next = p.scheme_state(c); break;
+      case state::no_scheme:                        next = p.no_scheme_state(c); break;
       case state::special_relative_or_authority:
-        next = p.special_relative_or_authority_state(c);
-        break;
-      case state::path_or_authority:
-        next = p.path_or_authority_state(c);
-        break;
-      case state::relative:
-        next = p.relative_state(c);
-        break;
-      case state::relative_slash:
-        next = p.relative_slash_state(c);
-        break;
+        next = p.special_relative_or_authority_state(c); break;
+      case state::path_or_authority:                next = p.path_or_authority_state(c); break;
+      case state::relative:                         next = p.relative_state(c); break;
+      case state::relative_slash:                   next = p.relative_slash_state(c); break;
       case state::special_authority_slashes:
-        next = p.special_authority_slashes_state(c);
-        break;
+        next = p.special_authority_slashes_state(c); break;
       case state::special_authority_ignore_slashes:
-        next = p.special_authority_ignore_slashes_state(c);
-        break;
-      case state::authority:
-        next = p.authority_state(c);
-        break;
-      case state::host:
-        next = p.host_state(c);
-        break;
-      case state::hostname:
-        next = p.host_state(c);
-        break;
-      case state::port:
-        next = p.port_state(c);
-        break;
-      case state::file:
-        next = p.file_state(c);
-        break;
-      case state::file_slash:
-        next = p.file_slash_state(c);
-        break;
-      case state::file_host:
-        next = p.file_host_state(c);
-        break;
-      case state::path_start:
-        next = p.path_start_state(c);
-        break;
-      case state::path:
-        next = p.path_state(c);
-        break;
-      case state::opaque_path:
-        next = p.opaque_path_state(c);
-        break;
-      case state::query:
-        next = p.query_state(c);
-        break;
-      case state::fragment:
-        next = p.fragment_state(c);
-        break;
+        next = p.special_authority_ignore_slashes_state(c); break;
+      case state::authority:                        next = p.authority_state(c); break;
+      case state::host:                             next = p.host_state(c); break;
+      case state::hostname:                         next = p.host_state(c); break;
+      case state::port:                             next = p.port_state(c); break;
+      case state::file:                             next = p.file_state(c); break;
+      case state::file_slash:                       next = p.file_slash_state(c); break;
+      case state::file_host:                        next = p.file_host_state(c); break;
+      case state::path_start:                       next = p.path_start_state(c); break;
+      case state::path:                             next = p.path_state(c); break;
+      case state::opaque_path:                      next = p.opaque_path_state(c); break;
+      case state::query:                            next = p.query_state(c); break;
+      case state::fragment:                         next = p.fragment_state(c); break;
     }
+    // clang-format on
     if (next == step::failure) return std::nullopt;
     if (next == step::reread) continue;
     if (c == eof) break;
@@ -210,103 +172,6 @@ step parser::no_scheme_state(int c) {
   // 3.-4.
   current = base->scheme != "file" ? state::relative : state::file;
   return step::reread;
-}
-
-step parser::special_relative_or_authority_state(int c) {
-  // 1.
-  if (c == '/' && remaining_starts_with('/')) {
-    current = state::special_authority_ignore_slashes;
-    return step::skip_next;
-  }
-  // 2.
-  URL_VALIDATION_ERROR("special-scheme-missing-following-solidus");
-  current = state::relative;
-  return step::reread;
-}
-
-step parser::path_or_authority_state(int c) {
-  // 1.-2.
-  if (c == '/') {
-    current = state::authority;
-    return step::advance;
-  }
-  current = state::path;
-  return step::reread;
-}
-
-step parser::relative_state(int c) {
-  // 2. The base supplies the scheme (1: it is not "file").
-  set_scheme(base->scheme);
-  // 3.-4.
-  if (c == '/' || (special && c == '\\')) {
-    if (c == '\\') URL_VALIDATION_ERROR("invalid-reverse-solidus");
-    current = state::relative_slash;
-    return step::advance;
-  }
-  // 5.1. Everything but the fragment comes from the base.
-  url.username = base->username;
-  url.password = base->password;
-  url.host = base->host;
-  url.port = base->port;
-  url.path = base->path;
-  url.query = base->query;
-  // 5.2.-5.4.
-  if (c == '?') {
-    url.query.emplace();
-    current = state::query;
-  } else if (c == '#') {
-    url.fragment.emplace();
-    current = state::fragment;
-  } else if (c != eof) {
-    url.query.reset();
-    shorten_path();
-    current = state::path;
-    return step::reread;
-  }
-  return step::advance;
-}
-
-step parser::relative_slash_state(int c) {
-  // 1.
-  if (special && (c == '/' || c == '\\')) {
-    if (c == '\\') URL_VALIDATION_ERROR("invalid-reverse-solidus");
-    current = state::special_authority_ignore_slashes;
-    return step::advance;
-  }
-  // 2.
-  if (c == '/') {
-    current = state::authority;
-    return step::advance;
-  }
-  // 3.
-  url.username = base->username;
-  url.password = base->password;
-  url.host = base->host;
-  url.port = base->port;
-  current = state::path;
-  return step::reread;
-}
-
-step parser::special_authority_slashes_state(int c) {
-  // 1.
-  if (c == '/' && remaining_starts_with('/')) {
-    current = state::special_authority_ignore_slashes;
-    return step::skip_next;
-  }
-  // 2.
-  URL_VALIDATION_ERROR("special-scheme-missing-following-solidus");
-  current = state::special_authority_ignore_slashes;
-  return step::reread;
-}
-
-step parser::special_authority_ignore_slashes_state(int c) {
-  // 1.-2. Any number of slashes and backslashes before the authority.
-  if (c != '/' && c != '\\') {
-    current = state::authority;
-    return step::reread;
-  }
-  URL_VALIDATION_ERROR("special-scheme-missing-following-solidus");
-  return step::advance;
 }
 
 }  // namespace url::detail
