@@ -121,6 +121,8 @@ void preparar_estado(programa& p) {
 int executar(int argc, char** argv) {
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
+  // Only X11 (XWayland on a Wayland desktop) lets the window go back to its saved position.
+  gdk_set_allowed_backends("x11,*");
   programa p;
   p.aplicacao = gtk_application_new(identificador.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   GApplication* aplicacao = G_APPLICATION(p.aplicacao);

@@ -54,7 +54,9 @@ class CasoComObservador(CasoPontaAPonta):
     def fechar(self, como):
         """The ways a person closes the main window."""
         if como == "alt_f4":
+            # The window manager closes the window it has focused, so the keys wait for it.
             self.x.ativar(self.janela)
+            esperar(lambda: self.x.janela_ativa() == self.janela, 10, "janela focada antes do Alt+F4")
             self.x.teclar("alt+F4")
         elif como == "gerenciador":
             self.ambiente.executar(["wmctrl", "-i", "-c", hex(self.janela)], verificar=True)
@@ -211,34 +213,40 @@ class SemAnfitriaoNaBandeja(CasoComObservador):
     modo_do_observador = None
 
     def test_fechar_minimiza_ou_esconde_conforme_o_observador(self):
-        casos = [("sem_observador", None, "minimiza"), ("observador_sem_anfitriao", SEM_HOSPEDEIRO, "minimiza"),
-                 ("observador_sem_a_propriedade", SEM_PROPRIEDADE, "esconde"),
-                 ("observador_com_anfitriao", COM_HOSPEDEIRO, "esconde"),
-                 ("observador_foi_embora", None, "minimiza")]
-        self.iniciar_programa()
-        self.hub.esperar_carga("/")
-        for nome, modo, esperado in casos:
+        # Watchers started (a mode) or stopped (None) one after the other, after the program.
+        casos = [("sem_observador", [], "minimiza"),
+                 ("observador_sem_anfitriao", [SEM_HOSPEDEIRO], "minimiza"),
+                 ("observador_sem_a_propriedade", [SEM_PROPRIEDADE], "esconde"),
+                 ("observador_com_anfitriao", [COM_HOSPEDEIRO], "esconde"),
+                 ("observador_foi_embora", [COM_HOSPEDEIRO, None], "minimiza"),
+                 ("observador_voltou", [COM_HOSPEDEIRO, None, COM_HOSPEDEIRO], "esconde")]
+        for nome, passos, esperado in casos:
             with self.subTest(nome=nome):
+                self.iniciar_programa()
+                self.hub.esperar_carga("/")
                 observador = None
-                if modo is not None:
-                    # A watcher that appears after the start still gets the item.
-                    observador = self.iniciar_observador(modo)
-                    item = observador.esperar_item()
-                    # The icon asks the watcher for a host just after it registers; nothing on
-                    # the bus tells the test when that answer has arrived.
+                try:
+                    for modo in passos:
+                        if modo is None:
+                            observador.encerrar()
+                            observador = None
+                            continue
+                        # A watcher that appears after the start still gets the item.
+                        observador = self.iniciar_observador(modo)
+                        observador.esperar_item()
+                    # The icon asks the watcher for a host just after it registers or leaves;
+                    # nothing on the bus tells the test when that answer has arrived.
                     time.sleep(0.5)
-                self.fechar("botao_da_barra" if modo is None else "alt_f4")
-                if esperado == "minimiza":
-                    esperar(self.minimizada, 10, "janela minimizada ao fechar")
-                else:
-                    self.esperar_escondida(nome)
-                self.assertIsNone(self.programa.poll(), "o programa terminou ao fechar")
-                if observador is not None:
-                    observador.ativar(item)
-                    observador.encerrar()
-                else:
-                    self.x.ativar(self.janela)
-                self.esperar_mostrada_e_focada()
+                    self.fechar("botao_da_barra" if observador is None else "gerenciador")
+                    if esperado == "minimiza":
+                        esperar(self.minimizada, 10, "janela minimizada ao fechar")
+                    else:
+                        self.esperar_escondida(nome)
+                    self.assertIsNone(self.programa.poll(), "o programa terminou ao fechar")
+                finally:
+                    if observador is not None:
+                        observador.encerrar()
+                self.assertEqual(self.encerrar_programa(), 0)
 
     def test_anfitriao_que_chega_ou_sai_dentro_do_observador_muda_o_fechar(self):
         observador = self.iniciar_observador(SEM_HOSPEDEIRO)
@@ -249,7 +257,7 @@ class SemAnfitriaoNaBandeja(CasoComObservador):
             with self.subTest(hospedeiro=hospedeiro):
                 observador.definir_hospedeiro(hospedeiro)
                 time.sleep(0.5)  # the icon reads the property again on the watcher's signal
-                self.fechar("alt_f4")
+                self.fechar("gerenciador")
                 if esperado == "minimiza":
                     esperar(self.minimizada, 10, "janela minimizada ao fechar")
                 else:
@@ -260,7 +268,7 @@ class SemAnfitriaoNaBandeja(CasoComObservador):
     def test_acao_quit_sem_observador_termina_com_zero(self):
         self.iniciar_programa()
         self.hub.esperar_carga("/")
-        self.fechar("alt_f4")
+        self.fechar("gerenciador")
         esperar(self.minimizada, 10, "janela minimizada ao fechar")
         self.ambiente.executar(["gapplication", "action", "br.com.norva.app", "quit"], verificar=True)
         self.assertEqual(self.esperar_status(), 0)

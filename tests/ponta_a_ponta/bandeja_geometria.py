@@ -42,8 +42,8 @@ class GeometriaLembrada(CasoComObservador):
                 colocada = self.colocar(210, 140, 1100, 700)
                 self.assertEqual(colocada[2:], (1100, 700))
                 if esconder_antes:
-                    self.fechar("alt_f4")
-                    self.esperar_escondida("alt_f4")
+                    self.fechar("gerenciador")
+                    self.esperar_escondida("gerenciador")
                 self.sair_pelo_menu()
                 salvo = self.ler_arquivo()["main"]
                 self.assertEqual((salvo["width"], salvo["height"], salvo["maximized"]), (1100, 700, False))
