@@ -154,6 +154,11 @@ def cores_distintas(rgb):
     return len({rgb[i:i + 3] for i in range(0, len(rgb) - 2, 3)})
 
 
+def cor_media(rgb):
+    quantidade = max(len(rgb) // 3, 1)
+    return tuple(sum(rgb[c::3]) // quantidade for c in range(3))
+
+
 def caixa_da_cor(x11, caminho, cor, regiao, tolerancia=6, passo=2):
     """Bounding box (x, y, largura, altura), in screen pixels, of the pixels of one colour inside
     `regiao` (x, y, largura, altura) of a screenshot, sampled every `passo` pixels; None if absent."""

@@ -5,22 +5,32 @@ import time
 
 from caso import SUFIXO_DO_AGENTE, TITULO_CONECTANDO, CasoPontaAPonta, principal
 from espera import esperar, esperar_estavel
-from janela_x11 import cores_distintas
+from janela_x11 import cor_media, cores_distintas
 
 
 class InicioEConteudo(CasoPontaAPonta):
     def test_pagina_inicial_sonda_a_saude_e_abre_o_hub(self):
-        self.hub.atrasar_saude(2500)  # holds the start page on screen long enough to see it
+        self.hub.atrasar_saude(3000)  # holds the start page on screen (the page gives up at 3.2 s)
         self.iniciar_programa()
         sonda = self.hub.esperar_pedido("/v1/saude")
         self.assertRegex(sonda["caminho"], r"^/v1/saude\?t=\d{13}$")
         self.assertEqual(self.esperar_titulo(TITULO_CONECTANDO, prazo=5), TITULO_CONECTANDO)
-        self.capturar("pagina-inicial")
+        esperar(self.cartao_de_carregamento_na_tela, 10, "cartão \"Abrindo a Norva…\" na tela")
         self.hub.esperar_carga("/")
         self.esperar_titulo("Norva Hub")
         inicial = self.hub.pedidos("/", "GET")[0]
         self.assertGreater(inicial["t"], sonda["t"], "o hub abriu antes da sonda")
         self.capturar("pagina-do-hub")
+
+    def cartao_de_carregamento_na_tela(self):
+        """The start page's paper and white card are painted while the title still says so."""
+        captura = self.capturar("pagina-inicial", pintada=False)
+        if self.titulo() != TITULO_CONECTANDO:
+            raise AssertionError("o hub abriu antes de a página inicial aparecer na tela")
+        x, y, largura, altura = self.geometria()
+        meio = self.x.pixels(captura, x + largura // 2 - 150, y + altura // 2 - 40, 300, 80, amostra=4)
+        borda = self.x.pixels(captura, x + 40, y + altura // 2, 60, 60, amostra=4)
+        return cor_media(meio) == (255, 255, 255) and abs(cor_media(borda)[2] - 0xF3) <= 6
 
     def test_agente_de_usuario_do_conteudo_termina_com_o_sufixo(self):
         self.iniciar_programa()
