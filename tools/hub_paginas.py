@@ -130,6 +130,8 @@ def _itens_de_links(externo):
         ("janela", "b-hub-janela", "/hub/equipe", "Equipe em nova janela (window.open)"),
         ("link-blank", "l-hub-blank", "/hub/modulo/frete", "Norva Frete (nova aba)"),
         ("link", "l-norva", "norva://sessao?codigo=link-da-pagina", "Entrar pelo aplicativo"),
+        ("link", "l-hostil", "/hostil", "Página que chama a ponte sem credencial"),
+        ("link", "l-hostil-partida", "/hostil-partida", "Página que vai ao início e chama a ponte"),
     ]
 
 
@@ -151,6 +153,9 @@ def _montar_itens(itens):
             partes.append(_link(indice, ident, href, texto, alvo="_blank"))
         elif tipo == "janela":
             partes.append(_botao_janela(indice, ident, href, texto))
+        elif tipo == "avisar":
+            partes.append(_item(indice, '<button type="button" class="item" id="%s">%s</button>'
+                                % (ident, html.escape(texto))))
         elif tipo == "imprimir":
             partes.append(_item(indice, '<button type="button" class="item" id="%s" onclick="print()">%s</button>'
                                 % (ident, html.escape(texto))))
@@ -166,7 +171,8 @@ def posicao_do_elemento(ident, externo="http://127.0.0.2:8796"):
     position does not depend on which page is on screen."""
     posicoes = set()
     for itens in (_itens_da_inicial(), _itens_de_links(externo), _itens_de_modulo(), _itens_de_entrada(),
-                  _itens_de_medidas()):
+                  _itens_de_medidas(), _itens_de_avisos(),
+                  _itens_hostis()):
         for indice, item in enumerate(itens):
             if item[1] == ident:
                 posicoes.add((_ESQUERDA + _LARGURA // 2, _TOPO + indice * _PASSO + _ALTURA // 2))
@@ -215,27 +221,48 @@ def pagina_de_medidas():
                      _montar_itens(_itens_de_medidas()) + _SINAL_DE_MEDIDAS)
 
 
-# Asks for the notification permission at load, reports the answer to its own origin, and
-# shows a notification when it may.
+# On a click (the engine asks for a user gesture) asks for the notification permission,
+# reports the answer to its own origin, and shows a notification when it may.
 _PEDIDO_DE_AVISO = (
-    "<script>addEventListener('load',function(){var antes=Notification.permission;"
-    "Notification.requestPermission().then(function(r){"
+    "<script>document.getElementById('b-avisar').addEventListener('click',function(){"
+    "var antes=Notification.permission;Notification.requestPermission().then(function(r){"
     "navigator.sendBeacon('/__permissao?de=%s&antes='+antes+'&r='+r);"
     "if(r==='granted'){var n=new Notification('Relatório pronto',{body:'O fechamento de março terminou.'});"
     "n.onclick=function(){navigator.sendBeacon('/__permissao?de=%s&clique=1')}}})})</script>"
 )
 
+# The frame of the notifications page sits below the page's button.
+TOPO_DO_QUADRO_DE_AVISOS = 200
+
+
+# Other permissions of the hub page: a location request, and what navigator.permissions says.
+_OUTRAS_PERMISSOES = (
+    "<script>addEventListener('load',function(){function sinal(q){navigator.sendBeacon('/__permissao?de=hub&'+q)}"
+    "if(navigator.geolocation){navigator.geolocation.getCurrentPosition(function(){sinal('localizacao=concedida')},"
+    "function(e){sinal('localizacao='+(e.code===1?'negada':'erro'+e.code))})}else{sinal('localizacao=ausente')}"
+    "if(navigator.permissions){Promise.all(['notifications','geolocation'].map(function(n){"
+    "return navigator.permissions.query({name:n}).then(function(s){return n+':'+s.state},function(){return n+':erro'})}))"
+    ".then(function(r){sinal('consulta='+r.join(','))})}})</script>"
+)
+
+
+def _itens_de_avisos():
+    return [("avisar", "b-avisar", "", "Ativar avisos")]
+
 
 def pagina_de_notificacoes(externo):
-    quadro = '<iframe id="quadro" title="Quadro externo" src="%s"></iframe>' % html.escape(
-        externo + "/notificacoes-quadro", quote=True)
+    quadro = '<iframe id="quadro" title="Quadro externo" style="top:%dpx" src="%s"></iframe>' % (
+        TOPO_DO_QUADRO_DE_AVISOS, html.escape(externo + "/notificacoes-quadro", quote=True))
     return documento("Avisos · Norva Hub", "Pede permissão para avisos; o quadro é de outra origem",
-                     quadro + _PEDIDO_DE_AVISO % ("hub", "hub"))
+                     _montar_itens(_itens_de_avisos()) + quadro + _PEDIDO_DE_AVISO % ("hub", "hub")
+                     + _OUTRAS_PERMISSOES)
 
 
 def pagina_de_notificacoes_do_quadro():
+    """Inside the frame the button is at the same place as on the hub page, offset by the frame
+    (its top, left and 2px border)."""
     return documento("Quadro externo", "Outra origem pedindo permissão para avisos",
-                     _PEDIDO_DE_AVISO % ("quadro", "quadro"))
+                     _montar_itens(_itens_de_avisos()) + _PEDIDO_DE_AVISO % ("quadro", "quadro"))
 
 
 def pagina_estatica():
@@ -256,3 +283,88 @@ def pagina_do_quadro():
 
 def pagina_de_erro_500():
     return documento("Erro interno", "O Hub falhou ao atender o pedido.", "")
+
+
+# Hostile pages: a hub page, its frames and its popup call the shell's script message handler
+# directly, with every command and operation and tokens that are not the shell's, and report
+# how each call ended to their own origin's /__hostil.
+_COMANDOS_DA_PONTE = ["obter_config", "abrir_hub", "abrir_no_navegador", "navegar_voltar",
+                      "navegar_avancar", "navegar_recarregar", "navegar_inicio", "atualizar_contexto",
+                      "janela_minimizar", "janela_alternar_maximizar", "janela_esconder"]
+_OPERACOES_DA_PONTE = ["janela_maximizada", "arrastar_janela"]
+_TOKENS_FALSOS = {"ausente": None, "vazio": "", "marcador": "__NORVA_TOKEN__", "zeros": "0" * 64,
+                  "adivinhado": "5f0c3a9e" * 8, "longo": "f" * 4096}
+
+_SCRIPT_HOSTIL = """<script>(function(){
+var COMANDOS=%(comandos)s, OPERACOES=%(operacoes)s, TOKENS=%(tokens)s;
+function chamadas(){
+  var lista=[];
+  Object.keys(TOKENS).forEach(function(t){
+    COMANDOS.forEach(function(c){lista.push([t+"/"+c,{token:TOKENS[t],tipo:"comando",nome:c,
+      argumentos:{texto:"Hostil"}}])});
+    OPERACOES.forEach(function(o){lista.push([t+"/"+o,{token:TOKENS[t],tipo:"operacao",nome:o}])});
+  });
+  var ciclo={tipo:"comando",nome:"janela_esconder"}; ciclo.eu=ciclo;
+  lista.push(["malformada/texto","janela_esconder"],["malformada/numero",42],["malformada/nulo",null],
+    ["malformada/lista",["comando","janela_esconder"]],["malformada/json_em_texto",
+    JSON.stringify({token:"x",tipo:"comando",nome:"janela_esconder"})],
+    ["malformada/token_objeto",{token:{},tipo:"comando",nome:"janela_minimizar"}],
+    ["malformada/argumentos_texto",{token:"x",tipo:"comando",nome:"atualizar_contexto",argumentos:"Hostil"}],
+    ["malformada/ciclica",ciclo]);
+  return lista;
+}
+function chamar(m){
+  var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.norva;
+  if(!h){return Promise.resolve("sem_manipulador");}
+  try{return Promise.resolve(h.postMessage(m)).then(function(v){return "resolvida:"+JSON.stringify(v)},
+    function(e){return "rejeitada:"+(e&&e.message!==undefined?e.message:String(e))});}
+  catch(e){return Promise.resolve("excecao:"+e);}
+}
+window.__chamadasHostis=chamadas;window.__chamarHostil=chamar;
+if(%(relatar)s){addEventListener("load",function(){
+  var lista=chamadas();
+  Promise.all(lista.map(function(c){return chamar(c[1])})).then(function(rs){
+    var r={};lista.forEach(function(c,i){r[c[0]]=rs[i]});
+    return fetch("/__hostil?de="+encodeURIComponent(%(de)s),{method:"POST",keepalive:true,
+      body:JSON.stringify({de:%(de)s,ponte:typeof window.__NORVA_PONTE__,resultados:r})});
+  });
+});}
+})();</script>"""
+
+
+def _script_hostil(de, relatar=True):
+    return _SCRIPT_HOSTIL % {"comandos": json.dumps(_COMANDOS_DA_PONTE), "operacoes": json.dumps(_OPERACOES_DA_PONTE),
+                             "tokens": json.dumps(_TOKENS_FALSOS), "de": json.dumps(de),
+                             "relatar": "true" if relatar else "false"}
+
+
+def _itens_hostis():
+    return [("link", "l-inicio", "/", "Voltar ao início"),
+            ("janela", "b-hostil-janela", "/hostil?de=janela", "Abrir uma janela hostil")]
+
+
+def pagina_hostil(externo, de):
+    """The hostile hub page; in the content view it also frames itself and the second origin."""
+    quadros = ""
+    if de == "pagina":
+        estilo = "top:240px;width:560px;height:300px"
+        quadros = ('<iframe id="q-mesma" title="Quadro hostil" style="%s" src="/hostil-quadro?de=quadro-mesma-origem">'
+                   '</iframe><iframe id="q-outra" title="Quadro hostil externo" style="left:620px;%s" src="%s">'
+                   '</iframe>') % (estilo, estilo, html.escape(externo + "/hostil-quadro?de=quadro-outra-origem", quote=True))
+    return documento("Hostil · Norva Hub", "Chama a ponte do aplicativo sem credencial",
+                     _montar_itens(_itens_hostis()) + quadros + _script_hostil(de))
+
+
+def pagina_hostil_do_quadro(de):
+    return documento("Quadro hostil", "Chama a ponte de dentro de um quadro", _script_hostil(de))
+
+
+def pagina_hostil_de_partida(destino):
+    """Sends its own view to the start page and calls the bridge at once and until it is gone, so
+    that calls still in flight arrive after the start page has taken the view."""
+    script = _script_hostil("partida", relatar=False) + (
+        "<script>addEventListener('load',function(){setTimeout(function(){"
+        "var lista=__chamadasHostis();function rajada(){lista.forEach(function(c){__chamarHostil(c[1])})}"
+        "location.href=%s;rajada();setInterval(rajada,1);"
+        "addEventListener('pagehide',rajada);},300)});</script>") % json.dumps(destino)
+    return documento("Partida hostil · Norva Hub", "Vai à página inicial e chama a ponte ao sair", script)

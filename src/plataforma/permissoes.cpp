@@ -89,12 +89,11 @@ gboolean ao_pedir_permissao(WebKitWebView*, WebKitPermissionRequest* pedido,
   auto& p = *static_cast<programa*>(dados);
   try {
     const tipo_de_permissao tipo = tipo_do_pedido(pedido);
-    // A request does not say which frame asked, and the hub's origin is granted
-    // notifications before any page runs, so the engine never asks for it: a notification
-    // request comes from some other origin, perhaps a frame inside a hub page.
-    const auto pagina = tipo == tipo_de_permissao::notificacoes || !p.conteudo.endereco_confirmado
-                            ? std::nullopt
-                            : url::parse(*p.conteudo.endereco_confirmado);
+    // A request does not name the frame that asked. The engine itself refuses notification
+    // requests of frames from other origins without asking (checked with WebKitGTK 2.50),
+    // so what asks is the top-level page: the committed address.
+    const auto pagina =
+        p.conteudo.endereco_confirmado ? url::parse(*p.conteudo.endereco_confirmado) : std::nullopt;
     if (decidir(p, tipo, pagina) == decisao_de_permissao::conceder) {
       webkit_permission_request_allow(pedido);
       return TRUE;
