@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     saida.write(reinterpret_cast<const char*>(dados),  // NOLINT: bytes as written
                 static_cast<std::streamsize>(tamanho));
   }
-  std::filesystem::permissions(arquivo, std::filesystem::perms::owner_read |
-                                            std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      arquivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   if (const auto hub = norva::ler_config(arquivo)) {
     // Whatever the file said, only an address in hub form comes out.
     if (norva::normalizar_hub_url(*hub) != hub) {

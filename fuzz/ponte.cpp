@@ -13,8 +13,7 @@ namespace {
 
 constexpr std::string_view token = "0123456789abcdef0123456789abcdef";
 
-void atender(std::string_view mensagem, norva::visao origem, const char* endereco,
-             bool pode_agir) {
+void atender(std::string_view mensagem, norva::visao origem, const char* endereco, bool pode_agir) {
   norva::teste::cenario cenario;
   cenario.falsa.enderecos[norva::visao::barra_de_titulo] = endereco;
   cenario.falsa.enderecos[norva::visao::conteudo] = endereco;

@@ -42,7 +42,8 @@ std::string origem_de(const std::string& hub) {
 
 }  // namespace
 
-EstadoApp::EstadoApp(std::string hub) : hub_url(std::move(hub)), origem_do_hub(origem_de(hub_url)) {}
+EstadoApp::EstadoApp(std::string hub)
+    : hub_url(std::move(hub)), origem_do_hub(origem_de(hub_url)) {}
 
 std::string_view rotulo_da_visao(visao v) {
   switch (v) {

@@ -16,7 +16,7 @@ template <class T>
 struct resultado {
   std::variant<T, falha> conteudo;
 
-  resultado(T valor) : conteudo(std::in_place_index<0>, std::move(valor)) {}  // NOLINT
+  resultado(T valor) : conteudo(std::in_place_index<0>, std::move(valor)) {}    // NOLINT
   resultado(falha erro) : conteudo(std::in_place_index<1>, std::move(erro)) {}  // NOLINT
 
   [[nodiscard]] bool ok() const { return conteudo.index() == 0; }

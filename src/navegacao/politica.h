@@ -18,10 +18,10 @@ struct gancho_de_conteudo {
 // Where an address goes, decided without side effects, so that the platform layer can ask
 // before it commits to a navigation.
 enum class destino {
-  carregar,         // stays in the view
-  entrada,          // a `norva:` address: the sign-in hand-off
-  sistema,          // the user's default handler
-  descartar,        // nothing happens
+  carregar,   // stays in the view
+  entrada,    // a `norva:` address: the sign-in hand-off
+  sistema,    // the user's default handler
+  descartar,  // nothing happens
 };
 
 destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record& endereco);
