@@ -1,258 +1,220 @@
 #!/usr/bin/env python3
-"""Measures what the shell costs beyond the page it shows, beside the bare engine.
+# Measures what the shell costs beyond the page it shows, beside the bare engine, in one table.
+"""bench/medir [--rodadas N] [--sem-chromium] [--sem-decisoes] [--build PASTA]
 
-    bench/medir [--rodadas 5] [--sem-chromium]
-
-Under one Xvfb display with openbox and a private session bus, it starts in turn, alternating,
-the shell (build/norva), the baseline (one window, one web view loading the hub directly) and,
-when installed, `chromium --app`, each with a fresh HOME, against the local development hub.
-Per run it reads: exec to the hub page's first request and to its `load` beacon (from the hub's
-request log), the PSS of the whole process tree once loaded, its CPU time over 10 idle seconds,
-and, for the shell, a second start's hand-over time. It prints the medians and the ratios
-against the goals.
+Under one Xvfb display with openbox and a private session bus, it starts in turn, in a rotating
+order, the shell (norva), the baseline (one window, one web view loading the hub page directly)
+and, when installed, `chromium --app`, each with a fresh HOME, against the local development
+hub. Every program shows the hub's static page: the shell is given a hub address whose root is
+that page, the others load it. Per run it reads: exec to the hub page's first request and to its
+`load` beacon (from the hub's request log), the PSS of the whole process tree once loaded, its
+CPU time over idle seconds, and, for the shell, a second start's hand-over time. The address
+decision benchmark runs with interleaved repetitions. Medians and ratios go into one table.
 """
 import argparse
 import json
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.parse
-import urllib.request
 
-RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(RAIZ, "build")
-TEMPO_LIMITE = 30.0
-IDLE = 10.0
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ambiente as amb  # noqa: E402
+import tabela  # noqa: E402
 
-
-def esperar(condicao, limite=TEMPO_LIMITE, passo=0.02):
-    fim = time.monotonic() + limite
-    while time.monotonic() < fim:
-        valor = condicao()
-        if valor:
-            return valor
-        time.sleep(passo)
-    return None
+PAGINA = "/estatica"
+ASSENTAR = 2.0  # after the load beacon, before memory and idle CPU are read
 
 
-class Ambiente:
-    """Xvfb, openbox, a session bus and the local hub, shared by every run."""
-
-    def __init__(self):
-        self.pasta = tempfile.mkdtemp(prefix="norva-bench-")
-        self.processos = []
-        leitor, escritor = os.pipe()
-        self.iniciar(["Xvfb", "-displayfd", str(escritor), "-screen", "0", "1600x1000x24",
-                      "-nolisten", "tcp"], pass_fds=(escritor,))
-        os.close(escritor)
-        with os.fdopen(leitor) as saida:
-            self.display = ":" + saida.readline().strip()
-        saida_dbus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
-                                     "--print-pid=1"], capture_output=True, text=True, check=True)
-        endereco, pid = saida_dbus.stdout.split()[:2]
-        self.pid_dbus = int(pid)
-        self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=endereco,
-                        GDK_BACKEND="x11", NO_AT_BRIDGE="1")
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.iniciar(["openbox"], env=self.env)
-        pronto = os.path.join(self.pasta, "hub.json")
-        self.iniciar([sys.executable, os.path.join(RAIZ, "tools", "hub_local.py"), "--porta", "0",
-                      "--pronto", pronto])
-        dados = esperar(lambda: os.path.exists(pronto) and json.load(open(pronto)))
-        self.porta = dados["porta"]
-        self.controle = dados["porta_de_controle"]
-        self.hub = f"http://127.0.0.1:{self.porta}"
-
-    def iniciar(self, comando, **opcoes):
-        processo = subprocess.Popen(comando, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    **opcoes)
-        self.processos.append(processo)
-        return processo
-
-    def controlar(self, caminho, metodo="POST"):
-        pedido = urllib.request.Request(f"http://127.0.0.1:{self.controle}{caminho}",
-                                        method=metodo, data=b"" if metodo == "POST" else None)
-        with urllib.request.urlopen(pedido, timeout=5) as resposta:
-            return json.load(resposta)
-
-    def registro(self):
-        return self.controlar("/registro", "GET")
-
-    def encerrar(self):
-        for processo in reversed(self.processos):
-            processo.terminate()
-        for processo in self.processos:
-            try:
-                processo.wait(5)
-            except subprocess.TimeoutExpired:
-                processo.kill()
-        os.kill(self.pid_dbus, signal.SIGTERM)
-        shutil.rmtree(self.pasta, ignore_errors=True)
+def caminho_e_query(entrada):
+    partes = urllib.parse.urlsplit(entrada["caminho"])
+    return partes.path, urllib.parse.parse_qs(partes.query)
 
 
-def arvore(pid):
-    """The pid and every descendant, from /proc."""
-    filhos = {}
-    for nome in os.listdir("/proc"):
-        if nome.isdigit():
-            try:
-                with open(f"/proc/{nome}/stat") as arquivo:
-                    campos = arquivo.read().rsplit(")", 1)[1].split()
-                filhos.setdefault(int(campos[1]), []).append(int(nome))
-            except (OSError, IndexError):
-                pass
-    todos, pendentes = [], [pid]
-    while pendentes:
-        atual = pendentes.pop()
-        todos.append(atual)
-        pendentes.extend(filhos.get(atual, []))
-    return todos
+def eh_pedido_da_pagina(entrada):
+    return entrada["metodo"] == "GET" and caminho_e_query(entrada)[0] == PAGINA
 
 
-def pss_kib(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open(f"/proc/{pid}/smaps_rollup") as arquivo:
-                for linha in arquivo:
-                    if linha.startswith("Pss:"):
-                        total += int(linha.split()[1])
-        except OSError:
-            pass
-    return total
+def eh_sinal_de_carga(entrada):
+    caminho, query = caminho_e_query(entrada)
+    return caminho == "/__carregou" and query.get("p") == [PAGINA]
 
 
-def cpu_segundos(pids):
-    tiques = os.sysconf("SC_CLK_TCK")
-    total = 0
-    for pid in pids:
-        try:
-            with open(f"/proc/{pid}/stat") as arquivo:
-                campos = arquivo.read().rsplit(")", 1)[1].split()
-            total += int(campos[11]) + int(campos[12])
-        except (OSError, IndexError):
-            pass
-    return total / tiques
-
-
-def comando_do_programa(nome, ambiente, casa):
+def comando_do_programa(nome, opcoes, hub, casa):
     if nome == "casca":
-        return [os.path.join(BUILD, "norva")]
+        return [os.path.join(opcoes.build, "norva")]
     if nome == "base":
-        return [os.path.join(BUILD, "bench", "norva_linha_de_base"), ambiente.hub + "/"]
-    comando = [shutil.which("chromium"), f"--app={ambiente.hub}/", f"--user-data-dir={casa}/cr",
-               "--no-first-run", "--disable-background-networking", "--disable-component-update",
-               "--disable-sync", "--disable-gpu", "--disable-quic", "--password-store=basic"]
+        return [os.path.join(opcoes.build, "bench", "norva_linha_de_base"), hub + PAGINA]
+    comando = [shutil.which("chromium"), f"--app={hub}{PAGINA}", f"--user-data-dir={casa}/cr",
+               "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+               "--disable-component-update", "--disable-sync", "--password-store=basic"]
     if os.geteuid() == 0:
         comando.append("--no-sandbox")
     return comando
 
 
-def uma_rodada(nome, ambiente):
-    casa = tempfile.mkdtemp(prefix="casa-", dir=ambiente.pasta)
+def ambiente_da_rodada(ambiente, casa):
     env = dict(ambiente.env, HOME=casa, XDG_CONFIG_HOME=f"{casa}/.config",
                XDG_DATA_HOME=f"{casa}/.local/share", XDG_CACHE_HOME=f"{casa}/.cache",
-               NORVA_HUB_URL=ambiente.hub)
-    runtime = os.path.join(casa, "run")
-    os.makedirs(runtime, mode=0o700)
-    env["XDG_RUNTIME_DIR"] = runtime
-    ambiente.controlar("/limpar-registro")
+               XDG_RUNTIME_DIR=f"{casa}/run", NORVA_HUB_URL=ambiente.hub + PAGINA)
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    return env
+
+
+def processos_da_rodada(pid):
+    """The run's descendants, and whatever left them but kept its session (start_new_session)."""
+    pids = set(amb.arvore(pid))
+    for nome in os.listdir("/proc"):
+        if nome.isdigit() and int(nome) not in pids:
+            try:
+                if os.getsid(int(nome)) == pid:
+                    pids.add(int(nome))
+            except OSError:
+                pass
+    return sorted(pids)
+
+
+def tipo_de_processo(pid, pid_do_programa):
+    linha = amb.linha_de_comando(pid)
+    if pid == pid_do_programa:
+        return "interface"
+    if "WebKitWebProcess" in linha or "--type=renderer" in linha:
+        return "web"
+    if "WebKitNetworkProcess" in linha or "network.mojom" in linha:
+        return "rede"
+    return "outros"
+
+
+def ler_memoria(processo, pids, resultado):
+    por_tipo = {"interface": 0, "web": 0, "rede": 0, "outros": 0}
+    for pid in pids:
+        por_tipo[tipo_de_processo(pid, processo.pid)] += amb.pss_kib(pid)
+    resultado["pss"] = sum(por_tipo.values()) / 1024
+    for tipo, kib in por_tipo.items():
+        resultado["pss_" + tipo] = kib / 1024
+    resultado["processos"] = len(pids)
+
+
+def ler_ocio(processo, pids, ambiente, opcoes, resultado):
+    antes = {pid: amb.cpu_segundos(pid) for pid in pids}
+    xvfb_antes = amb.cpu_segundos(ambiente.xvfb.pid)
+    posicao = ambiente.posicao_do_registro()
+    time.sleep(opcoes.ocioso)
+    depois = {pid: amb.cpu_segundos(pid) for pid in processos_da_rodada(processo.pid)}
+    resultado["ocioso"] = sum(t - antes.get(pid, 0.0) for pid, t in depois.items())
+    resultado["xvfb"] = amb.cpu_segundos(ambiente.xvfb.pid) - xvfb_antes
+    resultado["pedidos_no_ocio"] = len(ambiente.registro_desde(posicao))
+
+
+def segunda_partida(env, ambiente, opcoes, resultado):
+    posicao = ambiente.posicao_do_registro()
+    codigo = f"bench{time.time_ns()}"
+    inicio = time.monotonic()
+    saida = subprocess.run([os.path.join(opcoes.build, "norva"), f"norva://sessao?codigo={codigo}"],
+                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=amb.TEMPO_LIMITE)
+    resultado["entrega"] = time.monotonic() - inicio
+    if saida.returncode != 0:
+        raise RuntimeError(f"a segunda partida terminou com {saida.returncode}")
+    # The hand-over counts only if the running shell posted the code to the hub.
+    postado = amb.esperar(lambda: any(
+        e["metodo"] == "POST" and caminho_e_query(e)[0] == "/app/sessao" and codigo in e["corpo"]
+        for e in ambiente.registro_desde(posicao)), 10)
+    if not postado:
+        raise RuntimeError("a segunda partida saiu, mas o código não chegou ao hub")
+
+
+def uma_rodada(nome, ambiente, opcoes):
+    casa = tempfile.mkdtemp(prefix=f"casa-{nome}-", dir=ambiente.pasta)
+    env = ambiente_da_rodada(ambiente, casa)
+    posicao = ambiente.posicao_do_registro()
+    resultado = {}
+    conhecidos = set()
     inicio = time.time()
-    processo = subprocess.Popen(comando_do_programa(nome, ambiente, casa), env=env,
+    processo = subprocess.Popen(comando_do_programa(nome, opcoes, ambiente.hub, casa), env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 start_new_session=True)
-    resultado = {}
     try:
-        def achar(caminho, metodos=("GET",), query=None):
-            for entrada in ambiente.registro():
-                partes = urllib.parse.urlsplit(entrada["caminho"])
-                if entrada["metodo"] in metodos and partes.path == caminho and (
-                        query is None or urllib.parse.parse_qs(partes.query) == query):
-                    return entrada
-            return None
-        pedido = esperar(lambda: achar("/"))
-        carga = esperar(lambda: achar("/__carregou", ("GET", "POST"), {"p": ["/"]}))
-        if not pedido or not carga:
-            raise RuntimeError(f"{nome}: a página do hub não carregou em {TEMPO_LIMITE:.0f} s")
+        def achar(teste):
+            return next((e for e in ambiente.registro_desde(posicao) if teste(e)), None)
+
+        pedido = amb.esperar(lambda: achar(eh_pedido_da_pagina))
+        carga = pedido and amb.esperar(lambda: achar(eh_sinal_de_carga))
+        if not carga:
+            raise RuntimeError(f"a página do hub não carregou em {amb.TEMPO_LIMITE:.0f} s")
         resultado["pedido"] = pedido["t"] - inicio
         resultado["carga"] = carga["t"] - inicio
-        time.sleep(1.0)
-        pids = arvore(processo.pid)
-        resultado["pss"] = pss_kib(pids) / 1024
-        antes = cpu_segundos(pids)
-        time.sleep(IDLE)
-        resultado["ocioso"] = cpu_segundos(arvore(processo.pid)) - antes
+        time.sleep(ASSENTAR)
+        pids = processos_da_rodada(processo.pid)
+        conhecidos |= amb.identidades(pids)
+        ler_memoria(processo, pids, resultado)
+        ler_ocio(processo, pids, ambiente, opcoes, resultado)
+        conhecidos |= amb.identidades(processos_da_rodada(processo.pid))
         if nome == "casca":
-            segundo = time.time()
-            saida = subprocess.run([os.path.join(BUILD, "norva"),
-                                    "norva://sessao?codigo=bench" + str(int(segundo))],
-                                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   timeout=TEMPO_LIMITE)
-            resultado["entrega"] = time.time() - segundo
-            if saida.returncode != 0:
-                raise RuntimeError(f"a segunda partida terminou com {saida.returncode}")
+            segunda_partida(env, ambiente, opcoes, resultado)
     finally:
-        try:
-            os.killpg(processo.pid, signal.SIGTERM)
-            processo.wait(5)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            os.killpg(processo.pid, signal.SIGKILL)
+        amb.terminar_arvore(processo, conhecidos)
+        shutil.rmtree(casa, ignore_errors=True)
     return resultado
 
 
-def mediana(rodadas, chave):
-    valores = [r[chave] for r in rodadas if chave in r]
-    return statistics.median(valores) if valores else float("nan")
+def medir_decisoes(opcoes):
+    """Medians of interleaved repetitions of the decision benchmark, in ns per address."""
+    programa = os.path.join(opcoes.build, "bench", "norva_bench_decisoes")
+    with tempfile.NamedTemporaryFile(suffix=".json") as saida:
+        subprocess.run([programa, "--benchmark_repetitions=9",
+                        "--benchmark_enable_random_interleaving=true",
+                        "--benchmark_min_time=0.2", f"--benchmark_out={saida.name}",
+                        "--benchmark_out_format=json"], check=True, stdout=sys.stderr,
+                       timeout=600)
+        dados = json.load(open(saida.name))
+    return {b["run_name"]: 1e9 / b["items_per_second"] for b in dados["benchmarks"]
+            if b.get("aggregate_name") == "median" and b.get("items_per_second")}
 
 
 def main():
-    argumentos = argparse.ArgumentParser()
+    argumentos = argparse.ArgumentParser(description="Custo da casca além da página que mostra")
     argumentos.add_argument("--rodadas", type=int, default=5)
+    argumentos.add_argument("--ocioso", type=float, default=10.0, help="segundos de ócio medidos")
     argumentos.add_argument("--sem-chromium", action="store_true")
+    argumentos.add_argument("--sem-decisoes", action="store_true")
+    argumentos.add_argument("--build", default=os.environ.get("NORVA_BUILD",
+                                                              os.path.join(amb.RAIZ, "build")))
     opcoes = argumentos.parse_args()
     programas = ["casca", "base"]
     if not opcoes.sem_chromium and shutil.which("chromium"):
         programas.append("chromium")
-    ambiente = Ambiente()
+    decisoes = {} if opcoes.sem_decisoes else medir_decisoes(opcoes)
     medidas = {nome: [] for nome in programas}
+    falhas = {nome: 0 for nome in programas}
+    ambiente = amb.Ambiente()
     try:
         for rodada in range(opcoes.rodadas):
-            ordem = programas if rodada % 2 == 0 else list(reversed(programas))
-            for nome in ordem:
-                medidas[nome].append(uma_rodada(nome, ambiente))
-                print(f"rodada {rodada + 1} {nome}: {medidas[nome][-1]}", file=sys.stderr)
+            # Each program takes each place in the order in turn, so drift spreads evenly.
+            deslocamento = rodada % len(programas)
+            for nome in programas[deslocamento:] + programas[:deslocamento]:
+                try:
+                    medidas[nome].append(uma_rodada(nome, ambiente, opcoes))
+                    print(f"rodada {rodada + 1} {nome}: {formatar(medidas[nome][-1])}",
+                          file=sys.stderr, flush=True)
+                except (RuntimeError, subprocess.SubprocessError) as erro:
+                    falhas[nome] += 1
+                    print(f"rodada {rodada + 1} {nome}: falhou: {erro}", file=sys.stderr,
+                          flush=True)
     finally:
         ambiente.encerrar()
-    imprimir(medidas)
+    tabela.imprimir(medidas, falhas, decisoes, opcoes.ocioso)
+    return 0 if not any(falhas.values()) else 1
 
 
-def imprimir(medidas):
-    casca, base = medidas["casca"], medidas["base"]
-    linhas = [
-        ("início → 1º pedido da página do hub (s)", "pedido", "≤ 1,25 × base", 1.25, 0),
-        ("início → evento load da página (s)", "carga", "≤ 1,25 × base", 1.25, 0),
-        ("memória PSS da árvore (MiB)", "pss", "≤ 1,3 × base", 1.3, 0),
-        ("CPU em 10 s ociosos (s)", "ocioso", "≤ 1,1 × base + 0,05 s", 1.1, 0.05),
-    ]
-    cabecalho = f"{'medida':42} {'casca':>9} {'base':>9} {'chromium':>9} {'razão':>7}  meta"
-    print(cabecalho)
-    print("-" * len(cabecalho) + "-" * 14)
-    for rotulo, chave, meta, fator, folga in linhas:
-        m_casca, m_base = mediana(casca, chave), mediana(base, chave)
-        m_chromium = mediana(medidas.get("chromium", []), chave)
-        razao = m_casca / m_base if m_base else float("nan")
-        ok = m_casca <= fator * m_base + folga
-        print(f"{rotulo:42} {m_casca:9.3f} {m_base:9.3f} {m_chromium:9.3f} {razao:7.2f}  "
-              f"{meta} {'ok' if ok else 'NÃO'}")
-    entrega, pedido = mediana(casca, "entrega"), mediana(casca, "pedido")
-    print(f"{'segunda partida: entrega até sair (s)':42} {entrega:9.3f} {'':9} {'':9} "
-          f"{entrega / pedido:7.2f}  ≤ 0,1 × início→pedido {'ok' if entrega <= 0.1 * pedido else 'NÃO'}")
+def formatar(resultado):
+    return " ".join(f"{chave}={valor:.3f}" if isinstance(valor, float) else f"{chave}={valor}"
+                    for chave, valor in resultado.items())
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,26 +1,29 @@
-// What an address decision costs beside one parse of the same address: the navigation
-// decision and the context label over a corpus of navigation addresses.
+// What an address decision costs beside one parse of the same address: the content view's
+// navigation hook and the context label, each from the address text, over one corpus.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "chaves.h"
+#include "estado.h"
 #include "navegacao/politica.h"
 #include "navegacao/rotulo.h"
+#include "plataforma.h"
 #include "url/url.h"
 
 namespace {
 
-const char* const origem_do_hub = "https://hub.norva.com.br:443";
+const char* const hub = "https://hub.norva.com.br";
 
+// The addresses a hub user's content view meets: hub pages, sign-in and Power BI pages, the
+// shell's own pages and addresses that leave for the system or are dropped.
 std::vector<std::string> montar_corpus() {
   const std::vector<std::string> modelos = {
       "https://hub.norva.com.br/hub/modulo/bi?painel={n}&filtro=ano%3D2026#topo",
       "https://hub.norva.com.br/entrar?saiu=1",
       "https://hub.norva.com.br/",
+      "https://hub.norva.com.br/hub/equipe",
       "https://login.microsoftonline.com/common/oauth2/v2.0/authorize?client_id=00000000-0000-"
       "0000-0000-{n}&response_type=code&redirect_uri=https%3A%2F%2Fhub.norva.com.br%2Fauth%2F"
       "retorno&scope=openid%20profile%20offline_access&state={n}&nonce={n}&prompt=select_account",
@@ -34,6 +37,7 @@ std::vector<std::string> montar_corpus() {
       "https://exemplo.com.br/noticia/{n}",
       "https://münchen.example/{n}",
       "norva-app://norva.localhost/index.html?erro=1",
+      "about:blank",
   };
   std::vector<std::string> corpus;
   for (int n = 0; n < 300; ++n) {
@@ -53,74 +57,77 @@ const std::vector<std::string>& corpus() {
   return enderecos;
 }
 
+// A toolkit that has no window and does nothing, so only the rules are timed.
+norva::plataforma plataforma_muda() {
+  norva::plataforma p;
+  p.tem_visao = [](norva::visao) { return false; };
+  p.endereco_atual = [](norva::visao) { return std::optional<std::string>{}; };
+  p.navegar = [](norva::visao, std::string_view) { return norva::sucesso(); };
+  p.executar_script = [](norva::visao, std::string_view) { return norva::sucesso(); };
+  p.mover_visao = [](norva::visao, double, double) {};
+  p.redimensionar_visao = [](norva::visao, double, double) {};
+  p.limpar_dados_de_navegacao = [](norva::visao) {};
+  p.tem_janela = [] { return false; };
+  p.fator_de_escala = [] { return std::optional<double>{}; };
+  p.tamanho_interno = [] { return std::optional<norva::tamanho_fisico>{}; };
+  p.esta_maximizada = [] { return std::optional<bool>{}; };
+  for (auto* acao : {&p.minimizar, &p.desminimizar, &p.maximizar, &p.desmaximizar, &p.mostrar,
+                     &p.esconder, &p.focar, &p.iniciar_arraste, &p.salvar_estado_da_janela}) {
+    *acao = [] {};
+  }
+  p.definir_titulo = [](std::string_view) {};
+  p.transmitir = [](std::string_view, std::string_view) {};
+  p.abrir_no_sistema = [](std::string_view) { return norva::sucesso(); };
+  p.encerrar_laco = [](int) { return true; };
+  p.terminar_processo = [](int) {};
+  p.tem_bandeja = [] { return false; };
+  return p;
+}
+
+void contar(benchmark::State& estado) {
+  estado.SetItemsProcessed(estado.iterations() * static_cast<std::int64_t>(corpus().size()));
+}
+
 void analisar(benchmark::State& estado) {
   for (auto _ : estado) {
     for (const auto& endereco : corpus()) {
       benchmark::DoNotOptimize(url::parse(endereco));
     }
   }
-  estado.SetItemsProcessed(estado.iterations() * static_cast<std::int64_t>(corpus().size()));
+  contar(estado);
 }
 
-void decidir(benchmark::State& estado) {
+// The hook as the view calls it: the address text in, allow or cancel out.
+void navegar(benchmark::State& estado) {
+  norva::EstadoApp estado_app{hub};
+  const norva::plataforma sistema = plataforma_muda();
+  const norva::gancho_de_conteudo gancho{norva::aplicativo{estado_app, sistema},
+                                         estado_app.origem_do_hub};
   for (auto _ : estado) {
     for (const auto& endereco : corpus()) {
-      if (const auto analisado = url::parse(endereco)) {
-        benchmark::DoNotOptimize(norva::decidir_navegacao(origem_do_hub, *analisado));
-      }
+      benchmark::DoNotOptimize(norva::ao_navegar(gancho, endereco));
     }
   }
-  estado.SetItemsProcessed(estado.iterations() * static_cast<std::int64_t>(corpus().size()));
+  contar(estado);
 }
 
 void rotular(benchmark::State& estado) {
+  const norva::EstadoApp estado_app{hub};
   for (auto _ : estado) {
     for (const auto& endereco : corpus()) {
       if (const auto analisado = url::parse(endereco)) {
-        benchmark::DoNotOptimize(norva::rotulo_da_pagina(*analisado, origem_do_hub));
+        benchmark::DoNotOptimize(norva::rotulo_da_pagina(*analisado, estado_app.origem_do_hub));
       }
     }
   }
-  estado.SetItemsProcessed(estado.iterations() * static_cast<std::int64_t>(corpus().size()));
+  contar(estado);
 }
-
-BENCHMARK(analisar)->Name("analisar (parse)");
-BENCHMARK(decidir)->Name("parse + decidir_navegacao");
-BENCHMARK(rotular)->Name("parse + rotulo_da_pagina");
-
-// Keeps each run's time per address so that the ratios can be printed after the table.
-class relator : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& execucoes) override {
-    ConsoleReporter::ReportRuns(execucoes);
-    for (const auto& execucao : execucoes) {
-      tempos_[execucao.benchmark_name()] = execucao.GetAdjustedRealTime();
-    }
-  }
-  [[nodiscard]] const std::map<std::string, double>& tempos() const { return tempos_; }
-
- private:
-  std::map<std::string, double> tempos_;
-};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  relator saida;
-  benchmark::RunSpecifiedBenchmarks(&saida);
-  const auto& tempos = saida.tempos();
-  const auto analise = tempos.find("analisar (parse)");
-  if (analise == tempos.end() || analise->second <= 0) {
-    return 0;
-  }
-  for (const char* nome : {"parse + decidir_navegacao", "parse + rotulo_da_pagina"}) {
-    const auto encontrado = tempos.find(nome);
-    if (encontrado != tempos.end()) {
-      // The decision's own cost is what it adds to the parse; the goal is at most one parse.
-      std::printf("%-28s %.2f × uma análise (meta ≤ 2,00)\n", nome,
-                  encontrado->second / analise->second);
-    }
-  }
-  return 0;
-}
+// bench/medir.py reads these names from the JSON output.
+BENCHMARK(analisar)->Name("analisar");
+BENCHMARK(navegar)->Name("ao_navegar");
+BENCHMARK(rotular)->Name("rotulo_da_pagina");
+
+BENCHMARK_MAIN();
