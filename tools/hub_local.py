@@ -123,6 +123,13 @@ def responder_pagina_do_hub(metodo, caminho_com_query, cabecalhos, externo):
         return 200, html_tipo, hub_paginas.pagina_de_medidas()
     if caminho == "/notificacoes":
         return 200, html_tipo, hub_paginas.pagina_de_notificacoes(externo)
+    if caminho == "/hostil":
+        de = query.get("de", ["pagina"])[0]
+        return 200, html_tipo, hub_paginas.pagina_hostil(externo, "janela" if de == "janela" else "pagina")
+    if caminho == "/hostil-quadro":
+        return 200, html_tipo, hub_paginas.pagina_hostil_do_quadro("quadro-mesma-origem")
+    if caminho == "/hostil-partida":
+        return 200, html_tipo, hub_paginas.pagina_hostil_de_partida("norva-app://norva.localhost/index.html")
     if caminho.startswith("/hub/"):
         return 200, html_tipo, hub_paginas.pagina_de_modulo("Norva Hub", caminho)
     return 404, html_tipo, hub_paginas.pagina_nao_encontrada(caminho)
@@ -134,7 +141,7 @@ RELATORIO_PDF = (b"%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
 
 def responder_no_hub(metodo, caminho_com_query, cabecalhos, corpo, externo):
     caminho = urllib.parse.urlsplit(caminho_com_query).path
-    if caminho in ("/__carregou", "/__medidas", "/__permissao"):
+    if caminho in ("/__carregou", "/__medidas", "/__permissao", "/__hostil"):
         return 204, [], b""
     if caminho == "/v1/saude":
         return 200, [("Content-Type", "application/json")], b'{"ok":true}'
@@ -152,8 +159,10 @@ def responder_no_hub(metodo, caminho_com_query, cabecalhos, corpo, externo):
 def responder_na_segunda_origem(metodo, caminho_com_query):
     caminho = urllib.parse.urlsplit(caminho_com_query).path
     html_tipo = [("Content-Type", "text/html; charset=utf-8")]
-    if caminho in ("/__carregou", "/__permissao"):
+    if caminho in ("/__carregou", "/__permissao", "/__hostil"):
         return 204, [], b""
+    if caminho == "/hostil-quadro":
+        return 200, html_tipo, hub_paginas.pagina_hostil_do_quadro("quadro-outra-origem").encode("utf-8")
     if caminho == "/notificacoes-quadro":
         return 200, html_tipo, hub_paginas.pagina_de_notificacoes_do_quadro().encode("utf-8")
     if caminho == "/quadro":

@@ -1,0 +1,104 @@
+# Hub pages, their frames and their popups calling the shell's message handler directly: every
+# call is refused and nothing happens to the window, the view or the system's handlers.
+import json
+import time
+import urllib.parse
+
+from caso import CasoPontaAPonta, principal
+from espera import esperar, esperar_estavel
+
+RECUSA_DO_TOKEN = "rejeitada:Chamada recusada: credencial da ponte inválida."
+ESTADOS_QUE_CONTAM = {"MAXIMIZED_VERT", "MAXIMIZED_HORZ", "HIDDEN", "FULLSCREEN", "SHADED"}
+# The pages that the hostile scripts run in, as their reports name them.
+ORIGENS_DOS_RELATOS = ("pagina", "quadro-mesma-origem", "quadro-outra-origem")
+
+
+class PonteHostil(CasoPontaAPonta):
+    def estado_da_janela(self):
+        return {"geometria": self.geometria(), "visivel": self.x.visivel(self.janela),
+                "estado": sorted(self.x.estado(self.janela) & ESTADOS_QUE_CONTAM)}
+
+    def relatos(self, desde):
+        """The hostile pages' reports since `desde`, by where they ran."""
+        achados = {}
+        for pedido in self.hub.registro():
+            if pedido["t"] >= desde and urllib.parse.urlsplit(pedido["caminho"]).path == "/__hostil":
+                relato = json.loads(pedido["corpo"])
+                achados[relato["de"]] = relato
+        return achados
+
+    def esperar_relatos(self, desde, *de):
+        return esperar(lambda: self.relatos(desde), 30, "relatos de %s" % ", ".join(de),
+                       aceitar=lambda r: all(d in r for d in de))
+
+    def paginas_carregadas(self, desde):
+        """Hub pages (both origins) requested since `desde`, beacons left out."""
+        return [(p["origem"], p["caminho"]) for p in self.hub.registro()
+                if p["t"] >= desde and p["metodo"] == "GET" and not p["caminho"].startswith("/__")]
+
+    def verificar_recusas(self, relato):
+        resultados = relato["resultados"]
+        self.assertEqual(relato["ponte"], "undefined", "a página do hub viu o objeto da ponte")
+        aceitas = {nome: r for nome, r in resultados.items() if not r.startswith(("rejeitada:", "sem_manipulador"))}
+        self.assertEqual(aceitas, {}, "chamadas que não foram recusadas")
+        if any(r.startswith("rejeitada:") for r in resultados.values()):
+            # Well-formed calls are refused for their token, whatever command they name.
+            bem_formadas = {n: r for n, r in resultados.items() if not n.startswith(("malformada/", "ausente/"))}
+            self.assertEqual({n: r for n, r in bem_formadas.items() if r != RECUSA_DO_TOKEN}, {})
+
+    def test_pagina_quadros_e_janela_do_hub_sao_recusados(self):
+        self.iniciar_programa()
+        self.abrir_no_hub("/links")
+        self.esperar_titulo_estavel()
+        antes = self.estado_da_janela()
+        desde = time.time()
+        self.clicar_na_pagina("l-hostil")
+        relatos = self.esperar_relatos(desde, *ORIGENS_DOS_RELATOS)
+        titulo_da_pagina = self.esperar_titulo_estavel(duracao=1.5)
+        self.clicar_na_pagina("b-hostil-janela")
+        relatos = self.esperar_relatos(desde, "janela", *ORIGENS_DOS_RELATOS)
+        self.capturar("depois-das-chamadas")
+        for de, relato in sorted(relatos.items()):
+            with self.subTest(de):
+                self.verificar_recusas(relato)
+        # Every frame of the content view reaches the handler and is refused by the gate. The
+        # policy opens a hub page's window.open in the content view itself, where it is refused
+        # the same way; only Microsoft and Power BI pages get a popup, and those are not here.
+        for de in ("janela", *ORIGENS_DOS_RELATOS):
+            self.assertTrue(all(r.startswith("rejeitada:") for r in relatos[de]["resultados"].values()), de)
+
+        esperar_estavel(lambda: self.paginas_carregadas(desde), 20, "páginas pedidas", duracao=2.0)
+        externo = self.hub.externo.split("//", 1)[1]
+        self.assertEqual(sorted(self.paginas_carregadas(desde)), sorted([
+            (self.hub.origem, "/hostil"), (self.hub.origem, "/hostil-quadro?de=quadro-mesma-origem"),
+            (externo, "/hostil-quadro?de=quadro-outra-origem"), (self.hub.origem, "/hostil?de=janela")]))
+        self.assertEqual(self.ambiente.enderecos_abertos(), [])
+        self.assertNotIn("Hostil", titulo_da_pagina)
+        self.assertEqual(self.esperar_titulo_estavel(), titulo_da_pagina)
+        self.assertEqual(self.estado_da_janela(), antes)
+        self.assertIsNone(self.programa.poll(), "o programa terminou")
+
+    def test_pagina_que_vai_ao_inicio_e_chama_ao_sair_e_recusada(self):
+        self.iniciar_programa()
+        self.abrir_no_hub("/links")
+        self.esperar_titulo_estavel()
+        antes = self.estado_da_janela()
+        desde = time.time()
+        self.clicar_na_pagina("l-hostil-partida")
+        self.hub.esperar_carga("/hostil-partida", desde=desde)
+        # The start page takes the view and, as it always does, opens the hub once.
+        self.hub.esperar_carga("/", desde=desde)
+        self.esperar_titulo("Norva Hub")
+        esperar_estavel(lambda: self.paginas_carregadas(desde), 20, "páginas pedidas", duracao=2.5)
+        self.capturar("depois-da-partida")
+        self.assertEqual(self.paginas_carregadas(desde)[0], (self.hub.origem, "/hostil-partida"))
+        paginas = [c for o, c in self.paginas_carregadas(desde) if not c.startswith("/v1/saude")]
+        self.assertEqual(paginas, ["/hostil-partida", "/"])
+        self.assertEqual(self.ambiente.enderecos_abertos(), [])
+        self.assertEqual(self.titulo(), "Norva Hub")
+        self.assertEqual(self.estado_da_janela(), antes)
+        self.assertIsNone(self.programa.poll(), "o programa terminou")
+
+
+if __name__ == "__main__":
+    principal()
