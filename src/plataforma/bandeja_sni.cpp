@@ -22,7 +22,7 @@ struct bandeja {
   guint observacao = 0;
   guint sinal_do_observador = 0;
   GCancellable* consultas = nullptr;
-  // a(iiay), kept for every host that asks.
+  // a(iiay), rendered when a host first asks, off the start-up path, then kept.
   GVariant* icones = nullptr;
   bool tem_hospedeiro = false;
 };
@@ -108,7 +108,7 @@ GVariant* sem_icones() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nu
 
 GVariant* ao_ler_propriedade(GDBusConnection*, const char*, const char*, const char*,
                              const char* nome, GError**, gpointer dados) noexcept {
-  const auto& b = *static_cast<const bandeja*>(dados);
+  auto& b = *static_cast<bandeja*>(dados);
   const std::string_view p{nome};
   const std::string dica{dica_da_bandeja};
   if (p == "Category") return g_variant_new_string("ApplicationStatus");
@@ -116,7 +116,10 @@ GVariant* ao_ler_propriedade(GDBusConnection*, const char*, const char*, const c
   if (p == "Title") return g_variant_new_string(dica.c_str());
   if (p == "Status") return g_variant_new_string("Active");
   if (p == "WindowId") return g_variant_new_int32(0);
-  if (p == "IconPixmap") return g_variant_ref(b.icones);
+  if (p == "IconPixmap") {
+    if (b.icones == nullptr) b.icones = icones_da_marca();
+    return g_variant_ref(b.icones);
+  }
   if (p == "OverlayIconPixmap" || p == "AttentionIconPixmap") return sem_icones();
   if (p == "IconThemePath" || p == "IconName" || p == "OverlayIconName" ||
       p == "AttentionIconName" || p == "AttentionMovieName") {
@@ -236,7 +239,6 @@ bandeja* criar_bandeja(const aplicativo& app, GError** erro) {
   auto* b = new bandeja;
   b->app = &app;
   b->consultas = g_cancellable_new();
-  b->icones = icones_da_marca();
   b->conexao = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, erro);
   if (b->conexao == nullptr || !exportar_item(*b, erro) ||
       (b->menu = exportar_menu(b->conexao, app, erro)) == nullptr || !tomar_nome(*b, erro)) {
@@ -264,7 +266,7 @@ void destruir_bandeja(bandeja* b) {
     g_object_unref(b->conexao);
   }
   g_object_unref(b->consultas);
-  g_variant_unref(b->icones);
+  if (b->icones != nullptr) g_variant_unref(b->icones);
   delete b;
 }
 
