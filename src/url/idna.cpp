@@ -123,7 +123,8 @@ std::optional<std::string> domain_to_ascii_through_icu(std::string_view domain) 
 }
 }  // namespace detail
 
-std::optional<std::string> domain_to_ascii(std::string_view domain) {
+namespace {
+std::optional<std::string> domain_to_ascii_unguarded(std::string_view domain) {
   const bool ascii = is_ascii(domain);
   std::string sanitized;
   if (!ascii && detail::valid_utf8_prefix(domain) != domain.size()) {
@@ -139,6 +140,15 @@ std::optional<std::string> domain_to_ascii(std::string_view domain) {
     ch = static_cast<char>(detail::to_ascii_lower(static_cast<unsigned char>(ch)));
   }
   return check_result(std::move(lowered));
+}
+}  // namespace
+
+std::optional<std::string> domain_to_ascii(std::string_view domain) {
+  try {
+    return domain_to_ascii_unguarded(domain);
+  } catch (...) {
+    return std::nullopt;  // out of memory: a failure like any other
+  }
 }
 
 }  // namespace url

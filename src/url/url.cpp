@@ -189,6 +189,9 @@ std::string_view prepare_input(std::string_view input, std::string& storage) {
 
 std::optional<url_record> parse(std::string_view input, const url_record* base) {
   // Nothing may escape: running out of memory on a huge input is a failure like any other.
+  // A base that no parse produces (a special scheme with an opaque path) would send the file
+  // states into a path list that is not there; it counts as no base at all.
+  if (base != nullptr && base->is_special() && base->has_opaque_path()) base = nullptr;
   try {
     std::string storage;
     return detail::basic_parse(prepare_input(input, storage), base);

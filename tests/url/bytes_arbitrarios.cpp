@@ -66,6 +66,19 @@ TEST(BytesArbitrarios, TabulacaoOuQuebraEmQualquerPosicao) {
   }
 }
 
+// A record built by hand can break what the parser guarantees about its own records; as a
+// base it counts as no base, instead of crashing the file states.
+TEST(BytesArbitrarios, BaseMontadaAMao) {
+  url::url_record arquivo_opaco;
+  arquivo_opaco.scheme = "file";
+  arquivo_opaco.path = std::string("opaco");
+  for (const char* entrada : {"x", "?q", "#f", "/x", ""}) {
+    SCOPED_TRACE(entrada);
+    EXPECT_FALSE(analisar_copia(entrada, &arquivo_opaco).has_value());
+  }
+  EXPECT_EQ(analisar_copia("file:///x", &arquivo_opaco)->href(), "file:///x");
+}
+
 struct caso_grande {
   const char* nome;
   std::function<std::string()> gerar;
