@@ -71,8 +71,7 @@ std::optional<passo_de_zoom> passo_da_tecla(const GdkEventKey& tecla) {
     case GDK_KEY_KP_Subtract:
       return passo_de_zoom::diminuir;
     case GDK_KEY_0:
-    case GDK_KEY_KP_0:
-    case GDK_KEY_KP_Insert:  // keypad 0 with Num Lock off
+    case GDK_KEY_KP_0:  // with Num Lock off the key is Insert, and Ctrl+Insert copies
       return passo_de_zoom::restaurar;
     default:
       return std::nullopt;
