@@ -105,16 +105,18 @@ class TituloEBarra(CasoPontaAPonta):
     def test_maximizar_restaurar_e_icone(self):
         inicial = self.geometria()
         self.x.mover_ponteiro(self.janela, inicial[2] // 2, inicial[3] // 2)  # no hover on the icon
-        icone_max = self.recorte_do_botao_max("antes-de-maximizar")
+        icone_max = esperar(lambda: self.recorte_do_botao_max("antes-de-maximizar"), 10, "ícone de maximizar",
+                            aceitar=lambda r: cores_distintas(r) > 2)
         self.clicar_na_barra("b-max")
         esperar(lambda: self.x.maximizada(self.janela), 10, "janela maximizada")
         tela = self.x.tamanho_da_tela()
         esperar(self.geometria, 10, "janela do tamanho da tela",
                 aceitar=lambda g: (g[2], g[3]) == tela)
         self.x.mover_ponteiro(self.janela, tela[0] // 2, tela[1] // 2)
-        icone_restaurar = esperar(lambda: self.recorte_do_botao_max("maximizada"), 10,
-                                  "ícone de restaurar", aceitar=lambda r: r != icone_max)
-        self.assertGreater(cores_distintas(icone_restaurar), 2, "o botão ficou sem ícone")
+        # A different picture that still has an icon in it: right after the resize the bar may
+        # not have been painted again yet.
+        esperar(lambda: self.recorte_do_botao_max("maximizada"), 10, "ícone de restaurar",
+                aceitar=lambda r: r != icone_max and cores_distintas(r) > 2)
         self.clicar_na_barra("b-max")
         esperar(lambda: not self.x.maximizada(self.janela), 10, "janela restaurada")
         esperar(self.geometria, 10, "tamanho de antes", aceitar=lambda g: (g[2], g[3]) == inicial[2:])
