@@ -11,9 +11,15 @@ class TesteToAscii : public ::testing::TestWithParam<entrada_de_dados> {};
 TEST_P(TesteToAscii, HostComoONavegador) {
   const auto& caso = GetParam().caso;
   const std::string entrada = caso["input"].get<std::string>();
-  if (const char* motivo = diferenca_conhecida_para("toascii.json", entrada))
-    GTEST_SKIP() << motivo;
   const auto resultado = analisar_copia("https://" + entrada + "/x");
+  if (const char* motivo = diferenca_conhecida_para("toascii.json", entrada)) {
+    // An excused entry that passes (a newer ICU, say) must leave the table.
+    const bool passa = caso["output"].is_null()
+                           ? !resultado
+                           : resultado && resultado->host_serialized() == caso["output"];
+    if (passa) ADD_FAILURE() << "passes now: remove it from the known differences";
+    GTEST_SKIP() << motivo;
+  }
   if (caso["output"].is_null()) {
     EXPECT_FALSE(resultado.has_value()) << "parsed as " << (resultado ? resultado->href() : "");
     return;
