@@ -56,9 +56,12 @@ const std::array<std::uint8_t, 256> encode_set_table = build_table();
 namespace {
 // The sets that any of eight bytes belongs to; one test then clears eight clean bytes.
 std::uint8_t bits_of_eight(const char* bytes) {
-  std::uint8_t bits = 0;
-  for (int k = 0; k < 8; ++k) bits |= encode_set_table[static_cast<unsigned char>(bytes[k])];
-  return bits;
+  const auto bits = [bytes](int k) {
+    return encode_set_table[static_cast<unsigned char>(bytes[k])];
+  };
+  // Written out as a tree, so that the eight look-ups do not wait on one another.
+  return static_cast<std::uint8_t>(((bits(0) | bits(1)) | (bits(2) | bits(3))) |
+                                   ((bits(4) | bits(5)) | (bits(6) | bits(7))));
 }
 }  // namespace
 
