@@ -43,6 +43,19 @@ class Entrada(CasoPontaAPonta):
         self.assertEqual(self.segunda_execucao("norva://sessao?codigo=X1"), 0)
         self.assertEqual(self.posts_estaveis(repetido), [], "o mesmo código foi postado outra vez")
 
+    def test_codigos_com_caracteres_especiais_chegam_intactos(self):
+        casos = [("aspas e barra", "a%22b%5Cc", 'a"b\\c'), ("mais e espaço", "+x%20y+", "x y"),
+                 ("acentos", "%C3%A7%C3%A3o", "ção"), ("sinais de script", "%3C%2Fscript%3E%27", "</script>'")]
+        self.iniciar_programa()
+        self.hub.esperar_carga("/")
+        for nome, no_endereco, codigo in casos:
+            with self.subTest(nome):
+                desde = time.time()
+                self.assertEqual(self.segunda_execucao("norva://sessao?codigo=" + no_endereco), 0)
+                post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+                self.assertEqual(json.loads(post["corpo"]), {"codigo": codigo, "verificador_app": None})
+                self.hub.esperar_carga("/", desde=post["t"])
+
     def test_respostas_de_erro_aparecem_na_pagina_de_entrada(self):
         casos = [("invalido-1", "Código inválido ou expirado."),
                  ("erro500-1", "Não foi possível concluir a entrada no aplicativo.")]

@@ -54,6 +54,18 @@ class SemConexao(CasoPontaAPonta):
         self.clicar_em_tentar_de_novo()  # the button is usable again after a failed retry
         self.hub.esperar_carga("/", desde=desde)
 
+    def test_cliques_seguidos_em_tentar_de_novo_fazem_uma_tentativa(self):
+        self.hub.cair()
+        self.iniciar_programa()
+        self.esperar_titulo(TITULO_SEM_CONEXAO)
+        botao = self.botao_tentar_de_novo()
+        self.hub.voltar()
+        self.hub.atrasar_saude(1500)  # keeps the first attempt in flight during the clicks
+        desde = time.time()
+        self.x.clicar(self.janela, *botao, vezes=3)
+        self.hub.esperar_carga("/", desde=desde)
+        self.assertEqual(len(self.hub.pedidos("/v1/saude", desde=desde)), 1)
+
     def test_hub_cai_com_pagina_aberta_inicio_mostra_erro_e_f5_recupera(self):
         self.iniciar_programa()
         self.hub.esperar_carga("/")
