@@ -51,7 +51,8 @@ constexpr std::array<std::uint8_t, 256> build_table() {
 
 }  // namespace
 
-const std::array<std::uint8_t, 256> encode_set_table = build_table();
+// constinit: parsers that run during other files' static initialisation find it filled.
+constinit const std::array<std::uint8_t, 256> encode_set_table = build_table();
 
 namespace {
 // The sets that any of eight bytes belongs to; one test then clears eight clean bytes.
