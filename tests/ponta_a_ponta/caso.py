@@ -1,4 +1,11 @@
 # Base of every end-to-end test: a fresh desktop, a local hub and the real program per test.
+"""Run one module, class or test with Debian's python3 (needs Xvfb, openbox, xdotool, ...):
+
+    NORVA_PROGRAMA=build/norva /usr/bin/python3 tests/ponta_a_ponta/test_janela.py [Classe.teste]
+
+Screenshots and logs of each test (program output, hub log, Xvfb and openbox output) are kept
+under artefatos/ponta_a_ponta/<Classe.teste>/.
+"""
 import os
 import re
 import shutil
