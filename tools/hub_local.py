@@ -258,7 +258,11 @@ class Manipulador(BaseHTTPRequestHandler):
         self.atender()
 
     def ler_corpo(self):
-        tamanho = int(self.headers.get("Content-Length") or 0)
+        """The request body, or None when Content-Length is not a length."""
+        texto = (self.headers.get("Content-Length") or "0").strip()
+        if not texto.isdigit():
+            return None
+        tamanho = int(texto)
         return self.rfile.read(tamanho) if tamanho > 0 else b""
 
     def enviar(self, status, cabecalhos, corpo):
@@ -275,6 +279,10 @@ class Manipulador(BaseHTTPRequestHandler):
     def atender(self):
         hub, (host, porta) = self.server.hub, self.server.server_address[:2]
         corpo = self.ler_corpo()
+        if corpo is None:
+            self.close_connection = True
+            self.enviar(400, [("Content-Type", "text/plain; charset=utf-8")], "Content-Length inválido".encode())
+            return
         cabecalhos = {nome: valor for nome, valor in self.headers.items()}
         origem = "%s:%d" % (host, porta)
         hub.registro.anotar(entrada_do_registro(origem, self.command, self.path, cabecalhos, corpo))
@@ -315,9 +323,9 @@ class ManipuladorDeControle(BaseHTTPRequestHandler):
             self.responder(404, {"erro": "controle desconhecido"})
 
     def do_POST(self):
-        tamanho = int(self.headers.get("Content-Length") or 0)
-        if tamanho > 0:
-            self.rfile.read(tamanho)
+        texto = (self.headers.get("Content-Length") or "0").strip()
+        if texto.isdigit() and int(texto) > 0:
+            self.rfile.read(int(texto))
         partes = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(partes.query)
         resposta = self.server.hub.controlar(partes.path, query)

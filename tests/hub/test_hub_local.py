@@ -214,6 +214,16 @@ class HubLocalTest(unittest.TestCase):
             conexao.getresponse().read()
         conexao.close()
 
+    def test_tamanho_de_corpo_invalido_tem_resposta_clara(self):
+        for tamanho in ("abc", "-5", "1e3"):
+            with self.subTest(tamanho=tamanho):
+                with socket.create_connection(("127.0.0.1", self.porta), timeout=5) as conexao:
+                    conexao.sendall(("POST /app/sessao HTTP/1.1\r\nHost: x\r\nContent-Length: %s\r\n\r\n"
+                                     % tamanho).encode())
+                    resposta = conexao.recv(4096).decode("latin-1")
+                self.assertTrue(resposta.startswith("HTTP/1.1 400 "), resposta)
+        self.assertEqual(self.pedir("GET", "/v1/saude")[0], 200)
+
     def test_controle_desconhecido_responde_404(self):
         conexao = http.client.HTTPConnection("127.0.0.1", self.controle, timeout=5)
         conexao.request("POST", "/explodir")
