@@ -48,9 +48,9 @@ struct diferenca_conhecida {
 };
 inline constexpr diferenca_conhecida diferencas_conhecidas[] = {
     {"toascii.json", "1.\u064A",
-     "UTS #46 for Unicode 15.1 lets an LDH label that starts with a digit precede an RTL label; "
-     "ICU 72 (Unicode 15.0) still holds every label of a Bidi domain name to the Bidi rule, so "
-     "\"1\" fails its first condition"},
+     "the test data follows a later UTS #46 revision, under which an LDH label such as \"1\" "
+     "may precede an RTL label (RFC 5893's note on LDH labels); ICU 72 still holds every label "
+     "of a Bidi domain name to the Bidi rule, whose first condition \"1\" fails"},
 };
 
 inline const char* diferenca_conhecida_para(std::string_view arquivo, std::string_view entrada) {
