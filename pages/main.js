@@ -59,13 +59,23 @@
     pill.textContent = "Conectando…";
   }
 
+  // The shell labels this page "Conectando…" when its load finishes; a probe refused at once
+  // (by the content policy, say) fails before that, so its label is sent after the load.
+  function depoisDaCarga(acao) {
+    if (document.readyState === "complete") {
+      setTimeout(acao, 0);
+    } else {
+      window.addEventListener("load", () => setTimeout(acao, 0), { once: true });
+    }
+  }
+
   function mostrarErro() {
     cartaoCarregando.hidden = true;
     cartaoErro.hidden = false;
     pill.classList.add("erro");
     pill.textContent = "Sem conexão";
     if (temPonte) {
-      invocar("atualizar_contexto", { texto: TEXTO_SEM_CONEXAO }).catch(() => {});
+      depoisDaCarga(() => invocar("atualizar_contexto", { texto: TEXTO_SEM_CONEXAO }).catch(() => {}));
     }
     botao.disabled = false;
     botao.textContent = "Tentar de novo";
