@@ -123,6 +123,9 @@ void preparar_estado(programa& p) {
 int executar(int argc, char** argv) {
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
+  // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
+  // was. Set before registering, which starts GTK.
+  gdk_set_allowed_backends("x11,*");
   // Only X11 (XWayland on a Wayland desktop) lets the window go back to its saved position.
   gdk_set_allowed_backends("x11,*");
   programa p;
