@@ -126,8 +126,6 @@ int executar(int argc, char** argv) {
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
   // was. Set before registering, which starts GTK.
   gdk_set_allowed_backends("x11,*");
-  // Only X11 (XWayland on a Wayland desktop) lets the window go back to its saved position.
-  gdk_set_allowed_backends("x11,*");
   programa p;
   p.aplicacao = gtk_application_new(identificador.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   GApplication* aplicacao = G_APPLICATION(p.aplicacao);
