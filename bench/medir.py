@@ -6,10 +6,11 @@ Under one Xvfb display with openbox and a private session bus, it starts in turn
 order, the shell (norva), the baseline (one window, one web view loading the hub page directly)
 and, when installed, `chromium --app`, each with a fresh HOME, against the local development
 hub. Every program shows the hub's static page: the shell is given a hub address whose root is
-that page, the others load it. Per run it reads: exec to the hub page's first request and to its
-`load` beacon (from the hub's request log), the PSS of the whole process tree once loaded, its
-CPU time over idle seconds, and, for the shell, a second start's hand-over time. The address
-decision benchmark runs with interleaved repetitions. Medians and ratios go into one table.
+that page, the others load it. After one discarded start of each, per run it reads: exec to the
+hub page's first request and to its `load` beacon (from the hub's request log), the PSS of the
+whole process tree once loaded, its CPU time (and the display server's) over idle seconds, and,
+for the shell, a second start's hand-over time. The address decision benchmark runs with
+interleaved repetitions. Medians and ratios go into one table.
 """
 import argparse
 import json
@@ -193,6 +194,13 @@ def main():
     falhas = {nome: 0 for nome in programas}
     ambiente = amb.Ambiente()
     try:
+        # One discarded start of each: the first start on a fresh bus also activates the
+        # desktop portals, and the first read of each program's files fills the page cache.
+        for nome in programas:
+            try:
+                uma_rodada(nome, ambiente, opcoes)
+            except (RuntimeError, subprocess.SubprocessError) as erro:
+                print(f"aquecimento {nome}: falhou: {erro}", file=sys.stderr, flush=True)
         for rodada in range(opcoes.rodadas):
             # Each program takes each place in the order in turn, so drift spreads evenly.
             deslocamento = rodada % len(programas)

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "identidade.h"
+#include "navegacao/enderecos.h"
 #include "plataforma/paginas_embutidas.h"
 #include "plataforma/ponte_gtk.h"
+#include "url/url.h"
 
 namespace norva::gtk {
 
@@ -40,6 +42,25 @@ WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente,
   return visao;
 }
 
+// The start page is painted on the CPU: without a GPU, compositing its cards and animations
+// through a software GL driver costs seconds of processor time at start-up and holds the hub's
+// first page back. Hub pages get the engine's GPU compositing as usual.
+void ao_confirmar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
+                                    gpointer) noexcept {
+  if (evento != WEBKIT_LOAD_COMMITTED) {
+    return;
+  }
+  const char* uri = webkit_web_view_get_uri(visao);
+  const auto endereco = url::parse(uri != nullptr ? uri : "");
+  const auto politica = endereco && eh_pagina_interna(*endereco)
+                            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
+  if (webkit_settings_get_hardware_acceleration_policy(ajustes) != politica) {
+    webkit_settings_set_hardware_acceleration_policy(ajustes, politica);
+  }
+}
+
 }  // namespace
 
 void criar_contexto_web(programa& p) {
@@ -59,7 +80,12 @@ void criar_contexto_web(programa& p) {
 void criar_visoes(programa& p) {
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
   instalar_ponte(p, da_barra);
-  p.barra.visao = criar_visao(p, da_barra, webkit_settings_new());
+  // A 40-pixel bar gains nothing from GPU compositing, and without a GPU the engine would
+  // rasterise it through a software GL driver at several times the cost of plain painting.
+  WebKitSettings* da_barra_ajustes = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(da_barra_ajustes,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes);
 
   WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
   adicionar_script_de_inicio(do_conteudo);
@@ -68,7 +94,11 @@ void criar_visoes(programa& p) {
   const std::string agente = std::string{webkit_settings_get_user_agent(ajustes)} +
                              std::string{identidade::sufixo_do_agente};
   webkit_settings_set_user_agent(ajustes, agente.c_str());
+  webkit_settings_set_hardware_acceleration_policy(ajustes,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
+  g_signal_connect(p.conteudo.visao, "load-changed",
+                   reinterpret_cast<GCallback>(&ao_confirmar_carga_do_conteudo), &p);
 }
 
 }  // namespace norva::gtk
