@@ -90,6 +90,16 @@ class TituloEBarra(CasoPontaAPonta):
         self.ir(lambda: self.x.teclar("alt+Left"), "Norva Hub")
         self.ir(lambda: self.x.teclar("alt+Right"), "Norva BI")
 
+    def test_atalhos_com_o_foco_na_barra(self):
+        self.ir(lambda: self.clicar_na_pagina("l-bi"), "Norva BI", "/hub/modulo/bi")
+        passos = [("ctrl+r", "Norva BI", "/hub/modulo/bi"), ("alt+Home", "Norva Hub", "/"),
+                  ("alt+Left", "Norva BI", None), ("alt+Right", "Norva Hub", None),
+                  ("shift+F5", "Norva Hub", "/")]
+        for tecla, titulo, caminho in passos:
+            with self.subTest(tecla=tecla):
+                self.x.clicar(self.janela, *self.barra().area_livre())  # the title bar takes the keys
+                self.ir(lambda: self.x.teclar(tecla), titulo, caminho)
+
     def test_abrir_no_navegador_leva_a_pagina_atual(self):
         self.ir(lambda: self.clicar_na_pagina("l-bi"), "Norva BI", "/hub/modulo/bi")
         self.clicar_na_barra("b-nav-ext")
