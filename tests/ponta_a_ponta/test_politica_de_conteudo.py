@@ -4,8 +4,47 @@ import socket
 import threading
 import time
 
-from caso import TITULO_SEM_CONEXAO, CasoPontaAPonta, principal
-import test_navegacao
+from caso import ALTURA_DA_BARRA, TITULO_SEM_CONEXAO, CasoPontaAPonta, principal
+from espera import esperar
+
+COR_DO_BOTAO_PRIMARIO = (0x24, 0x21, 0x2B)
+
+
+def centro_do_botao(x11, captura, regiao, cor=COR_DO_BOTAO_PRIMARIO, tolerancia=6, corrida=80):
+    """Centre, in screen pixels, of the solid block of `cor` inside `regiao`: the rows that hold
+    a run of at least `corrida` pixels of it. Text of a similar colour has no such runs."""
+    rx, ry, largura, altura = regiao
+    rgb = x11.pixels(captura, rx, ry, largura, altura)
+    linhas = []
+    for y in range(altura):
+        inicio = None
+        for x in range(largura + 1):
+            i = (y * largura + x) * 3
+            igual = x < largura and all(abs(rgb[i + c] - cor[c]) <= tolerancia for c in range(3))
+            if igual and inicio is None:
+                inicio = x
+            elif not igual and inicio is not None:
+                if x - inicio >= corrida:
+                    linhas.append((y, inicio, x))
+                inicio = None
+    if len(linhas) < 10:
+        return None
+    ys = [y for y, _, _ in linhas]
+    xs = [x for _, a, b in linhas for x in (a, b)]
+    return (rx + (min(xs) + max(xs)) // 2, ry + (min(ys) + max(ys)) // 2)
+
+
+def botao_tentar_de_novo(caso, nome):
+    """Waits for the error card's retry button on screen; its centre in window coordinates."""
+    largura, altura = caso.geometria()[2:]
+    caso.x.mover_ponteiro(caso.janela, 30, altura - 100)  # a hovered button changes colour
+    def procurar():
+        x, y, largura, altura = caso.geometria()
+        regiao = (x, y + ALTURA_DA_BARRA, largura, altura - ALTURA_DA_BARRA)
+        return centro_do_botao(caso.x, caso.capturar(nome, pintada=False), regiao)
+    cx, cy = esperar(procurar, 15, "botão \"Tentar de novo\" na tela")
+    x, y = caso.geometria()[:2]
+    return (cx - x, cy - y)
 
 
 class Escuta:
@@ -38,7 +77,8 @@ class Escuta:
 
 
 class PoliticaDeConteudo(CasoPontaAPonta):
-    botao_tentar_de_novo = test_navegacao.SemConexao.botao_tentar_de_novo
+    def botao_tentar_de_novo(self, nome):
+        return botao_tentar_de_novo(self, nome)
 
     # (name, host the hub address names, whether the policy lets the probe connect). The policy's
     # "http://127.0.0.1:*" also admits https there (a source's http matches https), so that
@@ -61,7 +101,7 @@ class PoliticaDeConteudo(CasoPontaAPonta):
                     self.botao_tentar_de_novo("%s-erro-depois-da-%d" % (nome, tentativa))
                 self.capturar(nome + "-erro-final")
                 if conecta:
-                    self.assertGreater(escuta.conexoes, 0, "a política deixou a sonda passar")
+                    self.assertGreaterEqual(escuta.conexoes, 3, "uma sonda por tentativa")
                 else:
                     self.assertEqual(escuta.conexoes, 0, "a sonda saiu da página apesar da política")
                 self.assertEqual(self.hub.registro(), [])
