@@ -340,7 +340,30 @@ def _script_hostil(de, relatar=True):
 
 def _itens_hostis():
     return [("link", "l-inicio", "/", "Voltar ao início"),
-            ("janela", "b-hostil-janela", "/hostil?de=janela", "Abrir uma janela hostil")]
+            ("janela", "b-hostil-janela", "/hostil?de=janela", "Abrir uma janela hostil"),
+            ("popup", "b-hostil-popup", "https://login.microsoftonline.com/norva-teste", "Abrir um popup hostil")]
+
+
+# A Microsoft sign-in address gets a popup of its own. It cannot load here, so the popup keeps
+# its first, empty document, which shares the opener's origin: the opener looks into it at once
+# for the handler and the content init script's flag, and calls through what it finds.
+_SCRIPT_DO_POPUP = """(function(){var w=window.open(%s,"_blank","width=500,height=400");
+var r={de:"popup",aberto:!!w};
+try{var h=w.webkit&&w.webkit.messageHandlers&&w.webkit.messageHandlers.norva;
+r.manipulador=!!h;r.desktop=w.__NORVA_DESKTOP__===true;r.ponte=typeof w.__NORVA_PONTE__;
+var lista=h?__chamadasHostis():[];
+var p=Promise.all(lista.map(function(c){return Promise.resolve(h.postMessage(c[1])).then(
+function(v){return "resolvida:"+JSON.stringify(v)},function(e){return "rejeitada:"+(e&&e.message)})}));
+}catch(e){r.excecao=String(e);lista=[];p=Promise.resolve([]);}
+p.then(function(rs){r.resultados={};lista.forEach(function(c,i){r.resultados[c[0]]=rs[i]});
+try{w.close()}catch(e){}
+fetch("/__hostil?de=popup",{method:"POST",keepalive:true,body:JSON.stringify(r)})});})()"""
+
+
+def _botao_do_popup(indice, ident, href, texto):
+    script = _SCRIPT_DO_POPUP % json.dumps(href)
+    return _item(indice, '<button type="button" class="item" id="%s" onclick="%s">%s</button>' % (
+        ident, html.escape(script, quote=True), html.escape(texto)))
 
 
 def pagina_hostil(externo, de):
@@ -352,7 +375,8 @@ def pagina_hostil(externo, de):
                    '</iframe><iframe id="q-outra" title="Quadro hostil externo" style="left:620px;%s" src="%s">'
                    '</iframe>') % (estilo, estilo, html.escape(externo + "/hostil-quadro?de=quadro-outra-origem", quote=True))
     return documento("Hostil · Norva Hub", "Chama a ponte do aplicativo sem credencial",
-                     _montar_itens(_itens_hostis()) + quadros + _script_hostil(de))
+                     _montar_itens(_itens_hostis()[:2]) + _botao_do_popup(2, *_itens_hostis()[2][1:])
+                     + quadros + _script_hostil(de))
 
 
 def pagina_hostil_do_quadro(de):

@@ -57,6 +57,8 @@ class PonteHostil(CasoPontaAPonta):
         titulo_da_pagina = self.esperar_titulo_estavel(duracao=1.5)
         self.clicar_na_pagina("b-hostil-janela")
         relatos = self.esperar_relatos(desde, "janela", *ORIGENS_DOS_RELATOS)
+        self.clicar_na_pagina("b-hostil-popup")
+        relatos = self.esperar_relatos(desde, "popup", "janela", *ORIGENS_DOS_RELATOS)
         self.capturar("depois-das-chamadas")
         for de, relato in sorted(relatos.items()):
             with self.subTest(de):
@@ -66,6 +68,16 @@ class PonteHostil(CasoPontaAPonta):
         # the same way; only Microsoft and Power BI pages get a popup, and those are not here.
         for de in ("janela", *ORIGENS_DOS_RELATOS):
             self.assertTrue(all(r.startswith("rejeitada:") for r in relatos[de]["resultados"].values()), de)
+        # A Microsoft sign-in popup cannot load here, so it keeps its first empty document, which
+        # shares the opener's origin. WebKit gives that document the opener view's handler (the
+        # popup's own content manager only takes over with its first page), so the calls reach
+        # the gate as the content view's and are refused like the page's own; the content view's
+        # init script is not there.
+        popup = relatos["popup"]
+        self.assertEqual({k: popup.get(k) for k in ("aberto", "desktop", "excecao")},
+                         {"aberto": True, "desktop": False, "excecao": None})
+        self.verificar_recusas(popup)
+        self.assertEqual(len(popup["resultados"]), len(relatos["pagina"]["resultados"]))
 
         esperar_estavel(lambda: self.paginas_carregadas(desde), 20, "páginas pedidas", duracao=2.0)
         externo = self.hub.externo.split("//", 1)[1]
