@@ -28,9 +28,11 @@ class InicioEConteudo(CasoPontaAPonta):
         if self.titulo() != TITULO_CONECTANDO:
             raise AssertionError("o hub abriu antes de a página inicial aparecer na tela")
         x, y, largura, altura = self.geometria()
-        meio = self.x.pixels(captura, x + largura // 2 - 150, y + altura // 2 - 40, 300, 80, amostra=4)
-        borda = self.x.pixels(captura, x + 40, y + altura // 2, 60, 60, amostra=4)
-        return cor_media(meio) == (255, 255, 255) and abs(cor_media(borda)[2] - 0xF3) <= 6
+        meio = self.x.pixels(captura, x + largura // 2 - 150, y + altura // 2 - 40, 300, 80, amostra=2)
+        borda = self.x.pixels(captura, x + 40, y + altura // 2, 60, 60, amostra=2)
+        brancos = sum(1 for i in range(0, len(meio) - 2, 3) if meio[i:i + 3] == b"\xff\xff\xff")
+        papel = all(abs(a - b) <= 6 for a, b in zip(cor_media(borda), (0xEF, 0xF1, 0xF3)))
+        return papel and brancos >= len(meio) // 3 // 2  # the card, mostly white behind its text
 
     def test_agente_de_usuario_do_conteudo_termina_com_o_sufixo(self):
         self.iniciar_programa()
