@@ -64,7 +64,11 @@ class Downloads(CasoComAvisos):
 
     def test_download_lento_mostra_a_linha_de_progresso_sem_mexer_na_barra(self):
         x, y, largura, _ = self.geometria()
-        antes = self.x.pixels(self.capturar("antes"), x, y, largura, ALTURA_DA_BARRA - 2)
+        # The window title can change before the title bar's own page has repainted its pill:
+        # compare against the bar once it has settled.
+        antes = esperar_estavel(
+            lambda: self.x.pixels(self.capturar("antes"), x, y, largura, ALTURA_DA_BARRA - 2),
+            15, "barra de título antes do download")
         self.clicar_na_pagina("l-lento")
         parcial = None
         limite = time.monotonic() + 15
