@@ -107,6 +107,9 @@ def ler_ocio(processo, pids, ambiente, opcoes, resultado):
     time.sleep(opcoes.ocioso)
     depois = {pid: amb.cpu_segundos(pid) for pid in processos_da_rodada(processo.pid)}
     resultado["ocioso"] = sum(t - antes.get(pid, 0.0) for pid, t in depois.items())
+    for pid, t in depois.items():
+        chave = "ocioso_" + tipo_de_processo(pid, processo.pid)
+        resultado[chave] = resultado.get(chave, 0.0) + t - antes.get(pid, 0.0)
     resultado["xvfb"] = amb.cpu_segundos(ambiente.xvfb.pid) - xvfb_antes
     resultado["pedidos_no_ocio"] = len(ambiente.registro_desde(posicao))
 

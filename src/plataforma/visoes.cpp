@@ -32,11 +32,11 @@ void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
   webkit_user_script_unref(inicio);
 }
 
-WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente,
-                           WebKitSettings* ajustes) {
-  auto* visao =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.contexto,
-                                   "user-content-manager", gerente, "settings", ajustes, nullptr));
+WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente, WebKitSettings* ajustes,
+                           WebKitWebView* relacionada = nullptr) {
+  auto* visao = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.contexto,
+                                             "related-view", relacionada, "user-content-manager",
+                                             gerente, "settings", ajustes, nullptr));
   g_object_unref(gerente);
   g_object_unref(ajustes);
   return visao;
@@ -78,15 +78,6 @@ void criar_contexto_web(programa& p) {
 }
 
 void criar_visoes(programa& p) {
-  WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
-  instalar_ponte(p, da_barra);
-  // A 40-pixel bar gains nothing from GPU compositing, and without a GPU the engine would
-  // rasterise it through a software GL driver at several times the cost of plain painting.
-  WebKitSettings* da_barra_ajustes = webkit_settings_new();
-  webkit_settings_set_hardware_acceleration_policy(da_barra_ajustes,
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes);
-
   WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
   adicionar_script_de_inicio(do_conteudo);
   instalar_ponte(p, do_conteudo);
@@ -99,6 +90,18 @@ void criar_visoes(programa& p) {
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
   g_signal_connect(p.conteudo.visao, "load-changed",
                    reinterpret_cast<GCallback>(&ao_confirmar_carga_do_conteudo), &p);
+
+  WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
+  instalar_ponte(p, da_barra);
+  // A 40-pixel bar gains nothing from GPU compositing, and without a GPU the engine would
+  // rasterise it through a software GL driver at several times the cost of plain painting.
+  WebKitSettings* da_barra_ajustes = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(da_barra_ajustes,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The bar lives in the content view's web process: a process of its own would cost a whole
+  // engine instance in memory and its housekeeping in idle CPU. The content process already
+  // holds the embedded start page and the bridge's token, so sharing it exposes nothing new.
+  p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes, p.conteudo.visao);
 }
 
 }  // namespace norva::gtk
