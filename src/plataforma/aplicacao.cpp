@@ -47,6 +47,9 @@ std::vector<std::string> argumentos_de(GApplicationCommandLine* linha) {
 void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // The installed hicolor icons carry the identifier's name, like the desktop entry.
   gtk_window_set_default_icon_name(std::string{identidade::identificador}.c_str());
+  // GTK's start-up capitalises the window class ("Br.com.norva.app"); the desktop entry's
+  // StartupWMClass names the identifier itself. Windows take the class when they are realised.
+  gdk_set_program_class(std::string{identidade::identificador}.c_str());
   registrar_esquema_do_usuario();
   varrer_argumentos_de_inicio(*p.estado, argumentos);
   criar_contexto_web(p);
