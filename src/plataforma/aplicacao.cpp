@@ -44,9 +44,29 @@ std::vector<std::string> argumentos_de(GApplicationCommandLine* linha) {
   return argumentos;
 }
 
+// An uninstalled build has no themed icon: draw the window's from the compiled-in brand tile,
+// the same picture as the tray's.
+void definir_icone_embutido() {
+  GList* icones = nullptr;
+  for (const int lado : {16, 32, 48, 64, 128}) {
+    if (GdkPixbuf* icone = gdk_pixbuf_new_from_resource_at_scale(
+            "/br/com/norva/app/paginas/assets/marca/marca-bloco-escuro.svg", lado, lado, TRUE,
+            nullptr)) {
+      icones = g_list_append(icones, icone);
+    }
+  }
+  gtk_window_set_default_icon_list(icones);
+  g_list_free_full(icones, g_object_unref);
+}
+
 void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // The installed hicolor icons carry the identifier's name, like the desktop entry.
-  gtk_window_set_default_icon_name(std::string{identidade::identificador}.c_str());
+  const std::string nome_do_icone{identidade::identificador};
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nome_do_icone.c_str())) {
+    gtk_window_set_default_icon_name(nome_do_icone.c_str());
+  } else {
+    definir_icone_embutido();
+  }
   // GTK's start-up capitalises the window class ("Br.com.norva.app"); the desktop entry's
   // StartupWMClass names the identifier itself. Windows take the class when they are realised.
   gdk_set_program_class(std::string{identidade::identificador}.c_str());
