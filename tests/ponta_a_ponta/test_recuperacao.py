@@ -44,17 +44,16 @@ class Recuperacao(CasoPontaAPonta):
         self.iniciar_programa()
         self.hub.esperar_carga("/")
         self.esperar_titulo("Norva Hub")
-        # The title bar's page loads first, so its process is the oldest one.
-        return esperar(lambda: processos_web(self.programa.pid), 10, "processos web",
-                       aceitar=lambda p: len(p) >= 2)[0][0]
+        return esperar(lambda: processos_web(self.programa.pid), 10, "processos web")
 
-    def matar_o_conteudo(self, barra):
-        """Kills every web process but the title bar's: the content view's and any it left idle."""
-        mortos = [pid for pid, _ in processos_web(self.programa.pid) if pid != barra]
-        self.assertTrue(mortos, "nenhum processo web além do da barra")
-        for pid in mortos:
+    def matar(self, pids):
+        self.assertTrue(pids, "nenhum processo web para matar")
+        for pid in pids:
             os.kill(pid, signal.SIGKILL)
-        return mortos
+
+    def matar_todos(self):
+        """Kills every web process of the program: both views' pages die, whichever holds which."""
+        self.matar([pid for pid, _ in processos_web(self.programa.pid)])
 
     def esperar_volta_ao_hub(self, desde):
         self.hub.esperar_pedido("/v1/saude", desde=desde)
@@ -71,27 +70,9 @@ class Recuperacao(CasoPontaAPonta):
         except AssertionError:
             return None
 
-    def test_conteudo_morto_volta_pela_pagina_inicial(self):
-        barra = self.iniciar_no_hub()
-        desde = time.time()
-        self.matar_o_conteudo(barra)
-        self.esperar_volta_ao_hub(desde)
-        self.assertIn(barra, [pid for pid, _ in processos_web(self.programa.pid)], "a barra foi junto")
-        self.capturar("hub-de-volta")
-        self.assertIsNone(self.programa.poll(), "o programa terminou")
-
-    def test_barra_morta_recarrega_e_os_botoes_funcionam(self):
-        barra = self.iniciar_no_hub()
-        antes = {pid for pid, _ in processos_web(self.programa.pid)}
-        desde = time.time()
-        os.kill(barra, signal.SIGKILL)
-        esperar(lambda: {pid for pid, _ in processos_web(self.programa.pid)} - antes, 20,
-                "um processo novo para a barra")
+    def verificar_botoes_da_barra(self):
+        """The title bar drives the window and the content view again."""
         self.esperar_barra_na_tela()
-        # The content view was not touched: no new connection attempt, the same page and title.
-        self.assertEqual(esperar_estavel(self.titulo, 10, "título", duracao=1.5), "Norva Hub")
-        self.assertEqual(self.hub.pedidos("/v1/saude", desde=desde), [])
-        self.capturar("barra-recarregada")
         self.clicar_na_barra("b-max")
         esperar(lambda: self.x.maximizada(self.janela), 10, "janela maximizada")
         self.esperar_barra_na_tela()
@@ -101,22 +82,48 @@ class Recuperacao(CasoPontaAPonta):
         recarga = time.time()
         self.clicar_na_barra("b-recarregar")
         self.hub.esperar_carga("/", desde=recarga)
+
+    def test_processos_mortos_voltam_pela_pagina_inicial_e_a_barra_recarrega(self):
+        self.iniciar_no_hub()
+        desde = time.time()
+        self.matar_todos()
+        self.esperar_volta_ao_hub(desde)
+        self.capturar("hub-de-volta")
+        self.verificar_botoes_da_barra()
         self.assertIsNone(self.programa.poll(), "o programa terminou")
 
+    def test_barra_com_processo_proprio_recarrega_sem_mexer_no_conteudo(self):
+        processos = self.iniciar_no_hub()
+        if len(processos) < 2:
+            self.skipTest("a barra de título está no mesmo processo web que o conteúdo")
+        # The title bar's page loads first, so its process is the oldest one.
+        barra = processos[0][0]
+        antes = {pid for pid, _ in processos}
+        desde = time.time()
+        self.matar([barra])
+        esperar(lambda: {pid for pid, _ in processos_web(self.programa.pid)} - antes, 20,
+                "um processo novo para a barra")
+        self.esperar_barra_na_tela()
+        self.assertEqual(esperar_estavel(self.titulo, 10, "título", duracao=1.5), "Norva Hub")
+        self.assertEqual(self.hub.pedidos("/v1/saude", desde=desde), [])
+        self.capturar("barra-recarregada")
+        self.verificar_botoes_da_barra()
+
     def test_tres_quedas_em_um_minuto_param_no_erro(self):
-        barra = self.iniciar_no_hub()
+        self.iniciar_no_hub()
         for queda in (1, 2):
             with self.subTest(queda=queda):
                 desde = time.time()
-                self.matar_o_conteudo(barra)
+                self.matar_todos()
                 self.esperar_volta_ao_hub(desde)
         desde = time.time()
-        self.matar_o_conteudo(barra)
+        self.matar_todos()
         self.esperar_titulo(TITULO_SEM_CONEXAO)
         self.assertEqual(esperar_estavel(self.titulo, 15, "título", duracao=3.0), TITULO_SEM_CONEXAO)
         # The error state makes no attempt of its own: the start page does not loop.
         self.assertEqual(self.hub.pedidos("/v1/saude", desde=desde), [])
         self.assertEqual(self.hub.cargas(desde), [])
+        self.esperar_barra_na_tela()
         self.capturar("erro-depois-da-terceira-queda")
         # The hub is up; the user's retry brings it back.
         volta = time.time()
