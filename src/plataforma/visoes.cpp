@@ -34,9 +34,14 @@ void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
 
 WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente, WebKitSettings* ajustes,
                            WebKitWebView* relacionada = nullptr) {
-  auto* visao = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.contexto,
-                                             "related-view", relacionada, "user-content-manager",
-                                             gerente, "settings", ajustes, nullptr));
+  // A related view takes its context from the view it shares a process with; naming the context
+  // as well is an error in the engine's eyes.
+  auto* visao = WEBKIT_WEB_VIEW(
+      relacionada != nullptr
+          ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relacionada, "user-content-manager",
+                         gerente, "settings", ajustes, nullptr)
+          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.contexto, "user-content-manager",
+                         gerente, "settings", ajustes, nullptr));
   g_object_unref(gerente);
   g_object_unref(ajustes);
   return visao;
