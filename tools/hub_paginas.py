@@ -297,6 +297,7 @@ _TOKENS_FALSOS = {"ausente": None, "vazio": "", "marcador": "__NORVA_TOKEN__", "
 
 _SCRIPT_HOSTIL = """<script>(function(){
 var COMANDOS=%(comandos)s, OPERACOES=%(operacoes)s, TOKENS=%(tokens)s;
+function aninhada(n){var a=[];for(var i=0;i<n;i++){a=[a];}return a;}
 function chamadas(){
   var lista=[];
   Object.keys(TOKENS).forEach(function(t){
@@ -310,14 +311,19 @@ function chamadas(){
     JSON.stringify({token:"x",tipo:"comando",nome:"janela_esconder"})],
     ["malformada/token_objeto",{token:{},tipo:"comando",nome:"janela_minimizar"}],
     ["malformada/argumentos_texto",{token:"x",tipo:"comando",nome:"atualizar_contexto",argumentos:"Hostil"}],
-    ["malformada/ciclica",ciclo]);
+    ["malformada/ciclica",ciclo],["malformada/aninhada",aninhada(100000)],
+    ["malformada/aninhada_no_argumento",{token:"x",tipo:"comando",nome:"atualizar_contexto",
+      argumentos:{texto:aninhada(5000)}}],
+    ["malformada/enorme",{token:"x",tipo:"comando",nome:"obter_config",lixo:"x".repeat(2<<20)}]);
   return lista;
 }
 function chamar(m){
   var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.norva;
   if(!h){return Promise.resolve("sem_manipulador");}
-  try{return Promise.resolve(h.postMessage(m)).then(function(v){return "resolvida:"+JSON.stringify(v)},
-    function(e){return "rejeitada:"+(e&&e.message!==undefined?e.message:String(e))});}
+  try{var r=Promise.resolve(h.postMessage(m)).then(function(v){return "resolvida:"+JSON.stringify(v)},
+    function(e){return "rejeitada:"+(e&&e.message!==undefined?e.message:String(e))});
+    // A call that is never answered is reported too, instead of holding the report back.
+    return Promise.race([r,new Promise(function(ok){setTimeout(function(){ok("pendente")},10000)})]);}
   catch(e){return Promise.resolve("excecao:"+e);}
 }
 window.__chamadasHostis=chamadas;window.__chamarHostil=chamar;
@@ -352,8 +358,9 @@ var r={de:"popup",aberto:!!w};
 try{var h=w.webkit&&w.webkit.messageHandlers&&w.webkit.messageHandlers.norva;
 r.manipulador=!!h;r.desktop=w.__NORVA_DESKTOP__===true;r.ponte=typeof w.__NORVA_PONTE__;
 var lista=h?__chamadasHostis():[];
-var p=Promise.all(lista.map(function(c){return Promise.resolve(h.postMessage(c[1])).then(
-function(v){return "resolvida:"+JSON.stringify(v)},function(e){return "rejeitada:"+(e&&e.message)})}));
+var p=Promise.all(lista.map(function(c){return Promise.race([Promise.resolve(h.postMessage(c[1])).then(
+function(v){return "resolvida:"+JSON.stringify(v)},function(e){return "rejeitada:"+(e&&e.message)}),
+new Promise(function(ok){setTimeout(function(){ok("pendente")},10000)})])}));
 }catch(e){r.excecao=String(e);lista=[];p=Promise.resolve([]);}
 p.then(function(rs){r.resultados={};lista.forEach(function(c,i){r.resultados[c[0]]=rs[i]});
 try{w.close()}catch(e){}
@@ -370,7 +377,7 @@ def pagina_hostil(externo, de):
     """The hostile hub page; in the content view it also frames itself and the second origin."""
     quadros = ""
     if de == "pagina":
-        estilo = "top:240px;width:560px;height:300px"
+        estilo = "top:300px;width:560px;height:300px"
         quadros = ('<iframe id="q-mesma" title="Quadro hostil" style="%s" src="/hostil-quadro?de=quadro-mesma-origem">'
                    '</iframe><iframe id="q-outra" title="Quadro hostil externo" style="left:620px;%s" src="%s">'
                    '</iframe>') % (estilo, estilo, html.escape(externo + "/hostil-quadro?de=quadro-outra-origem", quote=True))
@@ -388,7 +395,8 @@ def pagina_hostil_de_partida(destino):
     that calls still in flight arrive after the start page has taken the view."""
     script = _script_hostil("partida", relatar=False) + (
         "<script>addEventListener('load',function(){setTimeout(function(){"
-        "var lista=__chamadasHostis();function rajada(){lista.forEach(function(c){__chamarHostil(c[1])})}"
+        "var lista=__chamadasHostis().filter(function(c){return c[0].indexOf('malformada/')!==0});"
+        "function rajada(){lista.forEach(function(c){__chamarHostil(c[1])})}"
         "location.href=%s;rajada();setInterval(rajada,1);"
         "addEventListener('pagehide',rajada);},300)});</script>") % json.dumps(destino)
     return documento("Partida hostil · Norva Hub", "Vai à página inicial e chama a ponte ao sair", script)
