@@ -152,13 +152,18 @@ def pss_kib(pid):
     return 0
 
 
-def cpu_segundos(pid):
-    """User plus system time of one process, in seconds; 0 once it is gone."""
+def cpu_tiques(pid):
+    """User plus system time of one process, in clock ticks; 0 once it is gone."""
     try:
         campos = _campos_de_stat(pid)
-        return (int(campos[11]) + int(campos[12])) / os.sysconf("SC_CLK_TCK")
+        return int(campos[11]) + int(campos[12])
     except (OSError, IndexError, ValueError):
-        return 0.0
+        return 0
+
+
+def tiques_para_segundos(tiques):
+    # Counted in whole ticks and divided once, so sums stay exact at the counters' resolution.
+    return tiques / os.sysconf("SC_CLK_TCK")
 
 
 def identidades(pids):

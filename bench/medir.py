@@ -16,7 +16,6 @@ import argparse
 import json
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -101,16 +100,18 @@ def ler_memoria(processo, pids, resultado):
 
 
 def ler_ocio(processo, pids, ambiente, opcoes, resultado):
-    antes = {pid: amb.cpu_segundos(pid) for pid in pids}
-    xvfb_antes = amb.cpu_segundos(ambiente.xvfb.pid)
+    antes = {pid: amb.cpu_tiques(pid) for pid in pids}
+    xvfb_antes = amb.cpu_tiques(ambiente.xvfb.pid)
     posicao = ambiente.posicao_do_registro()
     time.sleep(opcoes.ocioso)
-    depois = {pid: amb.cpu_segundos(pid) for pid in processos_da_rodada(processo.pid)}
-    resultado["ocioso"] = sum(t - antes.get(pid, 0.0) for pid, t in depois.items())
-    for pid, t in depois.items():
-        chave = "ocioso_" + tipo_de_processo(pid, processo.pid)
-        resultado[chave] = resultado.get(chave, 0.0) + t - antes.get(pid, 0.0)
-    resultado["xvfb"] = amb.cpu_segundos(ambiente.xvfb.pid) - xvfb_antes
+    por_tipo = {}
+    for pid in processos_da_rodada(processo.pid):
+        tipo = tipo_de_processo(pid, processo.pid)
+        por_tipo[tipo] = por_tipo.get(tipo, 0) + amb.cpu_tiques(pid) - antes.get(pid, 0)
+    resultado["ocioso"] = amb.tiques_para_segundos(sum(por_tipo.values()))
+    for tipo, tiques in por_tipo.items():
+        resultado["ocioso_" + tipo] = amb.tiques_para_segundos(tiques)
+    resultado["xvfb"] = amb.tiques_para_segundos(amb.cpu_tiques(ambiente.xvfb.pid) - xvfb_antes)
     resultado["pedidos_no_ocio"] = len(ambiente.registro_desde(posicao))
 
 

@@ -49,6 +49,10 @@ def imprimir(medidas, falhas, decisoes, ocioso):
                 mediana(chromium, "processos"), casas=0))
     meta(f"CPU da árvore em {ocioso:g} s ociosos (s)", "ocioso", 1.1, 0.05,
          "≤ 1,1 × base + 0,05 s")
+    for tipo in ("interface", "web", "rede", "outros"):
+        chave = "ocioso_" + tipo
+        print(linha(f"  CPU no ócio: {tipo} (s)", mediana(casca, chave), mediana(base, chave),
+                    mediana(chromium, chave)))
     print(linha("  CPU do Xvfb no mesmo intervalo (s)", mediana(casca, "xvfb"),
                 mediana(base, "xvfb"), mediana(chromium, "xvfb")))
     print(linha("  pedidos ao hub no mesmo intervalo", mediana(casca, "pedidos_no_ocio"),
