@@ -17,7 +17,7 @@ namespace norva {
 namespace {
 
 // A hub address file holds one short object; anything larger is not ours.
-constexpr std::size_t tamanho_maximo_da_config = 64 * 1024;
+constexpr std::size_t tamanho_maximo_da_config = std::size_t{64} * 1024;
 
 constexpr std::string_view marca_de_ordem = "\xEF\xBB\xBF";
 

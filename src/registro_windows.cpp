@@ -23,8 +23,8 @@ bool comeca_com_sem_caixa(std::string_view texto, std::string_view inicio) {
 }  // namespace
 
 std::string sem_prefixo_estendido(std::string_view caminho) {
-  constexpr std::string_view unc = "\\\\?\\UNC\\";
-  constexpr std::string_view estendido = "\\\\?\\";
+  constexpr std::string_view unc = R"(\\?\UNC\)";
+  constexpr std::string_view estendido = R"(\\?\)";
   if (comeca_com_sem_caixa(caminho, unc)) {
     return "\\\\" + std::string{caminho.substr(unc.size())};
   }
@@ -40,8 +40,8 @@ std::vector<valor_de_registro> tabela_de_registro(std::string_view caminho_do_pr
   return {
       {chave, "", "URL:" + std::string{identidade::identificador} + " protocol"},
       {chave, "URL Protocol", ""},
-      {chave + "\\DefaultIcon", "", programa + ",0"},
-      {chave + "\\shell\\open\\command", "", "\"" + programa + "\" \"%1\""},
+      {chave + R"(\DefaultIcon)", "", programa + ",0"},
+      {chave + R"(\shell\open\command)", "", "\"" + programa + R"(" "%1")"},
   };
 }
 

@@ -37,7 +37,7 @@ std::optional<std::string> endereco_do_inicio(seguimento_de_carga& s,
 
 std::optional<std::string> registrar_falha(seguimento_de_carga& s, tipo_de_falha tipo,
                                            std::string_view endereco_que_falhou) {
-  const auto adiado = std::exchange(s.adiado_para_o_sistema, std::nullopt);
+  auto adiado = std::exchange(s.adiado_para_o_sistema, std::nullopt);
   if (tipo == tipo_de_falha::parada) {
     s.proximo_fim = seguimento_de_carga::apos_falha::calar;
     return std::nullopt;

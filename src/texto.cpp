@@ -57,7 +57,8 @@ bool eh_utf8_valido(std::string_view texto) {
     if (b0 < 0x80) {
       ++i;
       continue;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
       extras = 1;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
       extras = 2;

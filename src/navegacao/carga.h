@@ -11,7 +11,7 @@ namespace norva {
 
 enum class fase_de_carga { iniciada, terminada };
 
-void ao_carregar_pagina(const gancho_de_conteudo& gancho, visao v, std::string_view endereco,
+void ao_carregar_pagina(const gancho_de_conteudo& gancho, visao v, std::string_view texto,
                         fase_de_carga fase);
 
 }  // namespace norva

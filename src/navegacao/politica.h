@@ -27,10 +27,10 @@ enum class destino {
 destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record& endereco);
 
 // True lets the navigation proceed; false cancels it (after handing the address on).
-bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view endereco);
+bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view texto);
 
 enum class decisao_de_janela { permitir, negar };
 
-decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_view endereco);
+decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_view texto);
 
 }  // namespace norva

@@ -1,6 +1,7 @@
 // Steps between the content view's zoom levels.
 #include "navegacao/zoom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace norva {
@@ -26,13 +27,11 @@ double aplicar_passo_de_zoom(double atual, passo_de_zoom passo) {
         }
       }
       return niveis_de_zoom.back();
-    case passo_de_zoom::diminuir:
-      for (auto nivel = niveis_de_zoom.rbegin(); nivel != niveis_de_zoom.rend(); ++nivel) {
-        if (*nivel < atual - tolerancia) {
-          return *nivel;
-        }
-      }
-      return niveis_de_zoom.front();
+    case passo_de_zoom::diminuir: {
+      const auto menor = std::find_if(niveis_de_zoom.rbegin(), niveis_de_zoom.rend(),
+                                      [atual](double nivel) { return nivel < atual - tolerancia; });
+      return menor != niveis_de_zoom.rend() ? *menor : niveis_de_zoom.front();
+    }
   }
   return zoom_padrao;
 }

@@ -37,6 +37,7 @@ std::vector<std::string> argumentos_de(GApplicationCommandLine* linha) {
   int quantos = 0;
   gchar** argv = g_application_command_line_get_arguments(linha, &quantos);
   std::vector<std::string> argumentos;
+  argumentos.reserve(static_cast<std::size_t>(quantos));
   for (int i = 0; i < quantos; ++i) {
     argumentos.emplace_back(argv[i]);
   }

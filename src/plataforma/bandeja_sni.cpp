@@ -30,7 +30,6 @@ struct bandeja {
 namespace {
 
 constexpr const char* caminho_do_item = "/StatusNotifierItem";
-constexpr const char* interface_do_item = "org.kde.StatusNotifierItem";
 constexpr const char* nome_do_observador = "org.kde.StatusNotifierWatcher";
 constexpr const char* caminho_do_observador = "/StatusNotifierWatcher";
 constexpr const char* icone_da_marca =
@@ -181,8 +180,10 @@ void ao_sinal_do_observador(GDBusConnection*, const char*, const char*, const ch
 
 void ao_registrar(GObject* origem, GAsyncResult* resultado, gpointer) noexcept {
   // A watcher that refuses the item leaves it unseen; there is nothing else to try.
-  g_autoptr(GVariant) resposta =
-      g_dbus_connection_call_finish(G_DBUS_CONNECTION(origem), resultado, nullptr);
+  if (GVariant* resposta =
+          g_dbus_connection_call_finish(G_DBUS_CONNECTION(origem), resultado, nullptr)) {
+    g_variant_unref(resposta);
+  }
 }
 
 void ao_aparecer_observador(GDBusConnection* conexao, const char*, const char*,

@@ -118,7 +118,8 @@ void avisar_fim(estado_de_downloads& e, const download_em_curso& d) {
   g_object_unref(aviso);
 }
 
-gboolean ao_decidir_destino(WebKitDownload* download, gchar* sugerido, gpointer dados) noexcept {
+gboolean ao_decidir_destino(WebKitDownload* download, const gchar* sugerido,
+                            gpointer dados) noexcept {
   auto& e = *static_cast<estado_de_downloads*>(dados);
   try {
     auto& d = e.em_curso[download];

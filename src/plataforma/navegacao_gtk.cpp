@@ -149,7 +149,7 @@ void ao_mudar_endereco(WebKitWebView* visao, GParamSpec*, gpointer dados) noexce
   }
 }
 
-gboolean ao_falhar_carga(WebKitWebView*, WebKitLoadEvent, gchar* endereco, GError* erro,
+gboolean ao_falhar_carga(WebKitWebView*, WebKitLoadEvent, const gchar* endereco, GError* erro,
                          gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   try {

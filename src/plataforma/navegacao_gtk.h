@@ -12,7 +12,7 @@ gboolean ao_decidir_politica(WebKitWebView* visao, WebKitPolicyDecision* decisao
 void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados) noexcept;
 void ao_mudar_endereco(WebKitWebView* visao, GParamSpec* propriedade, gpointer dados) noexcept;
 
-gboolean ao_falhar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gchar* endereco,
+gboolean ao_falhar_carga(WebKitWebView* visao, WebKitLoadEvent evento, const gchar* endereco,
                          GError* erro, gpointer dados) noexcept;
 
 }  // namespace norva::gtk

@@ -80,7 +80,7 @@ tipo_de_permissao tipo_da_consulta(std::string_view nome) {
 }
 
 decisao_de_permissao decidir(const programa& p, tipo_de_permissao tipo,
-                             std::optional<url::url_record> pagina) {
+                             const std::optional<url::url_record>& pagina) {
   return decidir_permissao(tipo, pagina, p.estado->origem_do_hub);
 }
 

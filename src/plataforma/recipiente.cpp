@@ -189,7 +189,7 @@ void ao_desmapear(GtkWidget* widget) {
 
 gboolean ao_pressionar_botao(GtkWidget* widget, GdkEventButton* evento) {
   NorvaRecipiente* r = como_recipiente(widget);
-  const auto achada = std::find(r->bordas.begin(), r->bordas.end(), evento->window);
+  auto* const achada = std::find(r->bordas.begin(), r->bordas.end(), evento->window);
   if (achada == r->bordas.end() || evento->button != GDK_BUTTON_PRIMARY ||
       evento->type != GDK_BUTTON_PRESS) {
     return FALSE;

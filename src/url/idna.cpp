@@ -1,5 +1,6 @@
 // Domain to ASCII: UTS #46 processing through ICU, then the forbidden-domain-code-point check.
 #include <unicode/uidna.h>
+#include <algorithm>
 
 #include <climits>
 
@@ -74,10 +75,7 @@ bool has_no_ace_label(std::string_view domain) {
 }
 
 bool is_ascii(std::string_view s) {
-  for (const char ch : s) {
-    if (static_cast<unsigned char>(ch) >= 0x80) return false;
-  }
-  return true;
+  return std::ranges::all_of(s, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
 // 2.-4. of domain to ASCII, after UTS #46 (or its shortcut) has run.

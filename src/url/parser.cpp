@@ -71,6 +71,8 @@ std::optional<url_record> basic_parse(std::string_view input, const url_record* 
       case state::special_authority_ignore_slashes:
         next = p.special_authority_ignore_slashes_state(c); break;
       case state::authority:                        next = p.authority_state(c); break;
+      // The standard gives the host and hostname states one set of steps.
+      // NOLINTNEXTLINE(bugprone-branch-clone)
       case state::host:                             next = p.host_state(c); break;
       case state::hostname:                         next = p.host_state(c); break;
       case state::port:                             next = p.port_state(c); break;

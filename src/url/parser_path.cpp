@@ -16,7 +16,9 @@ constexpr stop_set opaque_path_stops{"?#"};
 bool equals_ignoring_case(std::string_view a, std::string_view lower) {
   if (a.size() != lower.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (to_ascii_lower(static_cast<unsigned char>(a[i])) != lower[i]) return false;
+    if (to_ascii_lower(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(lower[i])) {
+      return false;
+    }
   }
   return true;
 }
