@@ -26,11 +26,11 @@ struct host {
 
 // https://url.spec.whatwg.org/#concept-url
 struct url_record {
-  std::string scheme;    // ASCII lower-case, without ":"
-  std::string username;  // percent-encoded, possibly empty
-  std::string password;  // percent-encoded, possibly empty
-  std::optional<url::host> host;     // null (absent) is not the same as an empty host
-  std::optional<std::uint16_t> port; // absent when it is the scheme's default
+  std::string scheme;                 // ASCII lower-case, without ":"
+  std::string username;               // percent-encoded, possibly empty
+  std::string password;               // percent-encoded, possibly empty
+  std::optional<url::host> host;      // null (absent) is not the same as an empty host
+  std::optional<std::uint16_t> port;  // absent when it is the scheme's default
   // An opaque path is one string; otherwise a list of segments.
   std::variant<std::string, std::vector<std::string>> path = std::vector<std::string>{};
   std::optional<std::string> query;     // without "?"; null is not the same as empty
