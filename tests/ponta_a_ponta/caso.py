@@ -4,7 +4,8 @@
     NORVA_PROGRAMA=build/norva /usr/bin/python3 tests/ponta_a_ponta/test_janela.py [Classe.teste]
 
 Screenshots and logs of each test (program output, hub log, Xvfb and openbox output) are kept
-under artefatos/ponta_a_ponta/<Classe.teste>/.
+under artefatos/ponta_a_ponta/<Classe.teste>/, or under $NORVA_ARTEFATOS/<Classe.teste>/ so that
+two runs of the same test on one machine do not overwrite each other's.
 """
 import os
 import re
@@ -22,7 +23,7 @@ from janela_x11 import X11, cores_distintas
 # NORVA_PROGRAMA wins; CTest names the program of the build tree it runs in; else build/norva.
 PROGRAMA = (os.environ.get("NORVA_PROGRAMA") or os.environ.get("NORVA_PROGRAMA_DA_COMPILACAO")
             or os.path.join(RAIZ, "build", "norva"))
-ARTEFATOS = os.path.join(RAIZ, "artefatos", "ponta_a_ponta")
+ARTEFATOS = os.environ.get("NORVA_ARTEFATOS") or os.path.join(RAIZ, "artefatos", "ponta_a_ponta")
 FERRAMENTAS = ("Xvfb", "openbox", "dbus-daemon", "xdotool", "xprop", "xwininfo", "import", "convert",
                "gdbus")
 SUFIXO_DO_AGENTE = " NorvaDesktop/0.1.0"

@@ -159,19 +159,32 @@ def cor_media(rgb):
     return tuple(sum(rgb[c::3]) // quantidade for c in range(3))
 
 
-def caixa_da_cor(x11, caminho, cor, regiao, tolerancia=6, passo=2):
-    """Bounding box (x, y, largura, altura), in screen pixels, of the pixels of one colour inside
-    `regiao` (x, y, largura, altura) of a screenshot, sampled every `passo` pixels; None if absent."""
+def bloco_da_cor(x11, caminho, cor, regiao, corrida=60, tolerancia=6, vao=24):
+    """Bounding box (x, y, largura, altura), in screen pixels, of the largest solid block of one
+    colour inside `regiao` (x, y, largura, altura) of a screenshot, or None.
+
+    The block is made of rows that each hold a run of at least `corrida` pixels of the colour,
+    over the same columns, less than `vao` rows apart (a button's label interrupts its fill).
+    Text and icons of the same ink have no runs that long, so they neither count nor stretch
+    the box, as they would in a plain box of every matching pixel."""
     rx, ry, largura, altura = regiao
     rgb = x11.pixels(caminho, rx, ry, largura, altura)
-    xs, ys = [], []
-    for y in range(0, altura, passo):
-        base = y * largura * 3
-        for x in range(0, largura, passo):
-            i = base + x * 3
-            if all(abs(rgb[i + c] - cor[c]) <= tolerancia for c in range(3)):
-                xs.append(x)
-                ys.append(y)
-    if not xs:
+    mascara = -1
+    for canal, alvo in enumerate(cor):
+        tabela = bytes(1 if abs(valor - alvo) <= tolerancia else 0 for valor in range(256))
+        mascara &= int.from_bytes(rgb[canal::3].translate(tabela), "big")
+    pixels = mascara.to_bytes(largura * altura, "big")
+    padrao = re.compile(rb"\x01{%d,}" % corrida)
+    blocos = []  # [topo, base, esquerda, direita]
+    for y in range(altura):
+        for achado in padrao.finditer(pixels, y * largura, (y + 1) * largura):
+            a, b = achado.start() - y * largura, achado.end() - y * largura
+            bloco = next((k for k in blocos if y - k[1] < vao and a < k[3] and b > k[2]), None)
+            if bloco is None:
+                blocos.append([y, y, a, b])
+            else:
+                bloco[1], bloco[2], bloco[3] = y, min(bloco[2], a), max(bloco[3], b)
+    if not blocos:
         return None
-    return (rx + min(xs), ry + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+    topo, base, esquerda, direita = max(blocos, key=lambda k: (k[1] - k[0] + 1) * (k[3] - k[2]))
+    return (rx + esquerda, ry + topo, direita - esquerda, base - topo + 1)

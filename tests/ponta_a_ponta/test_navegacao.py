@@ -4,22 +4,23 @@ import time
 
 from caso import ALTURA_DA_BARRA, TITULO_SEM_CONEXAO, CasoPontaAPonta, principal
 from espera import esperar
-from janela_x11 import caixa_da_cor
+from janela_x11 import bloco_da_cor
 
 COR_DO_BOTAO_PRIMARIO = (0x24, 0x21, 0x2B)
 
 
 class SemConexao(CasoPontaAPonta):
     def botao_tentar_de_novo(self, nome="cartao-de-erro"):
-        """Waits until the error card's retry button is on screen, found by its dark fill inside
-        the content view, and returns its centre in window coordinates."""
+        """Waits until the error card's retry button is on screen, enabled and not hovered, found
+        by its solid dark fill inside the content view (the card's logo and heading share the
+        ink), and returns its centre in window coordinates."""
         largura, altura = self.geometria()[2:]
         self.x.mover_ponteiro(self.janela, 30, altura - 100)  # a hovered button changes colour
         def procurar():
             x, y, largura, altura = self.geometria()
             captura = self.capturar(nome, pintada=False)
             regiao = (x, y + ALTURA_DA_BARRA + 10, largura, altura - ALTURA_DA_BARRA - 20)
-            caixa = caixa_da_cor(self.x, captura, COR_DO_BOTAO_PRIMARIO, regiao)
+            caixa = bloco_da_cor(self.x, captura, COR_DO_BOTAO_PRIMARIO, regiao)
             return caixa if caixa and caixa[2] > 60 and caixa[3] > 30 else None
         caixa = esperar(procurar, 15, "botão \"Tentar de novo\" na tela")
         x, y = self.geometria()[:2]
