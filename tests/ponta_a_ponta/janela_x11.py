@@ -137,6 +137,19 @@ class X11:
         self._rodar("import", "-window", "root", caminho, timeout=30)
         return caminho
 
+    def pixels_da_tela(self, x, y, largura, altura):
+        """Raw RGB bytes of a rectangle of the screen as it is now, with no file in between:
+        quick enough to catch a state that lasts only a few seconds."""
+        return subprocess.run(
+            ["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (largura, altura, x, y), "-depth", "8",
+             "rgb:-"], env=self.ambiente.env, capture_output=True, check=True, timeout=30).stdout
+
+    def salvar_pixels(self, rgb, largura, altura, caminho):
+        """Saves raw RGB bytes (from `pixels_da_tela`) as a picture."""
+        subprocess.run(["convert", "-size", "%dx%d" % (largura, altura), "-depth", "8", "rgb:-", caminho],
+                       input=rgb, check=True, timeout=30)
+        return caminho
+
     def pixels(self, caminho, x, y, largura, altura, amostra=1):
         """Raw RGB bytes of a rectangle of a saved screenshot (every `amostra`-th pixel each way)."""
         reducao = ["-sample", "%d%%" % (100 // amostra)] if amostra > 1 else []

@@ -1,4 +1,5 @@
 # The main window as a person uses it: start, title, title bar buttons, keys, drag, second start.
+import os
 import re
 import subprocess
 import time
@@ -8,14 +9,21 @@ from espera import esperar, esperar_estavel
 from janela_x11 import cor_media, cores_distintas
 
 
+def recorte(rgb, largura_da_imagem, x, y, largura, altura, amostra=1):
+    """Raw RGB bytes of a rectangle of a raw RGB image, every `amostra`-th pixel each way."""
+    return b"".join(rgb[((y + linha) * largura_da_imagem + x + coluna) * 3:][:3]
+                    for linha in range(0, altura, amostra) for coluna in range(0, largura, amostra))
+
+
 class InicioEConteudo(CasoPontaAPonta):
     def test_pagina_inicial_sonda_a_saude_e_abre_o_hub(self):
-        self.hub.atrasar_saude(3000)  # holds the start page on screen (the page gives up at 3.2 s)
+        # The page gives up on the probe at 3.2 s, so the start page can be held on screen for
+        # about 3 s per attempt: it is watched from the moment the window appears.
+        self.hub.atrasar_saude(3000)
         self.iniciar_programa()
+        esperar(self.cartao_de_carregamento_na_tela, 15, "cartão \"Abrindo a Norva…\" na tela")
         sonda = self.hub.esperar_pedido("/v1/saude")
         self.assertRegex(sonda["caminho"], r"^/v1/saude\?t=\d{13}$")
-        self.assertEqual(self.esperar_titulo(TITULO_CONECTANDO, prazo=5), TITULO_CONECTANDO)
-        esperar(self.cartao_de_carregamento_na_tela, 10, "cartão \"Abrindo a Norva…\" na tela")
         self.hub.esperar_carga("/")
         self.esperar_titulo("Norva Hub")
         inicial = self.hub.pedidos("/", "GET")[0]
@@ -24,15 +32,20 @@ class InicioEConteudo(CasoPontaAPonta):
 
     def cartao_de_carregamento_na_tela(self):
         """The start page's paper and white card are painted while the title still says so."""
-        captura = self.capturar("pagina-inicial", pintada=False)
-        if self.titulo() != TITULO_CONECTANDO:
-            raise AssertionError("o hub abriu antes de a página inicial aparecer na tela")
         x, y, largura, altura = self.geometria()
-        meio = self.x.pixels(captura, x + largura // 2 - 150, y + altura // 2 - 40, 300, 80, amostra=2)
-        borda = self.x.pixels(captura, x + 40, y + altura // 2, 60, 60, amostra=2)
+        tela = self.x.pixels_da_tela(x, y, largura, altura)
+        titulo = self.titulo()  # read after the picture: the title only moves on from here
+        if titulo not in (None, "Norva", TITULO_CONECTANDO):
+            raise AssertionError("o hub abriu antes de a página inicial aparecer na tela (título %r)" % titulo)
+        meio = recorte(tela, largura, largura // 2 - 150, altura // 2 - 40, 300, 80, amostra=2)
+        borda = recorte(tela, largura, 40, altura // 2, 60, 60, amostra=2)
         brancos = sum(1 for i in range(0, len(meio) - 2, 3) if meio[i:i + 3] == b"\xff\xff\xff")
         papel = all(abs(a - b) <= 6 for a, b in zip(cor_media(borda), (0xEF, 0xF1, 0xF3)))
-        return papel and brancos >= len(meio) // 3 // 2  # the card, mostly white behind its text
+        # The card, mostly white behind its text.
+        if titulo == TITULO_CONECTANDO and papel and brancos >= len(meio) // 3 // 2:
+            self.x.salvar_pixels(tela, largura, altura, os.path.join(self.artefatos, "pagina-inicial.png"))
+            return True
+        return False
 
     def test_agente_de_usuario_do_conteudo_termina_com_o_sufixo(self):
         self.iniciar_programa()
