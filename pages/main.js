@@ -5,6 +5,7 @@
 
   const TEMPO_LIMITE_DA_SONDA_MS = 3200;
   const TEXTO_SEM_CONEXAO = "Norva · Sem conexão";
+  const TEXTO_CONECTANDO = "Conectando à Norva…";
 
   // Looked up once: the shell injects the bridge before any page script runs, or not at all.
   const ponte = window.__NORVA_PONTE__;
@@ -12,6 +13,7 @@
 
   let hubUrl = "http://127.0.0.1:8796";
   let tentando = false;
+  let semConexao = false;
 
   const cartaoCarregando = document.getElementById("estado-carregando");
   const cartaoErro = document.getElementById("estado-erro");
@@ -43,6 +45,7 @@
   }
 
   function mostrarCarregando() {
+    semConexao = false;
     cartaoCarregando.hidden = false;
     cartaoErro.hidden = true;
     pill.classList.remove("erro");
@@ -50,6 +53,7 @@
   }
 
   function mostrarTentando() {
+    semConexao = false;
     const giro = document.createElement("span");
     giro.className = "spin";
     giro.setAttribute("aria-hidden", "true");
@@ -70,6 +74,7 @@
   }
 
   function mostrarErro() {
+    semConexao = true;
     cartaoCarregando.hidden = true;
     cartaoErro.hidden = false;
     pill.classList.add("erro");
@@ -119,6 +124,17 @@
   }
 
   botao.addEventListener("click", conectar);
+
+  // Waiting for the load does not always put the offline label after the shell's own
+  // "Conectando…" for this page: the two travel apart. Whichever comes last, the error card
+  // gets its label back.
+  if (temPonte && typeof ponte.ouvir === "function") {
+    ponte.ouvir("norva-contexto", (rotulo) => {
+      if (semConexao && typeof rotulo === "string" && rotulo.trim() === TEXTO_CONECTANDO) {
+        invocar("atualizar_contexto", { texto: TEXTO_SEM_CONEXAO }).catch(() => {});
+      }
+    });
+  }
 
   if (new URLSearchParams(window.location.search).get("erro") === "1") {
     mostrarErro();

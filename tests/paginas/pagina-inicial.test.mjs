@@ -208,6 +208,61 @@ describe("health probe", () => {
     });
   });
 
+  test("the shell's connecting label arriving after the offline one is answered with the offline label again", async () => {
+    const casos = [
+      { nome: "the start page's connecting label", rotulo: "Conectando à Norva…", reenvia: true },
+      { nome: "the same, padded", rotulo: "  Conectando à Norva…  ", reenvia: true },
+      { nome: "the offline label", rotulo: SEM_CONEXAO, reenvia: false },
+      { nome: "a hub label", rotulo: "Norva Hub", reenvia: false },
+      { nome: "no text", rotulo: 42, reenvia: false },
+    ];
+    const endereco = await enderecoSemServidor();
+    await comPagina({ hubUrl: endereco }, async ({ pagina, ponte }) => {
+      await pagina.goto(`${paginas.origem}/index.html`);
+      await esperarErro(pagina);
+      await esperarAte(() => ponte.nomes().length === 2, "atualizar_contexto");
+      for (const caso of casos) {
+        const antes = ponte.chamadas.length;
+        await ponte.emitir("norva-contexto", caso.rotulo);
+        if (caso.reenvia) {
+          await esperarAte(() => ponte.chamadas.length === antes + 1, `${caso.nome}: atualizar_contexto`);
+          assert.deepEqual(ponte.chamadas[antes], {
+            nome: "atualizar_contexto",
+            argumentos: { texto: SEM_CONEXAO },
+          });
+        } else {
+          await pausa(100);
+          assert.equal(ponte.chamadas.length, antes, caso.nome);
+        }
+      }
+      assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+    });
+  });
+
+  test("while loading or retrying the connecting label is left alone", async () => {
+    await comPagina({}, async ({ pagina, ponte }) => {
+      const config = adiado();
+      ponte.responder = (nome) => (nome === "obter_config" ? config.promessa : { valor: null });
+      await pagina.goto(`${paginas.origem}/index.html`);
+      await esperarAte(() => ponte.nomes().includes("obter_config"), "obter_config");
+      await ponte.emitir("norva-contexto", "Conectando à Norva…");
+      await pausa(100);
+      assert.deepEqual(ponte.nomes(), ["obter_config"]);
+    });
+    const endereco = await enderecoSemServidor();
+    await comPagina({ hubUrl: endereco }, async ({ pagina, ponte }) => {
+      const config = adiado();
+      ponte.responder = (nome) => (nome === "obter_config" ? config.promessa : { valor: null });
+      await pagina.goto(`${paginas.origem}/index.html?erro=1`);
+      await esperarAte(() => ponte.chamadas.length === 1, "atualizar_contexto");
+      await pagina.click("#b-tentar");
+      assert.deepEqual(await lerTela(pagina), TELA_TENTANDO);
+      await ponte.emitir("norva-contexto", "Conectando à Norva…");
+      await pausa(100);
+      assert.deepEqual(ponte.nomes(), ["atualizar_contexto", "obter_config"]);
+    });
+  });
+
   test("a hub that has not answered after 3200 ms is given up", async () => {
     const hub = await criarHub({ modo: "pendurar" });
     try {
