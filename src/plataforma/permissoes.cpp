@@ -190,13 +190,16 @@ void ao_clicar_notificacao(GSimpleAction*, GVariant* parametro, gpointer dados) 
 
 }  // namespace
 
+void ligar_permissoes_do_contexto(programa& p) {
+  conectar(p.contexto, "initialize-notification-permissions", &conceder_notificacoes_ao_hub, &p);
+}
+
 void ligar_permissoes(programa& p) {
   auto* e = new estado_de_permissoes{};
   e->p = &p;
   g_object_set_data_full(G_OBJECT(p.conteudo.visao), chave_do_estado, e,
                          [](gpointer dados) { delete static_cast<estado_de_permissoes*>(dados); });
-  // Each new web process asks; the one that may already be running is told now.
-  conectar(p.contexto, "initialize-notification-permissions", &conceder_notificacoes_ao_hub, &p);
+  // A web process already running is told now; each new one asks (ligar_permissoes_do_contexto).
   conceder_notificacoes_ao_hub(p.contexto, &p);
   conectar(p.conteudo.visao, "permission-request", &ao_pedir_permissao, &p);
   conectar(p.conteudo.visao, "query-permission-state", &ao_consultar_permissao, &p);
