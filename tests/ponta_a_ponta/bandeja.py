@@ -246,7 +246,10 @@ class SemAnfitriaoNaBandeja(CasoComObservador):
                 finally:
                     if observador is not None:
                         observador.encerrar()
-                self.assertEqual(self.encerrar_programa(), 0)
+                    # Also after a failed case: a program left running would take the next
+                    # case's start as a second instance.
+                    status = self.encerrar_programa()
+                self.assertEqual(status, 0)
 
     def test_anfitriao_que_chega_ou_sai_dentro_do_observador_muda_o_fechar(self):
         observador = self.iniciar_observador(SEM_HOSPEDEIRO)
