@@ -36,7 +36,11 @@ class InicioEConteudo(CasoPontaAPonta):
         tela = self.x.pixels_da_tela(x, y, largura, altura)
         titulo = self.titulo()  # read after the picture: the title only moves on from here
         if titulo not in (None, "Norva", TITULO_CONECTANDO):
+            if getattr(self, "_ultima_tela", None):  # what was on screen last while it still said so
+                self.x.salvar_pixels(self._ultima_tela, largura, altura,
+                                     os.path.join(self.artefatos, "pagina-inicial-ultima.png"))
             raise AssertionError("o hub abriu antes de a página inicial aparecer na tela (título %r)" % titulo)
+        self._ultima_tela = tela
         meio = recorte(tela, largura, largura // 2 - 150, altura // 2 - 40, 300, 80, amostra=2)
         borda = recorte(tela, largura, 40, altura // 2, 60, 60, amostra=2)
         brancos = sum(1 for i in range(0, len(meio) - 2, 3) if meio[i:i + 3] == b"\xff\xff\xff")
