@@ -189,7 +189,11 @@ class FecharParaABandeja(CasoComObservador):
             self.assertEqual(self.geometria(), geometria)
 
         casos = [("pagina_inicial", TITULO_CONECTANDO, None, self.hub.url),
-                 ("pagina_do_hub", "Norva BI", lambda: (self.hub.esperar_carga("/"), self.clicar_na_pagina("l-bi")),
+                 # The label changes when the load starts, the current address when it commits:
+                 # wait for the page itself, as a user would see it.
+                 ("pagina_do_hub", "Norva BI",
+                  lambda: (self.hub.esperar_carga("/"), self.clicar_na_pagina("l-bi"),
+                           self.hub.esperar_carga("/hub/modulo/bi")),
                   self.hub.url + "/hub/modulo/bi"),
                  ("pagina_inicial_com_erro", TITULO_SEM_CONEXAO,
                   lambda: (self.hub.cair(), self.clicar_na_barra("b-inicio")), self.hub.url)]
