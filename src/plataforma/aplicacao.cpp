@@ -17,6 +17,7 @@
 #include "plataforma/janela_principal.h"
 #include "plataforma/ponte_gtk.h"
 #include "plataforma/programa.h"
+#include "plataforma/programas.h"
 #include "plataforma/rede.h"
 #include "plataforma/registro_de_esquema.h"
 #include "plataforma/sistema.h"
@@ -131,7 +132,9 @@ void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
 }
 
 void preparar_estado(programa& p) {
-  p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema()));
+  // A config.json "beside the program" is beside the one that the user starts.
+  p.estado =
+      std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(caminho_do_lancador())));
   auto token = gerar_token();
   if (!token) {
     falhar("Erro ao iniciar o aplicativo Norva", "sem fonte de números aleatórios");

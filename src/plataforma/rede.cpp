@@ -143,15 +143,6 @@ std::optional<std::string> ler_ambiente(std::string_view nome) {
   return std::string{valor};
 }
 
-std::optional<std::filesystem::path> pasta_do_executavel() {
-  std::error_code erro;
-  const auto programa = std::filesystem::read_symlink("/proc/self/exe", erro);
-  if (erro || !programa.has_parent_path()) {
-    return std::nullopt;
-  }
-  return programa.parent_path();
-}
-
 std::optional<std::filesystem::path> pasta_atual() {
   std::error_code erro;
   auto pasta = std::filesystem::current_path(erro);
@@ -163,11 +154,13 @@ std::optional<std::filesystem::path> pasta_atual() {
 
 }  // namespace
 
-fontes_do_hub fontes_do_sistema() {
+fontes_do_hub fontes_do_sistema(const std::filesystem::path& programa) {
   fontes_do_hub fontes;
   fontes.ambiente = ler_ambiente;
   fontes.pasta_do_usuario = pasta_local_do_usuario(fontes.ambiente);
-  fontes.pasta_do_programa = pasta_do_executavel();
+  if (programa.has_parent_path()) {
+    fontes.pasta_do_programa = programa.parent_path();
+  }
   fontes.pasta_de_trabalho = pasta_atual();
   fontes.resolver_host_de_producao = [] {
     return resolver_nome(identidade::host_do_hub_de_producao, "443",

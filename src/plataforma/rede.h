@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string_view>
 
 #include "hub_url.h"
@@ -16,8 +17,8 @@ bool resolver_nome(std::string_view host, std::string_view porta, std::chrono::m
 // closed at once; nothing is sent.
 bool sondar_porta_local(int porta, std::chrono::milliseconds limite);
 
-// This process's environment and folders, with a 1.5 s lookup of the production host and a
-// 250 ms probe of the local hub.
-fontes_do_hub fontes_do_sistema();
+// This process's environment and working folder, the folder of `programa` (the program that
+// the user starts), a 1.5 s lookup of the production host and a 250 ms probe of the local hub.
+fontes_do_hub fontes_do_sistema(const std::filesystem::path& programa);
 
 }  // namespace norva

@@ -7,19 +7,11 @@
 #include <string>
 
 #include "manipulador_de_esquema.h"
+#include "plataforma/programas.h"
 
 namespace norva::gtk {
 
 namespace {
-
-// The folder of the running program's file, so moving the program and starting it repairs
-// the registration.
-std::string caminho_do_programa() {
-  char* caminho = g_file_read_link("/proc/self/exe", nullptr);
-  std::string texto{caminho != nullptr ? caminho : ""};
-  g_free(caminho);
-  return texto;
-}
 
 bool escrever_entrada(const std::string& texto) {
   char* pasta = g_build_filename(g_get_user_data_dir(), "applications", nullptr);
@@ -35,7 +27,9 @@ bool escrever_entrada(const std::string& texto) {
 }  // namespace
 
 void registrar_esquema_do_usuario() {
-  const std::string texto = texto_do_manipulador(caminho_do_programa());
+  // The launcher hands a running instance the address without loading the web engine. Read
+  // each start, so that moving the programs and starting them repairs the registration.
+  const std::string texto = texto_do_manipulador(caminho_do_lancador());
   if (texto.empty() || !escrever_entrada(texto)) {
     return;
   }

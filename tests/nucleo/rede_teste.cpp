@@ -115,15 +115,17 @@ TEST(ResolverNome, PrazoEsgotadoAntesDoFimRespondeFalso) {
 
 TEST(FontesDoSistema, LeEsteProcesso) {
   ::setenv("NORVA_TESTE_AMBIENTE", "valor", 1);
-  const auto fontes = fontes_do_sistema();
+  const auto fontes = fontes_do_sistema("/opt/norva/bin/norva");
   ASSERT_TRUE(fontes.ambiente);
   EXPECT_EQ(fontes.ambiente("NORVA_TESTE_AMBIENTE"), "valor");
   EXPECT_EQ(fontes.ambiente("NORVA_TESTE_NAO_DEFINIDA"), std::nullopt);
-  EXPECT_EQ(fontes.pasta_do_programa, std::filesystem::canonical("/proc/self/exe").parent_path());
+  EXPECT_EQ(fontes.pasta_do_programa, std::filesystem::path{"/opt/norva/bin"});
   EXPECT_EQ(fontes.pasta_de_trabalho, std::filesystem::current_path());
   EXPECT_EQ(fontes.porta_do_hub_local, 8796);
   EXPECT_TRUE(fontes.resolver_host_de_producao);
   EXPECT_TRUE(fontes.sondar_hub_local);
+  // A program the system would not name has no folder to look in.
+  EXPECT_EQ(fontes_do_sistema("").pasta_do_programa, std::nullopt);
 }
 
 }  // namespace

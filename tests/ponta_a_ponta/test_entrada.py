@@ -1,10 +1,11 @@
 # Sign-in hand-off as the hub sees it: which session requests arrive, when, and where the view goes.
 import json
 import os
+import subprocess
 import time
 import urllib.parse
 
-from caso import CasoPontaAPonta, principal
+from caso import PROGRAMA, CasoPontaAPonta, principal
 from espera import esperar, esperar_estavel
 
 
@@ -101,10 +102,29 @@ class Entrada(CasoPontaAPonta):
         self.hub.esperar_carga("/")
         registro = os.path.join(self.ambiente.dados, "applications", "br.com.norva.app.url-handler.desktop")
         esperar(lambda: os.path.exists(registro), 10, "registro do esquema norva")
+        # The handler is the launcher that the test started, not the window program it became.
+        with open(registro, encoding="utf-8") as entrada:
+            execucao = next(linha for linha in entrada.read().splitlines() if linha.startswith("Exec="))
+        self.assertEqual(execucao, 'Exec="%s" %%u' % os.path.realpath(PROGRAMA))
         desde = time.time()
         self.ambiente.executar(["gio", "open", "norva://sessao?codigo=G1"], timeout=30)
         post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
         self.assertEqual(post["corpo"], corpo_esperado("G1"))
+        self.assertEqual(len(self.x.janelas_do_programa()), 1)
+
+    def test_segunda_partida_entrega_sem_carregar_o_motor_web(self):
+        self.iniciar_programa()
+        self.hub.esperar_carga("/")
+        desde = time.time()
+        # The dynamic loader names every library it loads.
+        segunda = subprocess.run([PROGRAMA, "norva://sessao?codigo=L1"], capture_output=True, text=True,
+                                 env=dict(self.ambiente_do_programa(), LD_DEBUG="libs"), timeout=30)
+        self.assertEqual(segunda.returncode, 0, segunda.stderr[-2000:])
+        self.assertIn("libgio-2.0.so", segunda.stderr)
+        for biblioteca in ("libwebkit2gtk", "libgtk-3.so", "libjavascriptcoregtk"):
+            self.assertNotIn(biblioteca, segunda.stderr)
+        post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        self.assertEqual(post["corpo"], corpo_esperado("L1"))
         self.assertEqual(len(self.x.janelas_do_programa()), 1)
 
     def test_link_norva_na_pagina_entrega_o_codigo(self):

@@ -1,0 +1,31 @@
+// The two programs of the shell and where each finds the other: `norva`, the launcher that
+// users, the desktop entry and the norva: handler start, and the window program it becomes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace norva::gtk {
+
+inline constexpr std::string_view nome_do_lancador = "norva";
+inline constexpr std::string_view nome_da_janela = "norva-janela";
+
+// The running program's own file, or empty when the system does not say.
+std::string caminho_do_proprio_programa();
+
+// The executable `nome` beside `programa` (a build tree), else in the folder `relativa` to
+// `programa`'s own (an install: bin/ and libexec/norva/).
+std::optional<std::string> achar_programa_irmao(std::string_view programa, std::string_view nome,
+                                                std::string_view relativa);
+
+// For the window program: the launcher beside it, as the user starts it, or this program
+// itself when it runs without one.
+std::string caminho_do_lancador();
+
+// The folder of the window program from the launcher's, and the launcher's from the window
+// program's, as installed.
+std::string_view pasta_da_janela_a_partir_do_lancador();
+std::string_view pasta_do_lancador_a_partir_da_janela();
+
+}  // namespace norva::gtk
