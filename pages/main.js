@@ -6,6 +6,7 @@
   const TEMPO_LIMITE_DA_SONDA_MS = 3200;
   const TEXTO_SEM_CONEXAO = "Norva · Sem conexão";
   const TEXTO_CONECTANDO = "Conectando à Norva…";
+  const ESPERA_MAXIMA_DAS_FONTES_MS = 400;
 
   // Looked up once: the shell injects the bridge before any page script runs, or not at all.
   const ponte = window.__NORVA_PONTE__;
@@ -19,6 +20,22 @@
   const cartaoErro = document.getElementById("estado-erro");
   const pill = document.getElementById("status-pill");
   const botao = document.getElementById("b-tentar");
+
+  // Text laid out while a web font is still loading goes through the fallback stack, and
+  // each family there that the system lacks costs a system font search per style: the cards
+  // are laid out once the faces are in, or after a short wait if one never comes.
+  function mostrarQuandoAsFontesChegarem(faces) {
+    const mostrar = () => {
+      document.documentElement.classList.remove("fontes-pendentes");
+      // A hidden button cannot take the focus that the error state gives it.
+      if (!cartaoErro.hidden && !botao.disabled) {
+        botao.focus();
+      }
+    };
+    const espera = new Promise((resolver) => setTimeout(resolver, ESPERA_MAXIMA_DAS_FONTES_MS));
+    const fontes = document.fonts && Promise.all(faces.map((face) => document.fonts.load(face)));
+    Promise.race(fontes ? [fontes, espera] : [espera]).then(mostrar, mostrar);
+  }
 
   // A bridge that throws instead of rejecting still ends up as a rejection.
   function invocar(comando, argumentos) {
@@ -136,6 +153,11 @@
     });
   }
 
+  mostrarQuandoAsFontesChegarem([
+    '1em "Archivo"',
+    '400 1em "IBM Plex Mono"',
+    '500 1em "IBM Plex Mono"',
+  ]);
   if (new URLSearchParams(window.location.search).get("erro") === "1") {
     mostrarErro();
   } else {

@@ -3,6 +3,15 @@
 (() => {
   "use strict";
 
+  // As on the start page: the bar's text is laid out once its faces are in, so that no
+  // fallback family is ever searched for; a face that never comes is waited for briefly.
+  const ESPERA_MAXIMA_DAS_FONTES_MS = 400;
+  const mostrar = () => document.documentElement.classList.remove("fontes-pendentes");
+  const espera = new Promise((resolver) => setTimeout(resolver, ESPERA_MAXIMA_DAS_FONTES_MS));
+  const faces = ['1em "Archivo"', '500 1em "IBM Plex Mono"'];
+  const fontes = document.fonts && Promise.all(faces.map((face) => document.fonts.load(face)));
+  Promise.race(fontes ? [fontes, espera] : [espera]).then(mostrar, mostrar);
+
   const ponte = window.__NORVA_PONTE__;
   if (!ponte || typeof ponte.invocar !== "function") {
     return;

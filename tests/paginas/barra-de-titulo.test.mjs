@@ -398,3 +398,22 @@ describe("without a bridge", () => {
     });
   });
 });
+
+describe("fonts", () => {
+  test("a face that never comes holds the bar's text back only for the short wait", async () => {
+    const aberta = await abrirPagina(navegador, { largura: 1280, altura: 40 });
+    try {
+      await aberta.pagina.route("**/*.woff2", () => {});
+      const inicio = Date.now();
+      // The fonts are preloaded, so a bar whose fonts never come never fires load.
+      await aberta.pagina.goto(`${paginas.origem}/titlebar.html`, { waitUntil: "commit" });
+      await aberta.pagina.waitForSelector("#tb-contexto", { state: "visible", timeout: 5000 });
+      const decorrido = Date.now() - inicio;
+      assert.ok(decorrido >= 350, `shown after ${decorrido} ms, before the wait was over`);
+      assert.equal(await aberta.pagina.textContent("#tb-contexto"), "Norva Hub");
+      assert.deepEqual(aberta.problemas, []);
+    } finally {
+      await aberta.fechar();
+    }
+  });
+});

@@ -517,6 +517,30 @@ describe("look", () => {
     });
   });
 
+  // A face that never comes holds the cards back only for the page's short wait.
+  const CASOS_DAS_FONTES = [
+    { nome: "served", bloqueadas: false },
+    { nome: "never answered", bloqueadas: true },
+  ];
+  for (const caso of CASOS_DAS_FONTES) {
+    test(`fonts ${caso.nome}: the cards show, ${caso.bloqueadas ? "in the fallback" : "in Archivo"}`, async () => {
+      await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina }) => {
+        if (caso.bloqueadas) {
+          await pagina.route("**/*.woff2", () => {});
+        }
+        const inicio = Date.now();
+        // The fonts are preloaded, so a page whose fonts never come never fires load.
+        await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "commit" });
+        await pagina.waitForSelector("#estado-erro h1", { state: "visible", timeout: 5000 });
+        const decorrido = Date.now() - inicio;
+        assert.equal(await pagina.evaluate(() => document.fonts.check('1em "Archivo"')), !caso.bloqueadas);
+        if (caso.bloqueadas) {
+          assert.ok(decorrido >= 350, `shown after ${decorrido} ms, before the wait was over`);
+        }
+      });
+    });
+  }
+
   test("with reduced motion neither the grid nor the spinner animates", async () => {
     await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina, ponte }) => {
       await pagina.emulateMedia({ reducedMotion: "reduce" });
