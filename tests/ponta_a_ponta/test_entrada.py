@@ -127,6 +127,26 @@ class Entrada(CasoPontaAPonta):
         self.assertEqual(post["corpo"], corpo_esperado("L1"))
         self.assertEqual(len(self.x.janelas_do_programa()), 1)
 
+    def test_duas_primeiras_partidas_juntas_dao_uma_janela_e_o_codigo_chega(self):
+        # Neither launcher finds an instance, so both may become window programs: the bus gives
+        # the name to one, and the other hands its command line over to it.
+        partidas = []
+        for numero, argumentos in enumerate(([], ["norva://sessao?codigo=J1"])):
+            with open(os.path.join(self.artefatos, "partida-%d.log" % numero), "ab") as saida:
+                partidas.append(self.ambiente.registrar_processo(subprocess.Popen(
+                    [PROGRAMA, *argumentos], env=self.ambiente_do_programa(), cwd=self.ambiente.casa,
+                    stdout=saida, stderr=saida)))
+        entregue = esperar(lambda: next((p for p in partidas if p.poll() is not None), None), 30,
+                           "uma das partidas entregou e saiu")
+        self.assertEqual(entregue.returncode, 0)
+        self.programa = next(p for p in partidas if p is not entregue)
+        self.janela = self.esperar_janela_principal()
+        post = self.hub.esperar_pedido("/app/sessao", "POST")
+        self.assertEqual(post["corpo"], corpo_esperado("J1"))
+        self.assertEqual(self.posts_estaveis(), [corpo_esperado("J1")])
+        self.assertEqual(len(self.x.janelas_do_programa()), 1)
+        self.assertIsNone(self.programa.poll())
+
     def test_link_norva_na_pagina_entrega_o_codigo(self):
         self.iniciar_programa()
         self.abrir_no_hub("/links")
