@@ -148,6 +148,7 @@ void preparar_estado(programa& p) {
 }  // namespace
 
 int executar(int argc, char** argv) {
+  argumentos_protegidos argumentos{argc, argv};
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
@@ -164,7 +165,7 @@ int executar(int argc, char** argv) {
   if (g_application_get_is_remote(aplicacao)) {
     // Hands the command line and working directory to the running instance; nothing else
     // of this process is resolved or shown.
-    g_application_run(aplicacao, argc, argv);
+    g_application_run(aplicacao, argumentos.argc(), argumentos.argv());
     g_object_unref(p.aplicacao);
     return 0;
   }
@@ -173,7 +174,7 @@ int executar(int argc, char** argv) {
   g_action_map_add_action_entries(G_ACTION_MAP(aplicacao), acoes, 1, &p);
   g_signal_connect(aplicacao, "command-line",
                    reinterpret_cast<GCallback>(&ao_receber_linha_de_comando), &p);
-  g_application_run(aplicacao, argc, argv);
+  g_application_run(aplicacao, argumentos.argc(), argumentos.argv());
   desligar_sinais_da_janela(p);
   if (p.icone != nullptr) {
     destruir_bandeja(p.icone);

@@ -3,6 +3,7 @@
 
 #include <glib.h>
 
+#include <cstring>
 #include <utility>
 
 namespace norva::gtk {
@@ -21,6 +22,21 @@ bool eh_executavel(const std::string& caminho) {
 }
 
 }  // namespace
+
+argumentos_protegidos::argumentos_protegidos(int argc, char** argv) {
+  textos_.reserve(static_cast<std::size_t>(argc));
+  for (int i = 0; i < argc; ++i) {
+    textos_.emplace_back(argv[i]);
+  }
+  // Built once the texts stop moving.
+  for (std::string& texto : textos_) {
+    ponteiros_.push_back(texto.data());
+  }
+  ponteiros_.push_back(nullptr);
+  for (int i = 1; i < argc; ++i) {
+    std::memset(argv[i], 0, std::strlen(argv[i]));
+  }
+}
 
 std::string caminho_do_proprio_programa() {
   return texto_de(g_file_read_link("/proc/self/exe", nullptr));

@@ -5,11 +5,30 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norva::gtk {
 
 inline constexpr std::string_view nome_do_lancador = "norva";
 inline constexpr std::string_view nome_da_janela = "norva-janela";
+
+// Copies of a program's arguments in the form that GLib and execv take. Every local user can
+// read a process's arguments (/proc/<pid>/cmdline) and a sign-in address carries a code, so
+// the originals after the program's name are blanked once copied.
+class argumentos_protegidos {
+ public:
+  argumentos_protegidos(int argc, char** argv);
+  argumentos_protegidos(const argumentos_protegidos&) = delete;
+  argumentos_protegidos& operator=(const argumentos_protegidos&) = delete;
+
+  [[nodiscard]] int argc() const { return static_cast<int>(textos_.size()); }
+  // Null-terminated.
+  char** argv() { return ponteiros_.data(); }
+
+ private:
+  std::vector<std::string> textos_;
+  std::vector<char*> ponteiros_;
+};
 
 // The running program's own file, or empty when the system does not say.
 std::string caminho_do_proprio_programa();

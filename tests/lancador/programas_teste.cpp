@@ -79,6 +79,22 @@ TEST(ProgramaIrmao, AchaOOutroProgramaPeloLeiaute) {
   }
 }
 
+TEST(ArgumentosProtegidos, CopiaEApagaOsOriginaisDepoisDoNome) {
+  std::string nome = "norva";
+  std::string endereco = "norva://sessao?codigo=segredo";
+  std::string vazio;
+  std::vector<char*> originais{nome.data(), endereco.data(), vazio.data(), nullptr};
+  argumentos_protegidos argumentos{3, originais.data()};
+
+  ASSERT_EQ(argumentos.argc(), 3);
+  EXPECT_STREQ(argumentos.argv()[0], "norva");
+  EXPECT_STREQ(argumentos.argv()[1], "norva://sessao?codigo=segredo");
+  EXPECT_STREQ(argumentos.argv()[2], "");
+  EXPECT_EQ(argumentos.argv()[3], nullptr);
+  EXPECT_EQ(nome, "norva");
+  EXPECT_EQ(endereco, std::string(endereco.size(), '\0'));
+}
+
 TEST(ProgramaIrmao, SemCaminhoDoProgramaNadaSeAcha) {
   EXPECT_EQ(achar_programa_irmao("", nome_da_janela, "../libexec/norva"), std::nullopt);
 }

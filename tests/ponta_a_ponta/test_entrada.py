@@ -90,6 +90,11 @@ class Entrada(CasoPontaAPonta):
 
     def test_primeira_execucao_com_endereco_de_entrada(self):
         self.iniciar_programa("norva://sessao?codigo=Y1")
+        # Any local user can read a process's arguments; the code does not stay there.
+        with open("/proc/%d/cmdline" % self.programa.pid, "rb") as argumentos:
+            linha = argumentos.read()
+        self.assertIn(b"norva", linha)
+        self.assertNotIn(b"codigo=", linha)
         post = self.hub.esperar_pedido("/app/sessao", "POST")
         primeira_pagina = self.hub.pedidos("/", "GET")[0]
         self.assertLess(primeira_pagina["t"], post["t"], "postou antes de uma página do hub abrir")

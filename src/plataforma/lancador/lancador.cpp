@@ -9,7 +9,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "identidade.h"
 #include "plataforma/programas.h"
@@ -17,6 +16,7 @@
 namespace {
 
 using norva::gtk::achar_programa_irmao;
+using norva::gtk::argumentos_protegidos;
 using norva::gtk::caminho_do_proprio_programa;
 
 GApplicationClass* classe_mae = nullptr;
@@ -66,12 +66,12 @@ bool ha_instancia(GDBusConnection* barramento, const std::string& identificador)
 }
 
 // The running instance's answer, or nothing when it ended before it took the command line.
-std::optional<int> entregar(GDBusConnection* barramento, const std::string& identificador, int argc,
-                            char** argv) {
+std::optional<int> entregar(GDBusConnection* barramento, const std::string& identificador,
+                            argumentos_protegidos& argumentos) {
   GApplication* aplicacao = G_APPLICATION(
       g_object_new(tipo_do_lancador(), "application-id", identificador.c_str(), "flags",
                    G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_IS_LAUNCHER, nullptr));
-  const int estado = g_application_run(aplicacao, argc, argv);
+  const int estado = g_application_run(aplicacao, argumentos.argc(), argumentos.argv());
   g_object_unref(aplicacao);
   if (estado != 0 && !ha_instancia(barramento, identificador)) {
     return std::nullopt;
@@ -79,21 +79,18 @@ std::optional<int> entregar(GDBusConnection* barramento, const std::string& iden
   return estado;
 }
 
-int abrir_janela(char** argv) {
+int abrir_janela(argumentos_protegidos& argumentos) {
   const std::string proprio = caminho_do_proprio_programa();
-  const auto janela = achar_programa_irmao(proprio, norva::gtk::nome_da_janela,
-                                           norva::gtk::pasta_da_janela_a_partir_do_lancador());
+  auto janela = achar_programa_irmao(proprio, norva::gtk::nome_da_janela,
+                                     norva::gtk::pasta_da_janela_a_partir_do_lancador());
   if (!janela) {
     std::fprintf(stderr, "Erro ao iniciar o aplicativo Norva: %s não encontrado junto de %s\n",
                  std::string{norva::gtk::nome_da_janela}.c_str(), proprio.c_str());
     return 1;
   }
-  std::vector<char*> argumentos{const_cast<char*>(janela->c_str())};
-  for (char** argumento = argv + 1; *argumento != nullptr; ++argumento) {
-    argumentos.push_back(*argumento);
-  }
-  argumentos.push_back(nullptr);
-  execv(janela->c_str(), argumentos.data());
+  char** argv = argumentos.argv();
+  argv[0] = janela->data();
+  execv(janela->c_str(), argv);
   std::fprintf(stderr, "Erro ao iniciar o aplicativo Norva: %s: %s\n", janela->c_str(),
                std::strerror(errno));
   return 1;
@@ -102,18 +99,19 @@ int abrir_janela(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  argumentos_protegidos argumentos{argc, argv};
   const std::string identificador{norva::identidade::identificador};
   // Without a session bus there is nobody to hand over to; the window program says why it
   // cannot run either.
   if (GDBusConnection* barramento = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
     std::optional<int> estado;
     if (ha_instancia(barramento, identificador)) {
-      estado = entregar(barramento, identificador, argc, argv);
+      estado = entregar(barramento, identificador, argumentos);
     }
     g_object_unref(barramento);
     if (estado) {
       return *estado;
     }
   }
-  return abrir_janela(argv);
+  return abrir_janela(argumentos);
 }
