@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "identidade.h"
 #include "plataforma/programas.h"
@@ -88,9 +89,13 @@ int abrir_janela(argumentos_protegidos& argumentos) {
                  std::string{norva::gtk::nome_da_janela}.c_str(), proprio.c_str());
     return 1;
   }
-  char** argv = argumentos.argv();
-  argv[0] = janela->data();
-  execv(janela->c_str(), argv);
+  // The window program's own name first, even when this start was given none (argc 0).
+  std::vector<char*> argv{janela->data()};
+  for (int i = 1; i < argumentos.argc(); ++i) {
+    argv.push_back(argumentos.argv()[i]);
+  }
+  argv.push_back(nullptr);
+  execv(janela->c_str(), argv.data());
   std::fprintf(stderr, "Erro ao iniciar o aplicativo Norva: %s: %s\n", janela->c_str(),
                std::strerror(errno));
   return 1;
