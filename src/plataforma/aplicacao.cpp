@@ -72,7 +72,7 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // GTK's start-up capitalises the window class ("Br.com.norva.app"); the desktop entry's
   // StartupWMClass names the identifier itself. Windows take the class when they are realised.
   gdk_set_program_class(std::string{identidade::identificador}.c_str());
-  registrar_esquema_do_usuario();
+  registrar_esquema_do_usuario(p.lancador);
   varrer_argumentos_de_inicio(*p.estado, argumentos);
   criar_contexto_web(p);
   if (const feito criada = criar_janela_principal(p); !criada.ok()) {
@@ -132,9 +132,8 @@ void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
 }
 
 void preparar_estado(programa& p) {
-  // A config.json "beside the program" is beside the one that the user starts.
-  p.estado =
-      std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(caminho_do_lancador())));
+  p.lancador = caminho_do_lancador();
+  p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(p.lancador)));
   auto token = gerar_token();
   if (!token) {
     falhar("Erro ao iniciar o aplicativo Norva", "sem fonte de números aleatórios");

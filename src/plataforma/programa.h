@@ -34,6 +34,9 @@ struct programa {
   std::optional<gancho_de_conteudo> gancho;
   // Made at each start; the bridge answers only messages that carry it.
   std::string token;
+  // The program that the user starts (the launcher, or this one when run alone): a
+  // config.json is looked for beside it, and the norva: handler entry runs it.
+  std::string lancador;
 
   WebKitWebContext* contexto = nullptr;
   WebKitWebsiteDataManager* dados = nullptr;

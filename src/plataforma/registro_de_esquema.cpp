@@ -7,7 +7,6 @@
 #include <string>
 
 #include "manipulador_de_esquema.h"
-#include "plataforma/programas.h"
 
 namespace norva::gtk {
 
@@ -26,10 +25,8 @@ bool escrever_entrada(const std::string& texto) {
 
 }  // namespace
 
-void registrar_esquema_do_usuario() {
-  // The launcher hands a running instance the address without loading the web engine. Read
-  // each start, so that moving the programs and starting them repairs the registration.
-  const std::string texto = texto_do_manipulador(caminho_do_lancador());
+void registrar_esquema_do_usuario(std::string_view programa) {
+  const std::string texto = texto_do_manipulador(programa);
   if (texto.empty() || !escrever_entrada(texto)) {
     return;
   }
