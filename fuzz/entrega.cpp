@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "instancia_unica.h"
+#include "plataforma/windows/instancia_unica.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   const std::string_view mensagem{reinterpret_cast<const char*>(dados), tamanho};  // NOLINT

@@ -5,7 +5,7 @@
 #include "comandos/despachante.h"
 #include "comandos/manipuladores.h"
 #include "identidade.h"
-#include "navegacao/enderecos.h"
+#include "enderecos.h"
 #include "url/url.h"
 
 namespace norva {

@@ -7,7 +7,7 @@
 #include "entrada/codigo.h"
 #include "entrada/script_de_sessao.h"
 #include "janela.h"
-#include "navegacao/enderecos.h"
+#include "enderecos.h"
 #include "url/url.h"
 
 namespace norva {

@@ -8,7 +8,7 @@
 #include "entrada/script_de_sessao.h"
 #include "identidade.h"
 #include "navegacao/contexto.h"
-#include "navegacao/enderecos.h"
+#include "enderecos.h"
 #include "navegacao/rotulo.h"
 
 namespace norva {

@@ -1,7 +1,7 @@
 // Permission requests: the hub may show notifications; nothing else is granted to anyone.
 #include "navegacao/permissao.h"
 
-#include "navegacao/enderecos.h"
+#include "enderecos.h"
 
 namespace norva {
 

@@ -5,7 +5,7 @@
 
 #include "chaves.h"
 #include "entrada/link_de_entrada.h"
-#include "navegacao/enderecos.h"
+#include "enderecos.h"
 
 namespace norva {
 

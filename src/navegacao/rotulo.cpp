@@ -7,8 +7,8 @@
 
 #include "chaves.h"
 #include "identidade.h"
-#include "navegacao/enderecos.h"
-#include "navegacao/hosts.h"
+#include "enderecos.h"
+#include "hosts.h"
 
 namespace norva {
 

@@ -1,5 +1,5 @@
 // How the launcher and the window program find each other, in a build tree and installed.
-#include "plataforma/programas.h"
+#include "plataforma/gtk/programas.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

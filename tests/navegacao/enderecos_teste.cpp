@@ -1,5 +1,5 @@
 // The address tests that every decision about an address rests on.
-#include "navegacao/enderecos.h"
+#include "enderecos.h"
 
 #include <gtest/gtest.h>
 

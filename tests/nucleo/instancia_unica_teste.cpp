@@ -1,5 +1,5 @@
 // Single-instance names and the hand-over message of the Windows build.
-#include "instancia_unica.h"
+#include "plataforma/windows/instancia_unica.h"
 
 #include <gtest/gtest.h>
 

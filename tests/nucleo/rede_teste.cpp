@@ -1,5 +1,5 @@
 // The real network steps of the hub choice, against sockets of the test's own.
-#include "plataforma/rede.h"
+#include "plataforma/gtk/rede.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

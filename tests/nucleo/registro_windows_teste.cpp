@@ -1,5 +1,5 @@
 // The URL scheme's registry values of the Windows build.
-#include "registro_windows.h"
+#include "plataforma/windows/registro_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The hidden URL-scheme handler entry: quoting of the program path in Exec and TryExec.
-#include "manipulador_de_esquema.h"
+#include "plataforma/gtk/manipulador_de_esquema.h"
 
 #include <gtest/gtest.h>
 

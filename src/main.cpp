@@ -1,4 +1,0 @@
-// The program's entry: everything happens in the GTK layer.
-#include "plataforma/aplicacao.h"
-
-int main(int argc, char** argv) { return norva::gtk::executar(argc, argv); }

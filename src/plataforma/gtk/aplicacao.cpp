@@ -1,0 +1,184 @@
+// Runs the GtkApplication: a second start hands its command line over and ends; the first
+// resolves the hub, sets the window up and runs until quit.
+#include "plataforma/gtk/aplicacao.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bandeja/bandeja.h"
+#include "entrada/codigo.h"
+#include "entrada/link_de_entrada.h"
+#include "hub_url.h"
+#include "identidade.h"
+#include "janela.h"
+#include "plataforma/gtk/janela_principal.h"
+#include "plataforma/gtk/ponte_gtk.h"
+#include "plataforma/gtk/programa.h"
+#include "plataforma/gtk/programas.h"
+#include "plataforma/gtk/rede.h"
+#include "plataforma/gtk/registro_de_esquema.h"
+#include "plataforma/gtk/sistema.h"
+#include "plataforma/gtk/visoes.h"
+#include "url/url.h"
+
+namespace norva::gtk {
+
+namespace {
+
+[[noreturn]] void falhar(const char* contexto, std::string_view descricao) {
+  std::fprintf(stderr, "%s: %.*s\n", contexto, static_cast<int>(descricao.size()),
+               descricao.data());
+  std::abort();
+}
+
+std::vector<std::string> argumentos_de(GApplicationCommandLine* linha) {
+  int quantos = 0;
+  gchar** argv = g_application_command_line_get_arguments(linha, &quantos);
+  std::vector<std::string> argumentos;
+  argumentos.reserve(static_cast<std::size_t>(quantos));
+  for (int i = 0; i < quantos; ++i) {
+    argumentos.emplace_back(argv[i]);
+  }
+  g_strfreev(argv);
+  return argumentos;
+}
+
+// An uninstalled build has no themed icon: draw the window's from the compiled-in brand tile,
+// the same picture as the tray's.
+void definir_icone_embutido() {
+  GList* icones = nullptr;
+  for (const int lado : {16, 32, 48, 64, 128}) {
+    if (GdkPixbuf* icone = gdk_pixbuf_new_from_resource_at_scale(
+            "/br/com/norva/app/paginas/assets/marca/marca-bloco-escuro.svg", lado, lado, TRUE,
+            nullptr)) {
+      icones = g_list_append(icones, icone);
+    }
+  }
+  gtk_window_set_default_icon_list(icones);
+  g_list_free_full(icones, g_object_unref);
+}
+
+void configurar(programa& p, const std::vector<std::string>& argumentos) {
+  // The installed hicolor icons carry the identifier's name, like the desktop entry.
+  const std::string nome_do_icone{identidade::identificador};
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nome_do_icone.c_str())) {
+    gtk_window_set_default_icon_name(nome_do_icone.c_str());
+  } else {
+    definir_icone_embutido();
+  }
+  // GTK's start-up capitalises the window class ("Br.com.norva.app"); the desktop entry's
+  // StartupWMClass names the identifier itself. Windows take the class when they are realised.
+  gdk_set_program_class(std::string{identidade::identificador}.c_str());
+  registrar_esquema_do_usuario(p.lancador);
+  varrer_argumentos_de_inicio(*p.estado, argumentos);
+  criar_contexto_web(p);
+  if (const feito criada = criar_janela_principal(p); !criada.ok()) {
+    falhar("Erro ao configurar o aplicativo Norva", criada.erro().mensagem);
+  }
+  GError* erro = nullptr;
+  p.icone = criar_bandeja(*p.app, &erro);
+  if (p.icone == nullptr) {
+    falhar("Erro ao configurar o aplicativo Norva",
+           erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja");
+  }
+  p.configurado = true;
+}
+
+// A second start: one `norva:` address is a sign-in hand-off; any start brings the window up.
+void receber_segunda_partida(programa& p, const std::vector<std::string>& argumentos) {
+  if (argumentos.size() == 2) {
+    if (const auto endereco = url::parse(argumentos[1]);
+        endereco && endereco->scheme == identidade::esquema) {
+      ao_novo_endereco(*p.app, nlohmann::json::array({endereco->href()}).dump());
+    }
+  }
+  mostrar_janela_principal(*p.app);
+}
+
+int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
+                                gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  try {
+    const auto argumentos = argumentos_de(linha);
+    if (g_application_command_line_get_is_remote(linha)) {
+      if (p.configurado) {
+        receber_segunda_partida(p, argumentos);
+      }
+    } else if (!p.configurado) {
+      configurar(p, argumentos);
+    }
+  } catch (const std::exception& e) {
+    if (!p.configurado) {
+      falhar("Erro ao configurar o aplicativo Norva", e.what());
+    }
+  } catch (...) {
+    if (!p.configurado) {
+      falhar("Erro ao configurar o aplicativo Norva", "erro desconhecido");
+    }
+  }
+  return 0;
+}
+
+void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  try {
+    sair(*p.app);
+  } catch (...) {
+    g_application_quit(G_APPLICATION(p.aplicacao));
+  }
+}
+
+void preparar_estado(programa& p) {
+  p.lancador = caminho_do_lancador();
+  p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(p.lancador)));
+  auto token = gerar_token();
+  if (!token) {
+    falhar("Erro ao iniciar o aplicativo Norva", "sem fonte de números aleatórios");
+  }
+  p.token = std::move(*token);
+  p.sistema = criar_plataforma(p);
+  p.app.emplace(aplicativo{*p.estado, p.sistema});
+  p.gancho.emplace(gancho_de_conteudo{*p.app, p.estado->origem_do_hub});
+}
+
+}  // namespace
+
+int executar(int argc, char** argv) {
+  argumentos_protegidos argumentos{argc, argv};
+  const std::string identificador{identidade::identificador};
+  g_set_prgname(identificador.c_str());
+  // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
+  // was. Set before registering, which starts GTK.
+  gdk_set_allowed_backends("x11,*");
+  programa p;
+  p.aplicacao = gtk_application_new(identificador.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+  GApplication* aplicacao = G_APPLICATION(p.aplicacao);
+  GError* erro = nullptr;
+  if (!g_application_register(aplicacao, nullptr, &erro)) {
+    falhar("Erro ao iniciar o aplicativo Norva",
+           erro != nullptr ? erro->message : "registro recusado");
+  }
+  if (g_application_get_is_remote(aplicacao)) {
+    // Hands the command line and working directory to the running instance; nothing else
+    // of this process is resolved or shown.
+    g_application_run(aplicacao, argumentos.argc(), argumentos.argv());
+    g_object_unref(p.aplicacao);
+    return 0;
+  }
+  preparar_estado(p);
+  static const GActionEntry acoes[] = {{"quit", ao_sair, nullptr, nullptr, nullptr, {0, 0, 0}}};
+  g_action_map_add_action_entries(G_ACTION_MAP(aplicacao), acoes, 1, &p);
+  g_signal_connect(aplicacao, "command-line",
+                   reinterpret_cast<GCallback>(&ao_receber_linha_de_comando), &p);
+  g_application_run(aplicacao, argumentos.argc(), argumentos.argv());
+  desligar_sinais_da_janela(p);
+  if (p.icone != nullptr) {
+    destruir_bandeja(p.icone);
+  }
+  return p.codigo_de_saida;
+}
+
+}  // namespace norva::gtk

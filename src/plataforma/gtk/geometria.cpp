@@ -1,0 +1,186 @@
+// Applies the main window's saved geometry before it shows and writes it back when asked.
+#include "plataforma/gtk/geometria.h"
+
+#include <gdk/gdkx.h>
+
+#include <string>
+#include <vector>
+
+#include "estado_da_janela.h"
+#include "identidade.h"
+
+namespace norva::gtk {
+
+namespace {
+
+constexpr const char* chave_do_acompanhamento = "norva-geometria";
+// The main window's minimum inner size.
+constexpr retangulo_de_tela tamanho_minimo{0, 0, 960, 640};
+
+// What the window looked like when last seen, and the file as last read or written.
+struct acompanhamento_de_geometria {
+  std::string caminho;
+  estados_das_janelas estados;
+  std::string texto_no_disco;
+  estado_da_janela atual;
+  guint leitura_pendente = 0;
+};
+
+std::string caminho_do_arquivo() {
+  const std::string identificador{identidade::identificador};
+  const std::string nome{nome_do_arquivo_de_estado};
+  g_autofree char* caminho =
+      g_build_filename(g_get_user_config_dir(), identificador.c_str(), nome.c_str(), nullptr);
+  return caminho;
+}
+
+// Only X11 lets a client place its own window; elsewhere the position is left to the compositor.
+bool posiciona_janelas(GtkWindow* janela) {
+  return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(janela)));
+}
+
+acompanhamento_de_geometria* ler_arquivo() {
+  auto* a = new acompanhamento_de_geometria;
+  a->caminho = caminho_do_arquivo();
+  g_autofree char* texto = nullptr;
+  gsize tamanho = 0;
+  if (g_file_get_contents(a->caminho.c_str(), &texto, &tamanho, nullptr)) {
+    a->texto_no_disco.assign(texto, tamanho);
+    a->estados = ler_estados(a->texto_no_disco);
+  }
+  return a;
+}
+
+acompanhamento_de_geometria& acompanhamento_de(GtkWindow* janela) {
+  auto* a = static_cast<acompanhamento_de_geometria*>(
+      g_object_get_data(G_OBJECT(janela), chave_do_acompanhamento));
+  if (a != nullptr) return *a;
+  a = ler_arquivo();
+  g_object_set_data_full(G_OBJECT(janela), chave_do_acompanhamento, a, [](gpointer dados) {
+    auto* morto = static_cast<acompanhamento_de_geometria*>(dados);
+    if (morto->leitura_pendente != 0) g_source_remove(morto->leitura_pendente);
+    delete morto;
+  });
+  return *a;
+}
+
+// Work areas in the order the rule falls back on: the primary monitor first.
+std::vector<retangulo_de_tela> areas_de_trabalho(GtkWindow* janela) {
+  GdkDisplay* tela = gtk_widget_get_display(GTK_WIDGET(janela));
+  GdkMonitor* primario = gdk_display_get_primary_monitor(tela);
+  std::vector<retangulo_de_tela> areas;
+  const int total = gdk_display_get_n_monitors(tela);
+  for (int i = 0; i < total; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(tela, i);
+    GdkRectangle r{};
+    gdk_monitor_get_workarea(monitor, &r);
+    const retangulo_de_tela area{r.x, r.y, r.width, r.height};
+    if (monitor == primario) {
+      areas.insert(areas.begin(), area);
+    } else {
+      areas.push_back(area);
+    }
+  }
+  return areas;
+}
+
+bool eh_normal(GtkWindow* janela) {
+  GdkWindow* nativa = gtk_widget_get_window(GTK_WIDGET(janela));
+  if (nativa == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(janela))) return false;
+  const auto estado = gdk_window_get_state(nativa);
+  return (estado & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
+                    GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN)) == 0;
+}
+
+// The size and place to restore to are taken only from a window in its normal state, so a
+// maximised window keeps the geometry it had before.
+void ler_janela(GtkWindow* janela, estado_da_janela& e) {
+  if (!gtk_widget_get_mapped(GTK_WIDGET(janela))) return;
+  const bool posiciona = posiciona_janelas(janela);
+  if (posiciona) gtk_window_get_position(janela, &e.x, &e.y);
+  GdkWindow* nativa = gtk_widget_get_window(GTK_WIDGET(janela));
+  if (nativa == nullptr) return;
+  const auto estado = gdk_window_get_state(nativa);
+  if ((estado & GDK_WINDOW_STATE_ICONIFIED) != 0) return;
+  e.maximizada = (estado & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  e.tela_cheia = (estado & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  if (!eh_normal(janela)) return;
+  gtk_window_get_size(janela, &e.largura, &e.altura);
+  if (posiciona) {
+    e.x_anterior = e.x;
+    e.y_anterior = e.y;
+  }
+}
+
+// A maximise can reach us as a new size before the state that explains it; reading once the
+// pending events are handled sees both.
+gboolean ao_ficar_ocioso(gpointer dados) noexcept {
+  auto* janela = static_cast<GtkWindow*>(dados);
+  auto& a = acompanhamento_de(janela);
+  a.leitura_pendente = 0;
+  ler_janela(janela, a.atual);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean ao_mudar_janela(GtkWidget* janela, GdkEvent*, gpointer) noexcept {
+  auto& a = acompanhamento_de(GTK_WINDOW(janela));
+  if (a.leitura_pendente == 0) {
+    a.leitura_pendente = g_idle_add_full(G_PRIORITY_LOW, ao_ficar_ocioso, janela, nullptr);
+  }
+  return FALSE;
+}
+
+void ligar_sinais_da_geometria(GtkWindow* janela) {
+  g_signal_connect(janela, "configure-event", G_CALLBACK(ao_mudar_janela), nullptr);
+  g_signal_connect(janela, "window-state-event", G_CALLBACK(ao_mudar_janela), nullptr);
+}
+
+void aplicar(GtkWindow* janela, estado_da_janela& salvo) {
+  const auto areas = areas_de_trabalho(janela);
+  const retangulo_de_tela pedido{salvo.x_anterior, salvo.y_anterior, salvo.largura, salvo.altura};
+  const retangulo_de_tela r = manter_em_monitor_visivel(pedido, areas, tamanho_minimo);
+  gtk_window_resize(janela, r.largura, r.altura);
+  if (posiciona_janelas(janela)) gtk_window_move(janela, r.x, r.y);
+  if (salvo.maximizada) gtk_window_maximize(janela);
+  salvo.largura = r.largura;
+  salvo.altura = r.altura;
+  salvo.x_anterior = r.x;
+  salvo.y_anterior = r.y;
+}
+
+}  // namespace
+
+void aplicar_geometria_salva(GtkWindow* janela) {
+  auto& a = acompanhamento_de(janela);
+  gtk_window_get_default_size(janela, &a.atual.largura, &a.atual.altura);
+  const auto salvo = a.estados.find(rotulo_da_janela_principal);
+  if (salvo != a.estados.end()) {
+    a.atual = salvo->second;
+    aplicar(janela, a.atual);
+  }
+  ligar_sinais_da_geometria(janela);
+}
+
+void salvar_geometria(GtkWindow* janela) {
+  if (janela == nullptr) return;
+  auto& a = acompanhamento_de(janela);
+  ler_janela(janela, a.atual);
+  a.atual.visivel = gtk_widget_get_visible(GTK_WIDGET(janela));
+  a.atual.decorada = gtk_window_get_decorated(janela);
+  a.estados.insert_or_assign(std::string{rotulo_da_janela_principal}, a.atual);
+  std::string texto = escrever_estados(a.estados);
+  // Hide and quit both save; an unchanged window costs no write, unless the file went away.
+  if (texto == a.texto_no_disco && g_file_test(a.caminho.c_str(), G_FILE_TEST_IS_REGULAR)) return;
+  g_autofree char* pasta = g_path_get_dirname(a.caminho.c_str());
+  if (g_mkdir_with_parents(pasta, 0700) != 0) return;
+  // A temporary file in the same folder, synced, then renamed over the old one: a failed
+  // write leaves the previous file whole.
+  const auto modo = static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
+                                                       G_FILE_SET_CONTENTS_DURABLE);
+  if (g_file_set_contents_full(a.caminho.c_str(), texto.data(), static_cast<gssize>(texto.size()),
+                               modo, 0600, nullptr)) {
+    a.texto_no_disco = std::move(texto);
+  }
+}
+
+}  // namespace norva::gtk

@@ -1,0 +1,227 @@
+// Answers the content view's permission requests and shows the hub's notifications.
+#include "plataforma/gtk/permissoes.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "janela.h"
+#include "navegacao/permissao.h"
+#include "url/url.h"
+
+namespace norva::gtk {
+
+namespace {
+
+constexpr const char* chave_do_estado = "norva-permissoes";
+constexpr const char* acao_de_clique = "clicar-notificacao";
+
+struct estado_de_permissoes {
+  programa* p = nullptr;
+  // Shown notifications by the engine's id, until the page or the user closes them.
+  std::map<std::uint64_t, WebKitNotification*> mostradas;
+};
+
+template <class F>
+void conectar(gpointer objeto, const char* sinal, F* manipulador, gpointer dados) {
+  g_signal_connect(objeto, sinal, reinterpret_cast<GCallback>(manipulador), dados);
+}
+
+estado_de_permissoes* estado_de(programa& p) {
+  return p.conteudo.visao == nullptr ? nullptr
+                                     : static_cast<estado_de_permissoes*>(g_object_get_data(
+                                           G_OBJECT(p.conteudo.visao), chave_do_estado));
+}
+
+tipo_de_permissao tipo_do_pedido(WebKitPermissionRequest* pedido) {
+  if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(pedido)) {
+    return tipo_de_permissao::notificacoes;
+  }
+  if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(pedido)) {
+    return tipo_de_permissao::localizacao;
+  }
+  if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(pedido)) {
+    return tipo_de_permissao::camera_ou_microfone;
+  }
+  if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(pedido)) {
+    return tipo_de_permissao::dispositivos_de_midia;
+  }
+  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(pedido)) {
+    return tipo_de_permissao::leitura_da_area_de_transferencia;
+  }
+  if (WEBKIT_IS_MEDIA_KEY_SYSTEM_PERMISSION_REQUEST(pedido)) {
+    return tipo_de_permissao::chaves_de_midia;
+  }
+  if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(pedido)) {
+    return tipo_de_permissao::bloqueio_do_ponteiro;
+  }
+  if (WEBKIT_IS_WEBSITE_DATA_ACCESS_PERMISSION_REQUEST(pedido)) {
+    return tipo_de_permissao::dados_de_outros_sites;
+  }
+  return tipo_de_permissao::outra;
+}
+
+tipo_de_permissao tipo_da_consulta(std::string_view nome) {
+  if (nome == "notifications") {
+    return tipo_de_permissao::notificacoes;
+  }
+  if (nome == "geolocation") {
+    return tipo_de_permissao::localizacao;
+  }
+  if (nome == "camera" || nome == "microphone") {
+    return tipo_de_permissao::camera_ou_microfone;
+  }
+  if (nome == "clipboard-read") {
+    return tipo_de_permissao::leitura_da_area_de_transferencia;
+  }
+  return tipo_de_permissao::outra;
+}
+
+decisao_de_permissao decidir(const programa& p, tipo_de_permissao tipo,
+                             const std::optional<url::url_record>& pagina) {
+  return decidir_permissao(tipo, pagina, p.estado->origem_do_hub);
+}
+
+gboolean ao_pedir_permissao(WebKitWebView*, WebKitPermissionRequest* pedido,
+                            gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  try {
+    const tipo_de_permissao tipo = tipo_do_pedido(pedido);
+    // A request does not name the frame that asked. The engine itself refuses notification
+    // requests of frames from other origins without asking (checked with WebKitGTK 2.50),
+    // so what asks is the top-level page: the committed address.
+    const auto pagina =
+        p.conteudo.endereco_confirmado ? url::parse(*p.conteudo.endereco_confirmado) : std::nullopt;
+    if (decidir(p, tipo, pagina) == decisao_de_permissao::conceder) {
+      webkit_permission_request_allow(pedido);
+      return TRUE;
+    }
+  } catch (...) {
+  }
+  webkit_permission_request_deny(pedido);
+  return TRUE;
+}
+
+// navigator.permissions.query() names the asking origin, so it gets the same answer that a
+// request from there would.
+gboolean ao_consultar_permissao(WebKitWebView*, WebKitPermissionStateQuery* consulta,
+                                gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  WebKitPermissionState estado = WEBKIT_PERMISSION_STATE_DENIED;
+  try {
+    WebKitSecurityOrigin* origem = webkit_permission_state_query_get_security_origin(consulta);
+    g_autofree char* texto = origem != nullptr ? webkit_security_origin_to_string(origem) : nullptr;
+    const auto pagina = texto != nullptr ? url::parse(texto) : std::nullopt;
+    const char* nome = webkit_permission_state_query_get_name(consulta);
+    if (decidir(p, tipo_da_consulta(nome != nullptr ? nome : ""), pagina) ==
+        decisao_de_permissao::conceder) {
+      estado = WEBKIT_PERMISSION_STATE_GRANTED;
+    }
+  } catch (...) {
+  }
+  webkit_permission_state_query_finish(consulta, estado);
+  return TRUE;
+}
+
+void conceder_notificacoes_ao_hub(WebKitWebContext* contexto, gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  try {
+    WebKitSecurityOrigin* hub = webkit_security_origin_new_for_uri(p.estado->hub_url.c_str());
+    GList* permitidas = g_list_append(nullptr, hub);
+    webkit_web_context_initialize_notification_permissions(contexto, permitidas, nullptr);
+    g_list_free(permitidas);
+    webkit_security_origin_unref(hub);
+  } catch (...) {
+  }
+}
+
+std::string id_do_aviso(std::uint64_t id) { return "pagina-" + std::to_string(id); }
+
+void ao_fechar_notificacao(WebKitNotification* notificacao, gpointer dados) noexcept {
+  auto& e = *static_cast<estado_de_permissoes*>(dados);
+  const std::uint64_t id = webkit_notification_get_id(notificacao);
+  g_application_withdraw_notification(G_APPLICATION(e.p->aplicacao), id_do_aviso(id).c_str());
+  if (e.mostradas.erase(id) > 0) {
+    g_signal_handlers_disconnect_by_data(notificacao, dados);
+    g_object_unref(notificacao);
+  }
+}
+
+// Only pages granted the permission can show one, and only the hub's origin is.
+gboolean ao_mostrar_notificacao(WebKitWebView*, WebKitNotification* notificacao,
+                                gpointer dados) noexcept {
+  auto& e = *static_cast<estado_de_permissoes*>(dados);
+  try {
+    const std::uint64_t id = webkit_notification_get_id(notificacao);
+    const char* titulo = webkit_notification_get_title(notificacao);
+    const char* corpo = webkit_notification_get_body(notificacao);
+    GNotification* aviso = g_notification_new(titulo != nullptr ? titulo : "");
+    if (corpo != nullptr && *corpo != '\0') {
+      g_notification_set_body(aviso, corpo);
+    }
+    const std::string acao = std::string{"app."} + acao_de_clique;
+    g_notification_set_default_action_and_target(aviso, acao.c_str(), "t",
+                                                 static_cast<guint64>(id));
+    g_application_send_notification(G_APPLICATION(e.p->aplicacao), id_do_aviso(id).c_str(), aviso);
+    g_object_unref(aviso);
+    if (e.mostradas.emplace(id, notificacao).second) {
+      g_object_ref(notificacao);
+      conectar(notificacao, "closed", &ao_fechar_notificacao, dados);
+    }
+  } catch (...) {
+  }
+  return TRUE;
+}
+
+void ao_clicar_notificacao(GSimpleAction*, GVariant* parametro, gpointer dados) noexcept {
+  auto& e = *static_cast<estado_de_permissoes*>(dados);
+  try {
+    mostrar_janela_principal(*e.p->app);
+    const auto achada = e.mostradas.find(g_variant_get_uint64(parametro));
+    if (achada != e.mostradas.end()) {
+      // Lets the page run its onclick; an id the page never showed does nothing more.
+      webkit_notification_clicked(achada->second);
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void ligar_permissoes_do_contexto(programa& p) {
+  conectar(p.contexto, "initialize-notification-permissions", &conceder_notificacoes_ao_hub, &p);
+}
+
+void ligar_permissoes(programa& p) {
+  auto* e = new estado_de_permissoes{};
+  e->p = &p;
+  g_object_set_data_full(G_OBJECT(p.conteudo.visao), chave_do_estado, e,
+                         [](gpointer dados) { delete static_cast<estado_de_permissoes*>(dados); });
+  // A web process already running is told now; each new one asks (ligar_permissoes_do_contexto).
+  conceder_notificacoes_ao_hub(p.contexto, &p);
+  conectar(p.conteudo.visao, "permission-request", &ao_pedir_permissao, &p);
+  conectar(p.conteudo.visao, "query-permission-state", &ao_consultar_permissao, &p);
+  conectar(p.conteudo.visao, "show-notification", &ao_mostrar_notificacao, e);
+  GSimpleAction* acao = g_simple_action_new(acao_de_clique, G_VARIANT_TYPE_UINT64);
+  conectar(acao, "activate", &ao_clicar_notificacao, e);
+  g_action_map_add_action(G_ACTION_MAP(p.aplicacao), G_ACTION(acao));
+  g_object_unref(acao);
+}
+
+void desligar_permissoes(programa& p) {
+  estado_de_permissoes* e = estado_de(p);
+  if (e == nullptr) {
+    return;
+  }
+  g_action_map_remove_action(G_ACTION_MAP(p.aplicacao), acao_de_clique);
+  if (p.contexto != nullptr) {
+    g_signal_handlers_disconnect_by_data(p.contexto, &p);
+  }
+  for (const auto& [id, notificacao] : e->mostradas) {
+    g_signal_handlers_disconnect_by_data(notificacao, e);
+  }
+}
+
+}  // namespace norva::gtk

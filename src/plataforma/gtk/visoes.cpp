@@ -1,0 +1,112 @@
+// Builds the web context and the title bar and content views with their own content managers.
+#include "plataforma/gtk/visoes.h"
+
+#include <string>
+
+#include "identidade.h"
+#include "enderecos.h"
+#include "plataforma/gtk/paginas_embutidas.h"
+#include "plataforma/gtk/ponte_gtk.h"
+#include "url/url.h"
+
+namespace norva::gtk {
+
+namespace {
+
+std::string pasta_em(const char* base) {
+  char* caminho = g_build_filename(base, std::string{identidade::identificador}.c_str(), nullptr);
+  std::string texto{caminho};
+  g_free(caminho);
+  return texto;
+}
+
+void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
+  const auto script = ler_arquivo_das_paginas("init-conteudo.js");
+  if (!script) {
+    return;
+  }
+  WebKitUserScript* inicio =
+      webkit_user_script_new(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(gerente, inicio);
+  webkit_user_script_unref(inicio);
+}
+
+WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente, WebKitSettings* ajustes,
+                           WebKitWebView* relacionada = nullptr) {
+  // A related view takes its context from the view it shares a process with; naming the context
+  // as well is an error in the engine's eyes.
+  auto* visao = WEBKIT_WEB_VIEW(
+      relacionada != nullptr
+          ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relacionada, "user-content-manager",
+                         gerente, "settings", ajustes, nullptr)
+          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.contexto, "user-content-manager",
+                         gerente, "settings", ajustes, nullptr));
+  g_object_unref(gerente);
+  g_object_unref(ajustes);
+  return visao;
+}
+
+// The start page is painted on the CPU: without a GPU, compositing its cards and animations
+// through a software GL driver costs seconds of processor time at start-up and holds the hub's
+// first page back. Hub pages get the engine's GPU compositing as usual.
+void ao_confirmar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
+                                    gpointer) noexcept {
+  if (evento != WEBKIT_LOAD_COMMITTED) {
+    return;
+  }
+  const char* uri = webkit_web_view_get_uri(visao);
+  const auto endereco = url::parse(uri != nullptr ? uri : "");
+  const auto politica = endereco && eh_pagina_interna(*endereco)
+                            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
+  if (webkit_settings_get_hardware_acceleration_policy(ajustes) != politica) {
+    webkit_settings_set_hardware_acceleration_policy(ajustes, politica);
+  }
+}
+
+}  // namespace
+
+void criar_contexto_web(programa& p) {
+  const std::string dados = pasta_em(g_get_user_data_dir());
+  const std::string cache = pasta_em(g_get_user_cache_dir());
+  p.dados = webkit_website_data_manager_new("base-data-directory", dados.c_str(),
+                                            "base-cache-directory", cache.c_str(), nullptr);
+  char* cookies = g_build_filename(dados.c_str(), "cookies.sqlite", nullptr);
+  webkit_cookie_manager_set_persistent_storage(
+      webkit_website_data_manager_get_cookie_manager(p.dados), cookies,
+      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  g_free(cookies);
+  p.contexto = webkit_web_context_new_with_website_data_manager(p.dados);
+  registrar_paginas_embutidas(p.contexto);
+}
+
+void criar_visoes(programa& p) {
+  WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
+  adicionar_script_de_inicio(do_conteudo);
+  instalar_ponte(p, do_conteudo);
+  WebKitSettings* ajustes = webkit_settings_new();
+  const std::string agente = std::string{webkit_settings_get_user_agent(ajustes)} +
+                             std::string{identidade::sufixo_do_agente};
+  webkit_settings_set_user_agent(ajustes, agente.c_str());
+  webkit_settings_set_hardware_acceleration_policy(ajustes,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
+  g_signal_connect(p.conteudo.visao, "load-changed",
+                   reinterpret_cast<GCallback>(&ao_confirmar_carga_do_conteudo), &p);
+
+  WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
+  instalar_ponte(p, da_barra);
+  // A 40-pixel bar gains nothing from GPU compositing, and without a GPU the engine would
+  // rasterise it through a software GL driver at several times the cost of plain painting.
+  WebKitSettings* da_barra_ajustes = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(da_barra_ajustes,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The bar lives in the content view's web process: a process of its own would cost a whole
+  // engine instance in memory and its housekeeping in idle CPU. The content process already
+  // holds the embedded start page and the bridge's token, so sharing it exposes nothing new.
+  p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes, p.conteudo.visao);
+}
+
+}  // namespace norva::gtk

@@ -1,0 +1,15 @@
+// The web context with its persistent data, and the two views of the main window.
+#pragma once
+
+#include "plataforma/gtk/programa.h"
+
+namespace norva::gtk {
+
+// Website data and cookies live under the user's data and cache folders, so that a hub
+// session survives a restart.
+void criar_contexto_web(programa& p);
+
+// Fills p.barra.visao and p.conteudo.visao; the views are floating until placed.
+void criar_visoes(programa& p);
+
+}  // namespace norva::gtk
