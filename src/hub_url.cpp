@@ -1,10 +1,6 @@
 // Choosing the hub address: accepted forms, the config.json reader and the order of sources.
 #include "hub_url.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,9 +11,6 @@
 namespace norva {
 
 namespace {
-
-// A hub address file holds one short object; anything larger is not ours.
-constexpr std::size_t tamanho_maximo_da_config = std::size_t{64} * 1024;
 
 constexpr std::string_view marca_de_ordem = "\xEF\xBB\xBF";
 
@@ -126,52 +119,13 @@ class leitor_de_config final : public nlohmann::json_sax<nlohmann::json> {
   bool aguardando_ = false;
 };
 
-struct descritor {
-  int fd;
-  ~descritor() {
-    if (fd >= 0) {
-      ::close(fd);
-    }
-  }
-};
-
-// The whole file, when it is a regular file of ours that nobody else can write.
-// The checks use the opened file itself, so the file cannot be swapped in between.
-std::optional<std::string> ler_arquivo_seguro(const std::filesystem::path& arquivo) {
-  // O_NONBLOCK: a FIFO under that name must not hold start-up.
-  const descritor aberto{::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-  struct stat dados {};
-  if (aberto.fd < 0 || ::fstat(aberto.fd, &dados) != 0 || !S_ISREG(dados.st_mode)) {
-    return std::nullopt;
-  }
-  // A shared folder such as /tmp may hold someone else's file, which would send the user's
-  // sign-in codes to a hub of their choosing.
-  if (dados.st_uid != ::geteuid() || (dados.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    return std::nullopt;
-  }
-  std::string conteudo;
-  char bloco[4096];
-  while (conteudo.size() <= tamanho_maximo_da_config) {
-    const ssize_t lidos = ::read(aberto.fd, bloco, sizeof bloco);
-    if (lidos == 0) {
-      return conteudo;
-    }
-    if (lidos < 0) {
-      return std::nullopt;
-    }
-    conteudo.append(bloco, static_cast<std::size_t>(lidos));
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::optional<std::string> ler_config(const std::filesystem::path& arquivo) {
-  const auto conteudo = ler_arquivo_seguro(arquivo);
+std::optional<std::string> ler_config_de_texto(std::string_view conteudo) {
   // nlohmann::json skips a byte-order mark and stops reading at a NUL byte, so text after
   // one would pass unseen; neither belongs in the file.
-  if (!conteudo || conteudo->starts_with(marca_de_ordem) ||
-      conteudo->find('\0') != std::string::npos || !eh_utf8_valido(*conteudo)) {
+  if (conteudo.size() > tamanho_maximo_da_config || conteudo.starts_with(marca_de_ordem) ||
+      conteudo.find('\0') != std::string_view::npos || !eh_utf8_valido(conteudo)) {
     return std::nullopt;
   }
   leitor_de_config leitor;
@@ -179,7 +133,7 @@ std::optional<std::string> ler_config(const std::filesystem::path& arquivo) {
     // Strict: anything after the object but space, tab, LF or CR is an error; no comments.
     const bool estrito = true;
     const bool ignorar_comentarios = false;
-    if (!nlohmann::json::sax_parse(*conteudo, &leitor, nlohmann::json::input_format_t::json,
+    if (!nlohmann::json::sax_parse(conteudo, &leitor, nlohmann::json::input_format_t::json,
                                    estrito, ignorar_comentarios)) {
       return std::nullopt;
     }
@@ -190,6 +144,15 @@ std::optional<std::string> ler_config(const std::filesystem::path& arquivo) {
     return std::nullopt;
   }
   return normalizar_hub_url(*leitor.hub);
+}
+
+std::optional<std::string> ler_config(const std::filesystem::path& arquivo,
+                                      const leitor_de_arquivo& ler) {
+  if (!ler) {
+    return std::nullopt;
+  }
+  const auto conteudo = ler(arquivo, tamanho_maximo_da_config);
+  return conteudo ? ler_config_de_texto(*conteudo) : std::nullopt;
 }
 
 namespace {
@@ -217,11 +180,12 @@ std::optional<std::filesystem::path> pasta_acima(std::filesystem::path pasta) {
   return acima;
 }
 
-std::optional<std::string> ler_config_em(const std::optional<std::filesystem::path>& pasta) {
+std::optional<std::string> ler_config_em(const std::optional<std::filesystem::path>& pasta,
+                                         const leitor_de_arquivo& ler) {
   if (!pasta) {
     return std::nullopt;
   }
-  return ler_config(*pasta / "config.json");
+  return ler_config(*pasta / "config.json", ler);
 }
 
 std::string escolha_padrao(const fontes_do_hub& fontes) {
@@ -267,7 +231,7 @@ std::string resolver_hub_url(const fontes_do_hub& fontes) {
   const std::optional<std::filesystem::path>* pastas[] = {&pasta_norva, &fontes.pasta_do_programa,
                                                           &fontes.pasta_de_trabalho, &acima};
   for (const auto* pasta : pastas) {
-    if (auto hub = ler_config_em(*pasta)) {
+    if (auto hub = ler_config_em(*pasta, fontes.ler_arquivo)) {
       return *hub;
     }
   }

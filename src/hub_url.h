@@ -1,6 +1,7 @@
 // Choosing the hub address once at start: accepted forms, config.json, and the sources in order.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,10 +15,19 @@ namespace norva {
 // The value of an environment variable; nullopt when it is not set.
 using leitor_de_ambiente = std::function<std::optional<std::string>(std::string_view nome)>;
 
+// The whole file when it is a regular file of the current user's that nobody else may write,
+// of at most `limite` bytes; nullopt otherwise. Never waits on a FIFO or a device.
+using leitor_de_arquivo =
+    std::function<std::optional<std::string>(const std::filesystem::path& arquivo, std::size_t limite)>;
+
+// A config.json holds one short object; anything larger is not ours.
+inline constexpr std::size_t tamanho_maximo_da_config = std::size_t{64} * 1024;
+
 // Where resolver_hub_url looks, injectable so that tests decide every answer. A source that
 // could not be obtained is nullopt (or an empty callable) and its step is skipped.
 struct fontes_do_hub {
   leitor_de_ambiente ambiente;
+  leitor_de_arquivo ler_arquivo;
   // The per-user local data folder; "Norva/config.json" is read inside it.
   std::optional<std::filesystem::path> pasta_do_usuario;
   std::optional<std::filesystem::path> pasta_do_programa;
@@ -33,9 +43,13 @@ struct fontes_do_hub {
 // The candidate in hub address form, or nullopt when it is not an acceptable hub address.
 std::optional<std::string> normalizar_hub_url(std::string_view candidato);
 
-// The normalised `hub_url` (or `hubUrl`) of a config.json, or nullopt for a missing, unsafe
-// or malformed file, or one without an acceptable address.
-std::optional<std::string> ler_config(const std::filesystem::path& arquivo);
+// The normalised `hub_url` (or `hubUrl`) of a config.json's text, or nullopt for a malformed
+// text or one without an acceptable address.
+std::optional<std::string> ler_config_de_texto(std::string_view conteudo);
+
+// The same for the file, read through `ler`: nullopt too for a missing or unsafe file.
+std::optional<std::string> ler_config(const std::filesystem::path& arquivo,
+                                      const leitor_de_arquivo& ler);
 
 // LOCALAPPDATA when set, otherwise $XDG_CONFIG_HOME, otherwise ~/.config.
 std::optional<std::filesystem::path> pasta_local_do_usuario(const leitor_de_ambiente& ambiente);

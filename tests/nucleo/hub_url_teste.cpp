@@ -1,4 +1,4 @@
-// Hub address forms and the config.json reader.
+// Hub address forms and the config.json reader, over the GTK layer's file reader.
 #include "hub_url.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +12,18 @@
 #include <string>
 
 #include "pasta_temporaria.h"
+#include "plataforma/gtk/arquivos.h"
 
 namespace norva {
 namespace {
 
 using teste::pasta_temporaria;
 using namespace std::string_literals;
+
+// A config.json as the GTK layer reads it.
+std::optional<std::string> ler_config(const std::filesystem::path& arquivo) {
+  return norva::ler_config(arquivo, ler_arquivo_confiavel);
+}
 
 struct caso_de_endereco {
   const char* nome;

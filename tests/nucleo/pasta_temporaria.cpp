@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -34,6 +35,23 @@ std::filesystem::path pasta_temporaria::escrever(const std::filesystem::path& re
   }
   ::chmod(arquivo.c_str(), 0600);
   return arquivo;
+}
+
+std::optional<std::string> ler_arquivo_comum(const std::filesystem::path& arquivo,
+                                             std::size_t limite) {
+  std::error_code erro;
+  if (!std::filesystem::is_regular_file(arquivo, erro)) {
+    return std::nullopt;
+  }
+  std::ifstream entrada{arquivo, std::ios::binary};
+  std::string conteudo{std::istreambuf_iterator<char>{entrada}, std::istreambuf_iterator<char>{}};
+  if (!entrada.eof() && entrada.fail()) {
+    return std::nullopt;
+  }
+  if (conteudo.size() > limite) {
+    return std::nullopt;
+  }
+  return conteudo;
 }
 
 }  // namespace norva::teste

@@ -1,7 +1,10 @@
 // A fresh directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace norva::teste {
@@ -18,5 +21,10 @@ struct pasta_temporaria {
 
   std::filesystem::path caminho;
 };
+
+// A file reader for rules that read through the platform: the file's bytes when it exists
+// and holds at most `limite` of them, with no trust checks (those are the platform's).
+std::optional<std::string> ler_arquivo_comum(const std::filesystem::path& arquivo,
+                                             std::size_t limite);
 
 }  // namespace norva::teste

@@ -29,6 +29,7 @@ struct maquina {
       const auto achado = ambiente.find(nome);
       return achado == ambiente.end() ? std::nullopt : std::optional{achado->second};
     };
+    f.ler_arquivo = teste::ler_arquivo_comum;
     f.pasta_do_usuario = raiz.caminho / "usuario";
     f.pasta_do_programa = raiz.caminho / "programa";
     f.pasta_de_trabalho = raiz.caminho / "pai" / "trabalho";

@@ -1,6 +1,8 @@
 // The hub address's real sources, over POSIX and glibc only.
 #include "plataforma/gtk/rede.h"
 
+#include "plataforma/gtk/arquivos.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -157,6 +159,7 @@ std::optional<std::filesystem::path> pasta_atual() {
 fontes_do_hub fontes_do_sistema(const std::filesystem::path& programa) {
   fontes_do_hub fontes;
   fontes.ambiente = ler_ambiente;
+  fontes.ler_arquivo = ler_arquivo_confiavel;
   fontes.pasta_do_usuario = pasta_local_do_usuario(fontes.ambiente);
   if (programa.has_parent_path()) {
     fontes.pasta_do_programa = programa.parent_path();

@@ -1,0 +1,16 @@
+// Reading small files that the user's own settings live in, over POSIX.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace norva {
+
+// The whole file when it is a regular file owned by this user that neither group nor others
+// may write, of at most `limite` bytes; nullopt otherwise. Never waits on a FIFO or a device.
+std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& arquivo,
+                                                 std::size_t limite);
+
+}  // namespace norva
