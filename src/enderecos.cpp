@@ -6,8 +6,8 @@
 #include <array>
 
 #include "chaves.h"
-#include "identidade.h"
 #include "hosts.h"
+#include "identidade.h"
 
 namespace norva {
 

@@ -133,8 +133,8 @@ std::optional<std::string> ler_config_de_texto(std::string_view conteudo) {
     // Strict: anything after the object but space, tab, LF or CR is an error; no comments.
     const bool estrito = true;
     const bool ignorar_comentarios = false;
-    if (!nlohmann::json::sax_parse(conteudo, &leitor, nlohmann::json::input_format_t::json,
-                                   estrito, ignorar_comentarios)) {
+    if (!nlohmann::json::sax_parse(conteudo, &leitor, nlohmann::json::input_format_t::json, estrito,
+                                   ignorar_comentarios)) {
       return std::nullopt;
     }
   } catch (...) {

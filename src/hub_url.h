@@ -17,8 +17,8 @@ using leitor_de_ambiente = std::function<std::optional<std::string>(std::string_
 
 // The whole file when it is a regular file of the current user's that nobody else may write,
 // of at most `limite` bytes; nullopt otherwise. Never waits on a FIFO or a device.
-using leitor_de_arquivo =
-    std::function<std::optional<std::string>(const std::filesystem::path& arquivo, std::size_t limite)>;
+using leitor_de_arquivo = std::function<std::optional<std::string>(
+    const std::filesystem::path& arquivo, std::size_t limite)>;
 
 // A config.json holds one short object; anything larger is not ours.
 inline constexpr std::size_t tamanho_maximo_da_config = std::size_t{64} * 1024;

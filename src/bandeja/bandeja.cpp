@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "comandos/despachante.h"
+#include "navegacao/endereco_para_navegador.h"
 #include "janela.h"
 
 namespace norva {

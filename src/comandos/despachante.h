@@ -14,8 +14,4 @@ namespace norva {
 std::optional<resultado<nlohmann::json>> despachar(const aplicativo& app, std::string_view nome,
                                                    const nlohmann::json& argumentos);
 
-// The content view's current page when it is an http or https page other than an internal
-// one; otherwise the fallback.
-std::string endereco_para_navegador(const aplicativo& app, std::string_view reserva);
-
 }  // namespace norva

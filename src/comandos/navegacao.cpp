@@ -1,11 +1,11 @@
-// The title bar's navigation commands and the choice of the address for the system browser.
+// The title bar's navigation commands.
 #include <optional>
 #include <string>
 
-#include "comandos/despachante.h"
 #include "comandos/manipuladores.h"
-#include "identidade.h"
 #include "enderecos.h"
+#include "identidade.h"
+#include "navegacao/endereco_para_navegador.h"
 #include "url/url.h"
 
 namespace norva {
@@ -31,21 +31,6 @@ void executar_se_houver_visao(const aplicativo& app, std::string_view script) {
 }
 
 }  // namespace
-
-std::string endereco_para_navegador(const aplicativo& app, std::string_view reserva) {
-  if (!app.sistema.tem_visao(visao::conteudo)) {
-    return std::string{reserva};
-  }
-  const auto endereco = endereco_do_conteudo(app);
-  if (!endereco) {
-    return std::string{reserva};
-  }
-  const bool eh_web = endereco->scheme == "http" || endereco->scheme == "https";
-  if (eh_web && !eh_pagina_interna(*endereco)) {
-    return endereco->href();
-  }
-  return std::string{reserva};
-}
 
 resposta abrir_no_navegador(const aplicativo& app, const nlohmann::json& /*argumentos*/) {
   const auto endereco = endereco_para_navegador(app, app.estado.hub_url);

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "enderecos.h"
 #include "entrada/script_de_sessao.h"
 #include "identidade.h"
 #include "navegacao/contexto.h"
-#include "enderecos.h"
 #include "navegacao/rotulo.h"
 
 namespace norva {

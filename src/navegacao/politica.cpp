@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "chaves.h"
-#include "entrada/link_de_entrada.h"
 #include "enderecos.h"
+#include "entrada/link_de_entrada.h"
 
 namespace norva {
 

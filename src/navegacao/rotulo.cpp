@@ -6,9 +6,9 @@
 #include <span>
 
 #include "chaves.h"
-#include "identidade.h"
 #include "enderecos.h"
 #include "hosts.h"
+#include "identidade.h"
 
 namespace norva {
 

@@ -7,6 +7,7 @@
 
 #include "../apoio/plataforma_falsa.h"
 #include "comandos/despachante.h"
+#include "navegacao/endereco_para_navegador.h"
 #include "resposta_em_texto.h"
 
 namespace norva {

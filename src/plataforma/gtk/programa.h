@@ -11,9 +11,9 @@
 
 #include "estado.h"
 #include "navegacao/politica.h"
+#include "navegacao/seguimento_de_carga.h"
 #include "plataforma.h"
 #include "plataforma/gtk/bandeja_sni.h"
-#include "navegacao/seguimento_de_carga.h"
 
 namespace norva::gtk {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "identidade.h"
 #include "enderecos.h"
+#include "identidade.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "url/url.h"
