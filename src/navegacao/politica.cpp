@@ -6,6 +6,7 @@
 #include "chaves.h"
 #include "enderecos.h"
 #include "entrada/link_de_entrada.h"
+#include "identidade.h"
 
 namespace norva {
 
@@ -50,7 +51,7 @@ void entregar_a_entrada(const aplicativo& app, const url::url_record& endereco) 
 }  // namespace
 
 destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record& endereco) {
-  if (endereco.scheme == "norva") {
+  if (endereco.scheme == identidade::esquema) {
     return destino::entrada;
   }
   if (pode_carregar(endereco, origem_do_hub)) {
@@ -80,13 +81,22 @@ bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view texto) {
   return false;
 }
 
+bool ao_navegar_na_janela_avulsa(const gancho_de_conteudo& gancho, std::string_view texto) {
+  const auto endereco = url::parse(texto);
+  if (!endereco || (endereco->scheme != "mailto" && endereco->scheme != "tel" &&
+                    endereco->scheme != identidade::esquema)) {
+    return true;
+  }
+  return ao_navegar(gancho, texto);
+}
+
 decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_view texto) {
   const auto endereco = url::parse(texto);
   if (!endereco) {
     return decisao_de_janela::negar;
   }
   const auto& sistema = gancho.app.sistema;
-  if (endereco->scheme == "norva") {
+  if (endereco->scheme == identidade::esquema) {
     entregar_a_entrada(gancho.app, *endereco);
     return decisao_de_janela::negar;
   }

@@ -29,6 +29,11 @@ destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record&
 // True lets the navigation proceed; false cancels it (after handing the address on).
 bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view texto);
 
+// A navigation inside a popup that the new-window hook allowed: web addresses stay in it;
+// mail, telephone and sign-in addresses go where the content view would send them. True lets
+// it proceed.
+bool ao_navegar_na_janela_avulsa(const gancho_de_conteudo& gancho, std::string_view texto);
+
 enum class decisao_de_janela { permitir, negar };
 
 decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_view texto);

@@ -4,16 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bandeja/bandeja.h"
-#include "entrada/codigo.h"
-#include "entrada/link_de_entrada.h"
 #include "hub_url.h"
 #include "identidade.h"
-#include "janela.h"
+#include "inicio.h"
 #include "plataforma/gtk/janela_principal.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/programa.h"
@@ -22,7 +19,6 @@
 #include "plataforma/gtk/registro_de_esquema.h"
 #include "plataforma/gtk/sistema.h"
 #include "plataforma/gtk/visoes.h"
-#include "url/url.h"
 
 namespace norva::gtk {
 
@@ -72,30 +68,25 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // GTK's start-up capitalises the window class ("Br.com.norva.app"); the desktop entry's
   // StartupWMClass names the identifier itself. Windows take the class when they are realised.
   gdk_set_program_class(std::string{identidade::identificador}.c_str());
-  registrar_esquema_do_usuario(p.lancador);
-  varrer_argumentos_de_inicio(*p.estado, argumentos);
-  criar_contexto_web(p);
-  if (const feito criada = criar_janela_principal(p); !criada.ok()) {
-    falhar("Erro ao configurar o aplicativo Norva", criada.erro().mensagem);
-  }
-  GError* erro = nullptr;
-  p.icone = criar_bandeja(*p.app, &erro);
-  if (p.icone == nullptr) {
-    falhar("Erro ao configurar o aplicativo Norva",
-           erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja");
+  passos_de_inicio passos;
+  passos.registrar_esquema = [&p] { registrar_esquema_do_usuario(p.lancador); };
+  passos.criar_janela = [&p] {
+    criar_contexto_web(p);
+    return criar_janela_principal(p);
+  };
+  passos.criar_bandeja = [&p]() -> feito {
+    GError* erro = nullptr;
+    p.icone = criar_bandeja(*p.app, &erro);
+    if (p.icone == nullptr) {
+      return falha{erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja"};
+    }
+    return sucesso();
+  };
+  if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos);
+      !configurado.ok()) {
+    falhar("Erro ao configurar o aplicativo Norva", configurado.erro().mensagem);
   }
   p.configurado = true;
-}
-
-// A second start: one `norva:` address is a sign-in hand-off; any start brings the window up.
-void receber_segunda_partida(programa& p, const std::vector<std::string>& argumentos) {
-  if (argumentos.size() == 2) {
-    if (const auto endereco = url::parse(argumentos[1]);
-        endereco && endereco->scheme == identidade::esquema) {
-      ao_novo_endereco(*p.app, nlohmann::json::array({endereco->href()}).dump());
-    }
-  }
-  mostrar_janela_principal(*p.app);
 }
 
 int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
@@ -105,7 +96,7 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
     const auto argumentos = argumentos_de(linha);
     if (g_application_command_line_get_is_remote(linha)) {
       if (p.configurado) {
-        receber_segunda_partida(p, argumentos);
+        receber_segunda_partida(*p.app, argumentos);
       }
     } else if (!p.configurado) {
       configurar(p, argumentos);

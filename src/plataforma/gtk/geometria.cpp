@@ -8,6 +8,7 @@
 
 #include "estado_da_janela.h"
 #include "identidade.h"
+#include "janela.h"
 
 namespace norva::gtk {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* chave_do_acompanhamento = "norva-geometria";
 // The main window's minimum inner size.
-constexpr retangulo_de_tela tamanho_minimo{0, 0, 960, 640};
+constexpr retangulo_de_tela tamanho_minimo{0, 0, largura_minima, altura_minima};
 
 // What the window looked like when last seen, and the file as last read or written.
 struct acompanhamento_de_geometria {

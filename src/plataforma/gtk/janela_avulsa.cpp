@@ -5,7 +5,6 @@
 #include <string>
 
 #include "identidade.h"
-#include "url/url.h"
 
 namespace norva::gtk {
 
@@ -55,8 +54,6 @@ void ao_fechar(WebKitWebView* visao, gpointer) noexcept {
   }
 }
 
-// Web addresses stay in the popup; mail, telephone and sign-in addresses go where the content
-// view would send them.
 gboolean ao_decidir_na_avulsa(WebKitWebView*, WebKitPolicyDecision* decisao,
                               WebKitPolicyDecisionType tipo, gpointer dados) noexcept {
   if (tipo != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
@@ -67,12 +64,7 @@ gboolean ao_decidir_na_avulsa(WebKitWebView*, WebKitPolicyDecision* decisao,
     auto* acao = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
-    const auto endereco = url::parse(uri != nullptr ? uri : "");
-    if (!endereco || (endereco->scheme != "mailto" && endereco->scheme != "tel" &&
-                      endereco->scheme != "norva")) {
-      return FALSE;
-    }
-    if (ao_navegar(*p.gancho, uri)) {
+    if (ao_navegar_na_janela_avulsa(*p.gancho, uri != nullptr ? uri : "")) {
       webkit_policy_decision_use(decisao);
     } else {
       webkit_policy_decision_ignore(decisao);

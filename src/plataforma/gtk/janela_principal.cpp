@@ -1,7 +1,9 @@
 // Creates the main window, keeps its views laid out and answers its window-manager events.
 #include "plataforma/gtk/janela_principal.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "bandeja/bandeja.h"
 #include "identidade.h"
@@ -81,6 +83,17 @@ void configurar_janela(GtkWindow* janela) {
   gtk_window_set_position(janela, GTK_WIN_POS_CENTER);
 }
 
+void posicionar_visoes(programa& p, const disposicao& d) {
+  const std::pair<WebKitWebView*, const retangulo*> visoes[] = {{p.barra.visao, &d.barra_de_titulo},
+                                                                {p.conteudo.visao, &d.conteudo}};
+  for (const auto& [visao, r] : visoes) {
+    posicionar_filho(p.recipiente, GTK_WIDGET(visao), static_cast<int>(std::lround(r->x)),
+                     static_cast<int>(std::lround(r->y)));
+    dimensionar_filho(p.recipiente, GTK_WIDGET(visao), static_cast<int>(std::lround(r->largura)),
+                      static_cast<int>(std::lround(r->altura)));
+  }
+}
+
 template <class F>
 void ligar(gpointer objeto, const char* sinal, F* manipulador, programa& p) {
   g_signal_connect(objeto, sinal, reinterpret_cast<GCallback>(manipulador), &p);
@@ -106,13 +119,7 @@ feito criar_janela_principal(programa& p) {
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.barra.visao));
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.conteudo.visao));
   // Until the first allocation: the size the window is created with.
-  posicionar_filho(p.recipiente, GTK_WIDGET(p.barra.visao), 0, 0);
-  dimensionar_filho(p.recipiente, GTK_WIDGET(p.barra.visao), largura_inicial,
-                    static_cast<int>(altura_da_barra));
-  posicionar_filho(p.recipiente, GTK_WIDGET(p.conteudo.visao), 0,
-                   static_cast<int>(altura_da_barra));
-  dimensionar_filho(p.recipiente, GTK_WIDGET(p.conteudo.visao), largura_inicial,
-                    altura_inicial - static_cast<int>(altura_da_barra));
+  posicionar_visoes(p, calcular_disposicao(1.0, {largura_inicial, altura_inicial}));
 
   aplicar_geometria_salva(p.janela);
   ligar_sinais_da_janela(p);

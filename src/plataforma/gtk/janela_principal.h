@@ -5,11 +5,6 @@
 
 namespace norva::gtk {
 
-inline constexpr int largura_inicial = 1280;
-inline constexpr int altura_inicial = 800;
-inline constexpr int largura_minima = 960;
-inline constexpr int altura_minima = 640;
-
 // Creates, lays out, wires and shows the window; the views start on their embedded pages.
 feito criar_janela_principal(programa& p);
 

@@ -3,20 +3,11 @@
 
 #include <utility>
 
-#include "navegacao/carga.h"
-#include "url/url.h"
+#include "navegacao/eventos_do_conteudo.h"
 
 namespace norva::gtk {
 
 namespace {
-
-// The rules send it out of the view, but only its response can tell a top-level load from a
-// sub-frame, so the verdict waits for the response.
-bool eh_web_para_o_sistema(const programa& p, std::string_view endereco) {
-  const auto registro = url::parse(endereco);
-  return registro && (registro->scheme == "http" || registro->scheme == "https") &&
-         decidir_navegacao(p.estado->origem_do_hub, *registro) == destino::sistema;
-}
 
 std::string endereco_do_pedido(WebKitURIRequest* pedido) {
   const char* uri = pedido != nullptr ? webkit_uri_request_get_uri(pedido) : nullptr;
@@ -28,15 +19,8 @@ std::string endereco_da_visao(WebKitWebView* visao) {
   return uri != nullptr ? uri : "";
 }
 
-gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
-  auto* acao = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
-  std::string endereco = endereco_do_pedido(webkit_navigation_action_get_request(acao));
-  if (eh_web_para_o_sistema(p, endereco)) {
-    adiar_navegacao(p.carga, std::move(endereco));
-    webkit_policy_decision_use(decisao);
-  } else if (ao_navegar(*p.gancho, endereco)) {
-    liberar_navegacao(p.carga, std::move(endereco));
+gboolean aplicar(WebKitPolicyDecision* decisao, veredito v) {
+  if (v == veredito::usar) {
     webkit_policy_decision_use(decisao);
   } else {
     webkit_policy_decision_ignore(decisao);
@@ -44,35 +28,21 @@ gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
   return TRUE;
 }
 
+gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
+  auto* acao = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
+  return aplicar(decisao,
+                 ao_decidir_acao(*p.gancho, p.carga,
+                                 endereco_do_pedido(webkit_navigation_action_get_request(acao))));
+}
+
 gboolean decidir_resposta(programa& p, WebKitPolicyDecision* decisao) {
   auto* resposta = WEBKIT_RESPONSE_POLICY_DECISION(decisao);
-  const std::string endereco =
-      endereco_do_pedido(webkit_response_policy_decision_get_request(resposta));
-  if (!eh_web_para_o_sistema(p, endereco)) {
-    // WebKit's own choice: show what it can, download the rest.
-    return FALSE;
-  }
-  resolver_adiada(p.carga, endereco);
-  if (!webkit_response_policy_decision_is_main_frame_main_resource(resposta)) {
-    webkit_policy_decision_use(decisao);
-    return TRUE;
-  }
-  webkit_policy_decision_ignore(decisao);
-  ao_navegar(*p.gancho, endereco);
-  return TRUE;
-}
-
-void relatar_inicio(programa& p, WebKitWebView* visao) {
-  if (auto endereco = endereco_do_inicio(p.carga, endereco_da_visao(visao))) {
-    ao_carregar_pagina(*p.gancho, visao::conteudo, *endereco, fase_de_carga::iniciada);
-  }
-}
-
-void relatar_fim(programa& p, WebKitWebView* visao) {
-  const std::string confirmado = p.conteudo.endereco_confirmado.value_or(endereco_da_visao(visao));
-  if (auto endereco = endereco_do_fim(p.carga, confirmado)) {
-    ao_carregar_pagina(*p.gancho, visao::conteudo, *endereco, fase_de_carga::terminada);
-  }
+  const auto v = ao_decidir_resposta(
+      *p.gancho, p.carga, endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
+      webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE);
+  // Without a verdict, WebKit's own choice: show what it can, download the rest.
+  return v ? aplicar(decisao, *v) : FALSE;
 }
 
 bool eh_parada_sem_erro(const GError* erro) {
@@ -112,7 +82,7 @@ void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados
       case WEBKIT_LOAD_STARTED:
         a.provisoria = true;
         if (eh_conteudo) {
-          relatar_inicio(p, visao);
+          ao_iniciar_carga(*p.gancho, p.carga, endereco_da_visao(visao));
         }
         return;
       case WEBKIT_LOAD_REDIRECTED:
@@ -127,7 +97,8 @@ void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados
       case WEBKIT_LOAD_FINISHED:
         a.provisoria = false;
         if (eh_conteudo) {
-          relatar_fim(p, visao);
+          ao_terminar_carga(*p.gancho, p.carga,
+                            p.conteudo.endereco_confirmado.value_or(endereco_da_visao(visao)));
         }
         return;
     }
@@ -154,9 +125,7 @@ gboolean ao_falhar_carga(WebKitWebView*, WebKitLoadEvent, const gchar* endereco,
   auto& p = *static_cast<programa*>(dados);
   try {
     const auto tipo = eh_parada_sem_erro(erro) ? tipo_de_falha::parada : tipo_de_falha::rede;
-    if (auto para_o_sistema = registrar_falha(p.carga, tipo, endereco != nullptr ? endereco : "")) {
-      ao_navegar(*p.gancho, *para_o_sistema);
-    }
+    ::norva::ao_falhar_carga(*p.gancho, p.carga, tipo, endereco != nullptr ? endereco : "");
   } catch (...) {
     p.carga.proximo_fim = seguimento_de_carga::apos_falha::calar;
   }

@@ -117,11 +117,8 @@ void transmitir_evento(programa& p, std::string_view evento, std::string_view ca
   }
   const std::string script = "window.__NORVA_PONTE__&&window.__NORVA_PONTE__.__entregar(" +
                              texto_json(std::string{evento}) + "," + std::string{carga_json} + ")";
-  for (const acompanhamento_de_visao* a : {&p.barra, &p.conteudo}) {
-    if (a->visao != nullptr && a->endereco_confirmado &&
-        eh_pagina_embutida(*a->endereco_confirmado)) {
-      executar_em(a->visao, script);
-    }
+  for (const visao v : visoes_que_ouvem_eventos(p.sistema)) {
+    executar_em(acompanhamento(p, v).visao, script);
   }
 }
 

@@ -11,7 +11,9 @@
 
 #include "estado.h"
 #include "navegacao/politica.h"
+#include "navegacao/recuperacao.h"
 #include "navegacao/seguimento_de_carga.h"
+#include "navegacao/zoom.h"
 #include "plataforma.h"
 #include "plataforma/gtk/bandeja_sni.h"
 
@@ -45,6 +47,8 @@ struct programa {
   acompanhamento_de_visao barra;
   acompanhamento_de_visao conteudo;
   seguimento_de_carga carga;
+  recuperacao_das_visoes recuperacao;
+  zoom_por_host zoom;
   std::vector<GtkWindow*> janelas_avulsas;
   bandeja* icone = nullptr;
 
