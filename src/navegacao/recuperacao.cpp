@@ -48,10 +48,9 @@ std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do
     return std::string{rotulo_do_endereco};
   }
   // Otherwise the label was set by a page; undo the suffix that a label without the brand gets.
-  constexpr std::string_view sufixo = " · Norva";
-  if (titulo.size() > sufixo.size() && titulo.ends_with(sufixo)) {
-    const auto antes = titulo.substr(0, titulo.size() - sufixo.size());
-    if (antes.find("Norva") == std::string_view::npos) {
+  if (titulo.size() > sufixo_da_marca.size() && titulo.ends_with(sufixo_da_marca)) {
+    const auto antes = titulo.substr(0, titulo.size() - sufixo_da_marca.size());
+    if (antes.find(marca) == std::string_view::npos) {
       return std::string{antes};
     }
   }

@@ -12,6 +12,7 @@
 #include "identidade.h"
 #include "inicio.h"
 #include "plataforma/gtk/janela_principal.h"
+#include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/programa.h"
 #include "plataforma/gtk/programas.h"
@@ -24,9 +25,9 @@ namespace norva::gtk {
 
 namespace {
 
-[[noreturn]] void falhar(const char* contexto, std::string_view descricao) {
-  std::fprintf(stderr, "%s: %.*s\n", contexto, static_cast<int>(descricao.size()),
-               descricao.data());
+[[noreturn]] void falhar(std::string_view contexto, std::string_view descricao) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(contexto.size()), contexto.data(),
+               static_cast<int>(descricao.size()), descricao.data());
   std::abort();
 }
 
@@ -47,9 +48,8 @@ std::vector<std::string> argumentos_de(GApplicationCommandLine* linha) {
 void definir_icone_embutido() {
   GList* icones = nullptr;
   for (const int lado : {16, 32, 48, 64, 128}) {
-    if (GdkPixbuf* icone = gdk_pixbuf_new_from_resource_at_scale(
-            "/br/com/norva/app/paginas/assets/marca/marca-bloco-escuro.svg", lado, lado, TRUE,
-            nullptr)) {
+    if (GdkPixbuf* icone =
+            gdk_pixbuf_new_from_resource_at_scale(recurso_da_marca, lado, lado, TRUE, nullptr)) {
       icones = g_list_append(icones, icone);
     }
   }
@@ -84,7 +84,7 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   };
   if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos);
       !configurado.ok()) {
-    falhar("Erro ao configurar o aplicativo Norva", configurado.erro().mensagem);
+    falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }
   p.configurado = true;
 }
@@ -103,11 +103,11 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
     }
   } catch (const std::exception& e) {
     if (!p.configurado) {
-      falhar("Erro ao configurar o aplicativo Norva", e.what());
+      falhar(identidade::erro_ao_configurar, e.what());
     }
   } catch (...) {
     if (!p.configurado) {
-      falhar("Erro ao configurar o aplicativo Norva", "erro desconhecido");
+      falhar(identidade::erro_ao_configurar, "erro desconhecido");
     }
   }
   return 0;
@@ -127,7 +127,7 @@ void preparar_estado(programa& p) {
   p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(p.lancador)));
   auto token = gerar_token();
   if (!token) {
-    falhar("Erro ao iniciar o aplicativo Norva", "sem fonte de números aleatórios");
+    falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
   }
   p.token = std::move(*token);
   p.sistema = criar_plataforma(p);
@@ -149,8 +149,7 @@ int executar(int argc, char** argv) {
   GApplication* aplicacao = G_APPLICATION(p.aplicacao);
   GError* erro = nullptr;
   if (!g_application_register(aplicacao, nullptr, &erro)) {
-    falhar("Erro ao iniciar o aplicativo Norva",
-           erro != nullptr ? erro->message : "registro recusado");
+    falhar(identidade::erro_ao_iniciar, erro != nullptr ? erro->message : "registro recusado");
   }
   if (g_application_get_is_remote(aplicacao)) {
     // Hands the command line and working directory to the running instance; nothing else
