@@ -18,6 +18,7 @@
 #include "plataforma/gtk/programas.h"
 #include "plataforma/gtk/rede.h"
 #include "plataforma/gtk/registro_de_esquema.h"
+#include "plataforma/gtk/sinais.h"
 #include "plataforma/gtk/sistema.h"
 #include "plataforma/gtk/visoes.h"
 
@@ -115,9 +116,10 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
 
 void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
-    sair(*p.app);
-  } catch (...) {
+  if (!protegido("quit", false, [&p] {
+        sair(*p.app);
+        return true;
+      })) {
     g_application_quit(G_APPLICATION(p.aplicacao));
   }
 }
@@ -161,8 +163,7 @@ int executar(int argc, char** argv) {
   preparar_estado(p);
   static const GActionEntry acoes[] = {{"quit", ao_sair, nullptr, nullptr, nullptr, {0, 0, 0}}};
   g_action_map_add_action_entries(G_ACTION_MAP(aplicacao), acoes, 1, &p);
-  g_signal_connect(aplicacao, "command-line",
-                   reinterpret_cast<GCallback>(&ao_receber_linha_de_comando), &p);
+  ligar(aplicacao, "command-line", &ao_receber_linha_de_comando, &p);
   g_application_run(aplicacao, argumentos.argc(), argumentos.argv());
   desligar_sinais_da_janela(p);
   if (p.icone != nullptr) {

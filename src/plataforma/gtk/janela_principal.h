@@ -11,7 +11,8 @@ feito criar_janela_principal(programa& p);
 // The page asks once the pointer has moved while pressed; by then the button may be up.
 void iniciar_arraste_se_pressionado(GtkWindow* janela);
 
-// Every signal of the window and its views, and their undoing.
+// The one place where every signal of the window, its two views and their content managers is
+// connected, each with the program as data, and undone.
 void ligar_sinais_da_janela(programa& p);
 void desligar_sinais_da_janela(programa& p);
 

@@ -1,9 +1,11 @@
 // Navigation decisions and load events of the content view, in the rules' terms.
 #include "plataforma/gtk/navegacao_gtk.h"
 
-#include <utility>
+#include <optional>
 
 #include "navegacao/eventos_do_conteudo.h"
+#include "plataforma/gtk/downloads.h"
+#include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
 
@@ -41,8 +43,11 @@ gboolean decidir_resposta(programa& p, WebKitPolicyDecision* decisao) {
   const auto v = ao_decidir_resposta(
       *p.gancho, p.carga, endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
       webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE);
-  // Without a verdict, WebKit's own choice: show what it can, download the rest.
-  return v ? aplicar(decisao, *v) : FALSE;
+  if (v) {
+    return aplicar(decisao, *v);
+  }
+  // Left to the engine: what it can show loads, the rest and what asks to be saved downloads.
+  return decidir_download(decisao) ? TRUE : FALSE;
 }
 
 bool eh_parada_sem_erro(const GError* erro) {
@@ -56,28 +61,31 @@ bool eh_parada_sem_erro(const GError* erro) {
 gboolean ao_decidir_politica(WebKitWebView*, WebKitPolicyDecision* decisao,
                              WebKitPolicyDecisionType tipo, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
-    switch (tipo) {
-      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-        return decidir_acao(p, decisao);
-      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-        return decidir_resposta(p, decisao);
-      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-        // Decided on `create`, which sees the same request.
-        return FALSE;
-    }
-  } catch (...) {
+  const auto decidida = protegido("decide-policy", std::optional<gboolean>{},
+                                  [&p, decisao, tipo]() -> std::optional<gboolean> {
+                                    switch (tipo) {
+                                      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+                                        return decidir_acao(p, decisao);
+                                      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+                                        return decidir_resposta(p, decisao);
+                                      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+                                        // Decided on `create`, which sees the same request.
+                                        return FALSE;
+                                    }
+                                    return FALSE;
+                                  });
+  // A rule that failed: the navigation does not go ahead.
+  if (!decidida) {
     webkit_policy_decision_ignore(decisao);
     return TRUE;
   }
-  return FALSE;
+  return *decidida;
 }
 
-void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados) noexcept {
-  auto& p = *static_cast<programa*>(dados);
+void acompanhar_carga(programa& p, WebKitWebView* visao, WebKitLoadEvent evento) {
   const bool eh_conteudo = visao == p.conteudo.visao;
   auto& a = eh_conteudo ? p.conteudo : p.barra;
-  try {
+  {
     switch (evento) {
       case WEBKIT_LOAD_STARTED:
         a.provisoria = true;
@@ -102,8 +110,6 @@ void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados
         }
         return;
     }
-  } catch (...) {
-    // A rule that fails leaves the view as it is.
   }
 }
 
@@ -113,20 +119,19 @@ void ao_mudar_endereco(WebKitWebView* visao, GParamSpec*, gpointer dados) noexce
   // Same-document moves (history.pushState, fragments) change the page on screen without a
   // commit; during a load the uri is the provisional one and says nothing about the page.
   if (!a.provisoria && a.endereco_confirmado) {
-    try {
-      a.endereco_confirmado = endereco_da_visao(visao);
-    } catch (...) {
-    }
+    protegido("notify::uri", [&a, visao] { a.endereco_confirmado = endereco_da_visao(visao); });
   }
 }
 
 gboolean ao_falhar_carga(WebKitWebView*, WebKitLoadEvent, const gchar* endereco, GError* erro,
                          gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
+  const bool relatada = protegido("load-failed", false, [&p, endereco, erro] {
     const auto tipo = eh_parada_sem_erro(erro) ? tipo_de_falha::parada : tipo_de_falha::rede;
     ::norva::ao_falhar_carga(*p.gancho, p.carga, tipo, endereco != nullptr ? endereco : "");
-  } catch (...) {
+    return true;
+  });
+  if (!relatada) {
     p.carga.proximo_fim = seguimento_de_carga::apos_falha::calar;
   }
   // The content view never shows WebKit's own error page.

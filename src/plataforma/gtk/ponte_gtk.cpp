@@ -10,6 +10,7 @@
 #include "comandos/ponte.h"
 #include "identidade.h"
 #include "plataforma/gtk/paginas_embutidas.h"
+#include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
 
@@ -125,9 +126,11 @@ void transmitir_evento(programa& p, std::string_view evento, std::string_view ca
 gboolean ao_receber_mensagem(WebKitUserContentManager* gerente, JSCValue* mensagem,
                              WebKitScriptMessageReply* resposta, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
+  const bool respondida = protegido("script-message", false, [&p, gerente, mensagem, resposta] {
     responder(resposta, mensagem, atender(p, gerente, mensagem));
-  } catch (...) {
+    return true;
+  });
+  if (!respondida) {
     // The promise still settles: nothing else would ever answer it.
     webkit_script_message_reply_return_error_message(resposta, "Erro interno");
   }

@@ -47,25 +47,6 @@ WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente, WebKi
   return visao;
 }
 
-// The start page is painted on the CPU: without a GPU, compositing its cards and animations
-// through a software GL driver costs seconds of processor time at start-up and holds the hub's
-// first page back. Hub pages get the engine's GPU compositing as usual.
-void ao_confirmar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
-                                    gpointer) noexcept {
-  if (evento != WEBKIT_LOAD_COMMITTED) {
-    return;
-  }
-  const char* uri = webkit_web_view_get_uri(visao);
-  const auto endereco = url::parse(uri != nullptr ? uri : "");
-  const auto politica = endereco && eh_pagina_interna(*endereco)
-                            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
-  WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
-  if (webkit_settings_get_hardware_acceleration_policy(ajustes) != politica) {
-    webkit_settings_set_hardware_acceleration_policy(ajustes, politica);
-  }
-}
-
 }  // namespace
 
 void criar_contexto_web(programa& p) {
@@ -82,6 +63,21 @@ void criar_contexto_web(programa& p) {
   registrar_paginas_embutidas(p.contexto);
 }
 
+// The start page is painted on the CPU: without a GPU, compositing its cards and animations
+// through a software GL driver costs seconds of processor time at start-up and holds the hub's
+// first page back. Hub pages get the engine's GPU compositing as usual.
+void ajustar_aceleracao(WebKitWebView* visao) {
+  const char* uri = webkit_web_view_get_uri(visao);
+  const auto endereco = url::parse(uri != nullptr ? uri : "");
+  const auto politica = endereco && eh_pagina_interna(*endereco)
+                            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
+  if (webkit_settings_get_hardware_acceleration_policy(ajustes) != politica) {
+    webkit_settings_set_hardware_acceleration_policy(ajustes, politica);
+  }
+}
+
 void criar_visoes(programa& p) {
   WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
   adicionar_script_de_inicio(do_conteudo);
@@ -93,8 +89,6 @@ void criar_visoes(programa& p) {
   webkit_settings_set_hardware_acceleration_policy(ajustes,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
-  g_signal_connect(p.conteudo.visao, "load-changed",
-                   reinterpret_cast<GCallback>(&ao_confirmar_carga_do_conteudo), &p);
 
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
   instalar_ponte(p, da_barra);

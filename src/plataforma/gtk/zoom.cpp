@@ -47,17 +47,15 @@ std::optional<passo_de_zoom> passo_da_tecla(const GdkEventKey& tecla) {
   }
 }
 
-gboolean ao_teclar(GtkWidget*, GdkEventKey* tecla, gpointer dados) noexcept {
-  auto& p = *static_cast<programa*>(dados);
-  const auto passo = passo_da_tecla(*tecla);
+}  // namespace
+
+bool teclar_zoom(programa& p, const GdkEventKey& tecla) {
+  const auto passo = passo_da_tecla(tecla);
   if (!passo || p.conteudo.visao == nullptr) {
-    return FALSE;
+    return false;
   }
-  try {
-    aplicar_passo(p, *passo);
-  } catch (...) {
-  }
-  return TRUE;
+  aplicar_passo(p, *passo);
+  return true;
 }
 
 gboolean ao_rolar(GtkWidget*, GdkEventScroll* rolagem, gpointer dados) noexcept {
@@ -65,7 +63,7 @@ gboolean ao_rolar(GtkWidget*, GdkEventScroll* rolagem, gpointer dados) noexcept 
   if (!so_ctrl(rolagem->state) || p.conteudo.visao == nullptr) {
     return FALSE;
   }
-  try {
+  protegido("scroll-event", [&p, rolagem] {
     if (rolagem->direction == GDK_SCROLL_UP) {
       aplicar_passo(p, passo_de_zoom::aumentar);
     } else if (rolagem->direction == GDK_SCROLL_DOWN) {
@@ -75,30 +73,14 @@ gboolean ao_rolar(GtkWidget*, GdkEventScroll* rolagem, gpointer dados) noexcept 
         aplicar_passo(p, *passo);
       }
     }
-  } catch (...) {
-  }
+  });
   // With Ctrl held the wheel zooms and never scrolls the page.
   return TRUE;
 }
 
-// The engine keeps one level across pages: each committed page gets its host's level.
-void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados) noexcept {
-  auto& p = *static_cast<programa*>(dados);
-  if (evento != WEBKIT_LOAD_COMMITTED) {
-    return;
-  }
-  try {
-    webkit_web_view_set_zoom_level(visao, zoom_do_endereco(p.zoom, endereco_da_visao(visao)));
-  } catch (...) {
-  }
-}
-
-}  // namespace
-
-void ligar_zoom(programa& p) {
-  ligar(p.janela, "key-press-event", &ao_teclar, &p);
-  ligar(p.conteudo.visao, "scroll-event", &ao_rolar, &p);
-  ligar(p.conteudo.visao, "load-changed", &ao_mudar_carga, &p);
+void aplicar_zoom_do_host(programa& p) {
+  WebKitWebView* visao = p.conteudo.visao;
+  webkit_web_view_set_zoom_level(visao, zoom_do_endereco(p.zoom, endereco_da_visao(visao)));
 }
 
 }  // namespace norva::gtk
