@@ -127,11 +127,11 @@ class CasoPontaAPonta(unittest.TestCase):
         env["NORVA_HUB_URL"] = hub_url or self.hub.url
         return env
 
-    def iniciar_programa(self, *argumentos, hub_url=None, esperar_janela=True):
+    def iniciar_programa(self, *argumentos, hub_url=None, esperar_janela=True, programa=PROGRAMA):
         numero = len([n for n in os.listdir(self.artefatos) if n.startswith("programa")])
         saida = open(os.path.join(self.artefatos, "programa-%d.log" % numero), "ab")
         self.programa = self.ambiente.registrar_processo(subprocess.Popen(
-            [PROGRAMA, *argumentos], env=self.ambiente_do_programa(hub_url), cwd=self.ambiente.casa,
+            [programa, *argumentos], env=self.ambiente_do_programa(hub_url), cwd=self.ambiente.casa,
             stdout=saida, stderr=saida))
         saida.close()
         if esperar_janela:
