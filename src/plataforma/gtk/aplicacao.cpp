@@ -140,7 +140,7 @@ void preparar_estado(programa& p) {
 }  // namespace
 
 int executar(int argc, char** argv) {
-  argumentos_protegidos argumentos{argc, argv};
+  argumentos_protegidos argumentos{receber_argumentos(argc, argv)};
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
