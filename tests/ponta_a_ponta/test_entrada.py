@@ -102,6 +102,21 @@ class Entrada(CasoPontaAPonta):
         self.hub.esperar_carga("/", desde=post["t"])
         self.assertEqual(self.posts_estaveis(), [corpo_esperado("Y1")])
 
+    def test_primeira_execucao_com_endereco_em_outra_forma(self):
+        # Forms that the URL-scheme facility records although they do not begin with "norva://".
+        for endereco, codigo in (("NORVA://sessao?codigo=M1", "M1"), ("norva:sessao?codigo=S1", "S1")):
+            with self.subTest(endereco=endereco):
+                desde = time.time()
+                self.iniciar_programa(endereco)
+                try:
+                    post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+                    self.assertEqual(post["corpo"], corpo_esperado(codigo))
+                    self.hub.esperar_carga("/", desde=post["t"])
+                finally:
+                    # Also after a failed case, so that the next start is a first one.
+                    status = self.encerrar_programa()
+                self.assertEqual(status, 0)
+
     def test_gio_open_chega_a_instancia_em_execucao(self):
         self.iniciar_programa()
         self.hub.esperar_carga("/")
