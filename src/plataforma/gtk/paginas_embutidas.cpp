@@ -5,7 +5,6 @@
 
 #include "identidade.h"
 #include "manifesto.h"
-#include "url/url.h"
 
 namespace norva::gtk {
 
@@ -46,10 +45,7 @@ void responder_nao_encontrado(WebKitURISchemeRequest* pedido) {
 
 void ao_pedir_pagina(WebKitURISchemeRequest* pedido, gpointer) noexcept {
   const char* uri = webkit_uri_scheme_request_get_uri(pedido);
-  const auto endereco = url::parse(uri != nullptr ? uri : "");
-  const auto arquivo =
-      endereco ? manifesto::arquivo_para(endereco->host_serialized(), endereco->serialize_path())
-               : std::nullopt;
+  const auto arquivo = manifesto::arquivo_para(uri != nullptr ? uri : "");
   GBytes* corpo = arquivo ? ler_recurso(arquivo->caminho) : nullptr;
   if (corpo == nullptr) {
     responder_nao_encontrado(pedido);
