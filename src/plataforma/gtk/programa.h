@@ -36,6 +36,7 @@ struct acompanhamento_de_visao {
 struct download_em_curso {
   std::string nome;     // as shown to the user
   std::string caminho;  // empty until a file was created for it
+  std::string pagina;   // the page that led to it, when known, for the saved file's attributes
   bool falhou = false;
 };
 
