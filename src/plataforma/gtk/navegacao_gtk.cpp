@@ -35,7 +35,8 @@ gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
       WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
   return aplicar(decisao,
                  ao_decidir_acao(*p.gancho, p.carga,
-                                 endereco_do_pedido(webkit_navigation_action_get_request(acao))));
+                                 endereco_do_pedido(webkit_navigation_action_get_request(acao)),
+                                 webkit_navigation_action_is_redirect(acao) != FALSE));
 }
 
 gboolean decidir_resposta(programa& p, WebKitPolicyDecision* decisao) {
@@ -101,6 +102,9 @@ void acompanhar_carga(programa& p, WebKitWebView* visao, WebKitLoadEvent evento)
         // Not a phase the rules know; from here the new page is the view's current address.
         a.provisoria = false;
         a.endereco_confirmado = endereco_da_visao(visao);
+        if (eh_conteudo) {
+          ao_confirmar_carga(p.carga);
+        }
         return;
       case WEBKIT_LOAD_FINISHED:
         a.provisoria = false;
