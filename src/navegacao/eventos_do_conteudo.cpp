@@ -48,19 +48,23 @@ veredito ao_decidir_acao(const gancho_de_conteudo& gancho, seguimento_de_carga& 
   return veredito::ignorar;
 }
 
-std::optional<veredito> ao_decidir_resposta(const gancho_de_conteudo& gancho,
-                                            seguimento_de_carga& carga, std::string_view endereco,
-                                            bool quadro_principal) {
-  const auto adiada = resolver_adiada(carga, endereco);
+std::optional<resposta_adiada> ao_decidir_resposta(seguimento_de_carga& carga,
+                                                   std::string_view endereco,
+                                                   bool quadro_principal) {
+  auto adiada = resolver_adiada(carga, endereco);
   if (!adiada) {
     return std::nullopt;
   }
   if (!quadro_principal) {
     const auto registro = url::parse(endereco);
-    return registro && eh_web(*registro) ? veredito::usar : veredito::ignorar;
+    return resposta_adiada{registro && eh_web(*registro) ? veredito::usar : veredito::ignorar,
+                           std::nullopt};
   }
-  static_cast<void>(ao_navegar(gancho, adiada->origem));
-  return veredito::ignorar;
+  return resposta_adiada{veredito::ignorar, std::move(adiada->origem)};
+}
+
+void entregar_adiada(const gancho_de_conteudo& gancho, std::string_view endereco) {
+  static_cast<void>(ao_navegar(gancho, endereco));
 }
 
 void ao_iniciar_carga(const gancho_de_conteudo& gancho, seguimento_de_carga& carga,

@@ -31,12 +31,25 @@ inline constexpr std::array<std::string_view, 3> esquemas_sem_rede = {identidade
 veredito ao_decidir_acao(const gancho_de_conteudo& gancho, seguimento_de_carga& carga,
                          std::string endereco, bool redirecionamento = false);
 
+// What a response of a waiting address comes to.
+struct resposta_adiada {
+  veredito v = veredito::ignorar;
+  // At the top level: the address to hand to the navigation hook (it, or the address that
+  // redirected to it), once the cancellation has taken effect. Cancelling a top-level load
+  // stops every load of the page on screen, and the sign-in hand-off's own request would be
+  // one of them.
+  std::optional<std::string> entregar;
+};
+
 // At a response; nullopt leaves the engine's own choice (show what it can, download the
-// rest). A waiting address leaves the view at the top level, where it or the address that
-// redirected to it goes out; in a sub-frame a web address loads and any other is dropped.
-std::optional<veredito> ao_decidir_resposta(const gancho_de_conteudo& gancho,
-                                            seguimento_de_carga& carga, std::string_view endereco,
-                                            bool quadro_principal);
+// rest). A waiting address leaves the view at the top level; in a sub-frame a web address
+// loads and any other is dropped.
+std::optional<resposta_adiada> ao_decidir_resposta(seguimento_de_carga& carga,
+                                                   std::string_view endereco,
+                                                   bool quadro_principal);
+
+// Hands on what a top-level response left (`resposta_adiada::entregar`).
+void entregar_adiada(const gancho_de_conteudo& gancho, std::string_view endereco);
 
 // `endereco_da_visao` is the view's address at Started, used when no decision was seen.
 void ao_iniciar_carga(const gancho_de_conteudo& gancho, seguimento_de_carga& carga,

@@ -24,6 +24,19 @@ struct conteudo_de_teste {
   cenario c;
   gancho_de_conteudo gancho{c.app, c.estado.origem_do_hub};
   seguimento_de_carga carga;
+
+  // The response's verdict; what it leaves to hand on is handed on, as the platform does once
+  // the cancellation has taken effect.
+  std::optional<veredito> responder(std::string_view endereco, bool quadro_principal) {
+    const auto r = ao_decidir_resposta(carga, endereco, quadro_principal);
+    if (!r) {
+      return std::nullopt;
+    }
+    if (r->entregar) {
+      entregar_adiada(gancho, *r->entregar);
+    }
+    return r->v;
+  }
 };
 
 TEST(EventosDoConteudo, AcaoDecideTudoMenosEnderecoDeForaQueEsperaAResposta) {
@@ -73,7 +86,7 @@ TEST(EventosDoConteudo, RespostaDeForaSaiNoTopoECarregaEmQuadro) {
     SCOPED_TRACE(k.nome);
     conteudo_de_teste t;
     ASSERT_EQ(ao_decidir_acao(t.gancho, t.carga, k.endereco), veredito::usar);
-    EXPECT_EQ(ao_decidir_resposta(t.gancho, t.carga, k.endereco, k.quadro_principal), k.esperado);
+    EXPECT_EQ(t.responder(k.endereco, k.quadro_principal), k.esperado);
     EXPECT_EQ(t.c.falsa.chamadas, k.chamadas);
     // A resolved outside address no longer holds back the next start.
     EXPECT_TRUE(t.carga.adiadas.empty());
@@ -100,8 +113,7 @@ TEST(EventosDoConteudo, SoOQuadroPrincipalEntregaEnderecosSemRede) {
     SCOPED_TRACE(k.nome);
     conteudo_de_teste t;
     ASSERT_EQ(ao_decidir_acao(t.gancho, t.carga, k.endereco), veredito::usar);
-    EXPECT_EQ(ao_decidir_resposta(t.gancho, t.carga, k.endereco, k.quadro_principal),
-              veredito::ignorar)
+    EXPECT_EQ(t.responder(k.endereco, k.quadro_principal), veredito::ignorar)
         << "nothing of them loads";
     EXPECT_EQ(t.c.falsa.chamadas, k.chamadas);
   }
@@ -109,7 +121,7 @@ TEST(EventosDoConteudo, SoOQuadroPrincipalEntregaEnderecosSemRede) {
   conteudo_de_teste t;
   const char* entrada = "norva://sessao?codigo=abc";
   ASSERT_EQ(ao_decidir_acao(t.gancho, t.carga, entrada), veredito::usar);
-  EXPECT_EQ(ao_decidir_resposta(t.gancho, t.carga, entrada, true), veredito::ignorar);
+  EXPECT_EQ(t.responder(entrada, true), veredito::ignorar);
   EXPECT_FALSE(t.c.falsa.chamadas_de("focar").empty());
 }
 
@@ -118,13 +130,13 @@ TEST(EventosDoConteudo, RedirecionamentoDeEnderecoDeForaNaoCarregaNada) {
   ASSERT_EQ(ao_decidir_acao(t.gancho, t.carga, fora), veredito::usar);
   // The outside site sends the view to a hub page.
   EXPECT_EQ(ao_decidir_acao(t.gancho, t.carga, modulo, true), veredito::usar);
-  EXPECT_EQ(ao_decidir_resposta(t.gancho, t.carga, modulo, true), veredito::ignorar);
+  EXPECT_EQ(t.responder(modulo, true), veredito::ignorar);
   EXPECT_EQ(t.c.falsa.chamadas,
             std::vector<std::string>{"abrir_no_sistema https://exemplo.org/pagina"});
   // A hub page's own redirect, with nothing waiting, is the hub's.
   conteudo_de_teste u;
   EXPECT_EQ(ao_decidir_acao(u.gancho, u.carga, modulo, true), veredito::usar);
-  EXPECT_EQ(ao_decidir_resposta(u.gancho, u.carga, modulo, true), std::nullopt);
+  EXPECT_EQ(u.responder(modulo, true), std::nullopt);
 }
 
 TEST(EventosDoConteudo, CargaQueParaDevolveORotuloDaPaginaNaTela) {
