@@ -1,6 +1,7 @@
 // Turns the content view's engine events into the navigation and page-load hooks' calls.
 #include "navegacao/eventos_do_conteudo.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "navegacao/carga.h"
@@ -10,17 +11,33 @@ namespace norva {
 
 namespace {
 
-bool eh_web_para_o_sistema(const gancho_de_conteudo& gancho, std::string_view endereco) {
+bool eh_web(const url::url_record& endereco) {
+  return endereco.scheme == "http" || endereco.scheme == "https";
+}
+
+// Whatever would leave the view is decided once the engine knows whose navigation it is.
+bool sai_da_visao(const gancho_de_conteudo& gancho, std::string_view endereco) {
   const auto registro = url::parse(endereco);
-  return registro && (registro->scheme == "http" || registro->scheme == "https") &&
-         decidir_navegacao(gancho.origem_do_hub, *registro) == destino::sistema;
+  if (!registro) {
+    return false;
+  }
+  const auto para = decidir_navegacao(gancho.origem_do_hub, *registro);
+  if (para == destino::entrada) {
+    return true;
+  }
+  return para == destino::sistema &&
+         (eh_web(*registro) ||
+          std::ranges::find(esquemas_sem_rede, registro->scheme) != esquemas_sem_rede.end());
 }
 
 }  // namespace
 
 veredito ao_decidir_acao(const gancho_de_conteudo& gancho, seguimento_de_carga& carga,
-                         std::string endereco) {
-  if (eh_web_para_o_sistema(gancho, endereco)) {
+                         std::string endereco, bool redirecionamento) {
+  if (redirecionamento && adiar_redirecionamento(carga, endereco)) {
+    return veredito::usar;
+  }
+  if (sai_da_visao(gancho, endereco)) {
     adiar_navegacao(carga, std::move(endereco));
     return veredito::usar;
   }
@@ -31,18 +48,23 @@ veredito ao_decidir_acao(const gancho_de_conteudo& gancho, seguimento_de_carga& 
   return veredito::ignorar;
 }
 
-std::optional<veredito> ao_decidir_resposta(const gancho_de_conteudo& gancho,
-                                            seguimento_de_carga& carga, std::string_view endereco,
-                                            bool quadro_principal) {
-  if (!eh_web_para_o_sistema(gancho, endereco)) {
+std::optional<resposta_adiada> ao_decidir_resposta(seguimento_de_carga& carga,
+                                                   std::string_view endereco,
+                                                   bool quadro_principal) {
+  auto adiada = resolver_adiada(carga, endereco);
+  if (!adiada) {
     return std::nullopt;
   }
-  resolver_adiada(carga, endereco);
   if (!quadro_principal) {
-    return veredito::usar;
+    const auto registro = url::parse(endereco);
+    return resposta_adiada{registro && eh_web(*registro) ? veredito::usar : veredito::ignorar,
+                           std::nullopt};
   }
-  ao_navegar(gancho, endereco);
-  return veredito::ignorar;
+  return resposta_adiada{veredito::ignorar, std::move(adiada->origem)};
+}
+
+void entregar_adiada(const gancho_de_conteudo& gancho, std::string_view endereco) {
+  static_cast<void>(ao_navegar(gancho, endereco));
 }
 
 void ao_iniciar_carga(const gancho_de_conteudo& gancho, seguimento_de_carga& carga,
@@ -52,17 +74,23 @@ void ao_iniciar_carga(const gancho_de_conteudo& gancho, seguimento_de_carga& car
   }
 }
 
+void ao_confirmar_carga(seguimento_de_carga& carga) { confirmar_documento(carga); }
+
 void ao_terminar_carga(const gancho_de_conteudo& gancho, seguimento_de_carga& carga,
                        std::string_view endereco_confirmado) {
+  const bool restaurar = fim_restaura_rotulo(carga);
   if (auto endereco = endereco_do_fim(carga, endereco_confirmado)) {
     ao_carregar_pagina(gancho, visao::conteudo, *endereco, fase_de_carga::terminada);
+  } else if (restaurar) {
+    // The label that Started gave the load that never came.
+    ao_carregar_pagina(gancho, visao::conteudo, endereco_confirmado, fase_de_carga::iniciada);
   }
 }
 
 void ao_falhar_carga(const gancho_de_conteudo& gancho, seguimento_de_carga& carga,
                      tipo_de_falha tipo, std::string_view endereco) {
   if (auto para_o_sistema = registrar_falha(carga, tipo, endereco)) {
-    ao_navegar(gancho, *para_o_sistema);
+    static_cast<void>(ao_navegar(gancho, *para_o_sistema));
   }
 }
 

@@ -56,23 +56,27 @@ void ao_fechar(WebKitWebView* visao, gpointer) noexcept {
   }
 }
 
+// Navigation actions load (a frame cannot be told from the top level there); an address that
+// leaves the popup is decided at its response, and only the popup's own top level hands it on.
 gboolean ao_decidir_na_avulsa(WebKitWebView*, WebKitPolicyDecision* decisao,
                               WebKitPolicyDecisionType tipo, gpointer dados) noexcept {
-  if (tipo != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+  if (tipo != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     return FALSE;
   }
   auto& p = *static_cast<programa*>(dados);
-  const bool prossegue = protegido("decide-policy", false, [&p, decisao] {
-    auto* acao = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
-    return ao_navegar_na_janela_avulsa(*p.gancho, uri != nullptr ? uri : "");
-  });
-  if (prossegue) {
-    webkit_policy_decision_use(decisao);
-  } else {
-    webkit_policy_decision_ignore(decisao);
+  auto* resposta = WEBKIT_RESPONSE_POLICY_DECISION(decisao);
+  const char* uri =
+      webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(resposta));
+  const std::string endereco = uri != nullptr ? uri : "";
+  if (!protegido("decide-policy", true, [&endereco] { return sai_da_janela_avulsa(endereco); })) {
+    return FALSE;
   }
+  if (webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE) {
+    protegido("decide-policy", [&p, &endereco] {
+      static_cast<void>(ao_navegar_na_janela_avulsa(*p.gancho, endereco));
+    });
+  }
+  webkit_policy_decision_ignore(decisao);
   return TRUE;
 }
 

@@ -2,6 +2,8 @@
 #include "plataforma/gtk/navegacao_gtk.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "navegacao/eventos_do_conteudo.h"
 #include "plataforma/gtk/downloads.h"
@@ -35,16 +37,39 @@ gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
       WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
   return aplicar(decisao,
                  ao_decidir_acao(*p.gancho, p.carga,
-                                 endereco_do_pedido(webkit_navigation_action_get_request(acao))));
+                                 endereco_do_pedido(webkit_navigation_action_get_request(acao)),
+                                 webkit_navigation_action_is_redirect(acao) != FALSE));
+}
+
+struct entrega_adiada {
+  programa* p;
+  std::string endereco;
+};
+
+// Runs once the cancelled load has stopped, so that what the hand-off starts in the page
+// is not stopped with it.
+gboolean entregar_depois(gpointer dados) noexcept {
+  auto* entrega = static_cast<entrega_adiada*>(dados);
+  protegido("entregar", [entrega] {
+    if (entrega->p->gancho) {
+      entregar_adiada(*entrega->p->gancho, entrega->endereco);
+    }
+  });
+  delete entrega;
+  return G_SOURCE_REMOVE;
 }
 
 gboolean decidir_resposta(programa& p, WebKitPolicyDecision* decisao) {
   auto* resposta = WEBKIT_RESPONSE_POLICY_DECISION(decisao);
-  const auto v = ao_decidir_resposta(
-      *p.gancho, p.carga, endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
+  auto r = ao_decidir_resposta(
+      p.carga, endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
       webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE);
-  if (v) {
-    return aplicar(decisao, *v);
+  if (r) {
+    aplicar(decisao, r->v);
+    if (r->entregar) {
+      g_idle_add(entregar_depois, new entrega_adiada{&p, std::move(*r->entregar)});
+    }
+    return TRUE;
   }
   // Left to the engine: what it can show loads, the rest and what asks to be saved downloads.
   return decidir_download(decisao) ? TRUE : FALSE;
@@ -101,6 +126,9 @@ void acompanhar_carga(programa& p, WebKitWebView* visao, WebKitLoadEvent evento)
         // Not a phase the rules know; from here the new page is the view's current address.
         a.provisoria = false;
         a.endereco_confirmado = endereco_da_visao(visao);
+        if (eh_conteudo) {
+          ao_confirmar_carga(p.carga);
+        }
         return;
       case WEBKIT_LOAD_FINISHED:
         a.provisoria = false;

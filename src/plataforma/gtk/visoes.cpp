@@ -5,6 +5,7 @@
 
 #include "enderecos.h"
 #include "identidade.h"
+#include "plataforma/gtk/esquemas_sem_rede.h"
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
@@ -57,6 +58,7 @@ void criar_contexto_web(programa& p) {
   g_free(cookies);
   p.contexto = webkit_web_context_new_with_website_data_manager(p.dados);
   registrar_paginas_embutidas(p.contexto);
+  registrar_esquemas_sem_rede(p);
 }
 
 // The start page is painted on the CPU: without a GPU, compositing its cards and animations
@@ -85,6 +87,9 @@ void criar_visoes(programa& p) {
   webkit_settings_set_user_agent(ajustes, agente.c_str());
   webkit_settings_set_hardware_acceleration_policy(ajustes,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // A window a script opens without a gesture (from a timer, after a fetch) reaches the
+  // new-window hook, as every request does on the Windows runtime; the rules decide it.
+  webkit_settings_set_javascript_can_open_windows_automatically(ajustes, TRUE);
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
 
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
