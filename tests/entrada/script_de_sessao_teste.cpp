@@ -138,9 +138,10 @@ TEST(ExecutarScriptDeSessao, AvaliaNaVisaoOuNadaEnvia) {
   executar_script_de_sessao(c.app, visao::conteudo, "def", std::nullopt);
   const auto hub = "https://hub.norva.com.br";
   EXPECT_EQ(c.falsa.chamadas,
-            (std::vector<std::string>{
-                "executar_script_isolado content " + *montar_script_de_sessao("abc", std::nullopt, hub),
-                "executar_script_isolado content " + *montar_script_de_sessao("def", std::nullopt, hub)}));
+            (std::vector<std::string>{"executar_script_isolado content " +
+                                          *montar_script_de_sessao("abc", std::nullopt, hub),
+                                      "executar_script_isolado content " +
+                                          *montar_script_de_sessao("def", std::nullopt, hub)}));
 }
 
 }  // namespace

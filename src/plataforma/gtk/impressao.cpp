@@ -74,11 +74,11 @@ void abrir_dialogo_de_impressao(programa& p) {
   GtkWidget* dialogo = gtk_print_unix_dialog_new(nullptr, p.janela);
   auto* unix = GTK_PRINT_UNIX_DIALOG(dialogo);
   gtk_print_unix_dialog_set_manual_capabilities(
-      unix, static_cast<GtkPrintCapabilities>(
-                GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT |
-                GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE |
-                GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
-                GTK_PRINT_CAPABILITY_SCALE));
+      unix,
+      static_cast<GtkPrintCapabilities>(
+          GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT |
+          GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE |
+          GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_SCALE));
   gtk_print_unix_dialog_set_embed_page_setup(unix, TRUE);
   if (p.impressao.configuracao != nullptr) {
     gtk_print_unix_dialog_set_settings(unix, p.impressao.configuracao);
