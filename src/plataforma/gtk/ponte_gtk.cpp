@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view marcador_do_token = "__NORVA_TOKEN__";
 // The script world's half refuses a call longer than this many UTF-16 code units (its limit
 // and margin); its UTF-8 text is at most three bytes a unit.
-constexpr std::size_t maximo_de_bytes = 3 * (65536 + 256);
+constexpr std::size_t maximo_de_bytes = std::size_t{3} * (65536 + 256);
 
 std::string texto_json(const nlohmann::json& valor) {
   return valor.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
