@@ -9,6 +9,7 @@
 
 #include "comandos/ponte.h"
 #include "identidade.h"
+#include "plataforma/mensagem_da_ponte.h"
 #include "plataforma/paginas_embutidas.h"
 
 namespace norva::gtk {
@@ -38,13 +39,11 @@ resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente
   if (!origem || !p.app) {
     return falha{"Origem da chamada desconhecida"};
   }
-  char* json = jsc_value_to_json(mensagem, 0);
-  if (json == nullptr) {
+  const auto texto = mensagem_para_texto(mensagem);
+  if (!texto) {
     return falha{"Mensagem inválida"};
   }
-  const std::string texto{json};
-  g_free(json);
-  return atender_chamada(*p.app, *origem, p.token, texto);
+  return atender_chamada(*p.app, *origem, p.token, *texto);
 }
 
 void responder(WebKitScriptMessageReply* resposta, JSCValue* mensagem,
