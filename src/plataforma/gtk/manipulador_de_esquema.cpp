@@ -51,9 +51,10 @@ std::string programa_do_exec(std::string_view caminho) {
 }  // namespace
 
 std::string texto_do_manipulador(std::string_view caminho_do_programa) {
-  // A desktop entry is UTF-8 text of lines: GIO refuses any other path.
-  if (caminho_do_programa.empty() || !eh_utf8_valido(caminho_do_programa) ||
-      caminho_do_programa.find_first_of(std::string_view{"\n\r\0", 3}) != std::string_view::npos) {
+  // A desktop entry's values are UTF-8: GKeyFile reads no Exec from other bytes.
+  if (caminho_do_programa.empty() ||
+      caminho_do_programa.find_first_of(std::string_view{"\n\r\0", 3}) != std::string_view::npos ||
+      !eh_utf8_valido(caminho_do_programa)) {
     return {};
   }
   std::string texto = "[Desktop Entry]\nType=Application\nName=Norva\nNoDisplay=true\n";
