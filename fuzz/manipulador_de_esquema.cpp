@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "manipulador_de_esquema.h"
+#include "plataforma/gtk/manipulador_de_esquema.h"
 #include "texto.h"
 
 namespace {
