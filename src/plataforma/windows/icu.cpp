@@ -43,41 +43,42 @@ bool falhou_antes(const UErrorCode* estado) { return estado == nullptr || U_FAIL
 
 }  // namespace
 
+// ICU's own parameter names, as its header declares them.
 extern "C" {
 
-UIDNA* uidna_openUTS46(uint32_t opcoes, UErrorCode* estado) {
-  if (falhou_antes(estado)) {
+UIDNA* uidna_openUTS46(uint32_t options, UErrorCode* pErrorCode) {
+  if (falhou_antes(pErrorCode)) {
     return nullptr;
   }
   if (dll_do_icu().abrir_uts46 == nullptr) {
-    *estado = U_MISSING_RESOURCE_ERROR;
+    *pErrorCode = U_MISSING_RESOURCE_ERROR;
     return nullptr;
   }
-  return dll_do_icu().abrir_uts46(opcoes, estado);
+  return dll_do_icu().abrir_uts46(options, pErrorCode);
 }
 
-int32_t uidna_nameToASCII_UTF8(const UIDNA* idna, const char* nome, int32_t tamanho, char* destino,
-                               int32_t capacidade, UIDNAInfo* info, UErrorCode* estado) {
-  if (falhou_antes(estado)) {
+int32_t uidna_nameToASCII_UTF8(const UIDNA* idna, const char* name, int32_t length, char* dest,
+                               int32_t capacity, UIDNAInfo* pInfo, UErrorCode* pErrorCode) {
+  if (falhou_antes(pErrorCode)) {
     return 0;
   }
   if (dll_do_icu().para_ascii == nullptr) {
-    *estado = U_MISSING_RESOURCE_ERROR;
+    *pErrorCode = U_MISSING_RESOURCE_ERROR;
     return 0;
   }
-  return dll_do_icu().para_ascii(idna, nome, tamanho, destino, capacidade, info, estado);
+  return dll_do_icu().para_ascii(idna, name, length, dest, capacity, pInfo, pErrorCode);
 }
 
-int32_t uidna_nameToUnicodeUTF8(const UIDNA* idna, const char* nome, int32_t tamanho, char* destino,
-                                int32_t capacidade, UIDNAInfo* info, UErrorCode* estado) {
-  if (falhou_antes(estado)) {
+int32_t uidna_nameToUnicodeUTF8(const UIDNA* idna, const char* name, int32_t length, char* dest,
+                                int32_t capacity, UIDNAInfo* pInfo, UErrorCode* pErrorCode) {
+  if (falhou_antes(pErrorCode)) {
     return 0;
   }
   if (dll_do_icu().para_unicode == nullptr) {
-    *estado = U_MISSING_RESOURCE_ERROR;
+    *pErrorCode = U_MISSING_RESOURCE_ERROR;
     return 0;
   }
-  return dll_do_icu().para_unicode(idna, nome, tamanho, destino, capacidade, info, estado);
+  return dll_do_icu().para_unicode(idna, name, length, dest, capacity, pInfo, pErrorCode);
 }
 
 UCharDirection u_charDirection(UChar32 c) {
