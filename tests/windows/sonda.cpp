@@ -6,6 +6,9 @@
 //                                    is shown (exit status 1 when none shows in time)
 //   norva_sonda janela CLASSE SEGUNDOS the title of the top-level window of that class, once
 //                                    it is visible
+//   norva_sonda ocioso               holds a hidden window until it is ended, so that Wine's
+//                                    desktop process, started once with no pipes of a test,
+//                                    stays up for every program after it
 //
 // Output is UTF-8 with LF line ends, written past the C runtime's text mode.
 #include <windows.h>
@@ -66,17 +69,19 @@ int versao(const wchar_t* arquivo) {
   return 0;
 }
 
-// Waits up to `segundos` for `achar` to give a window.
+// Looks once, then for up to `segundos` more, for the window that `achar` gives.
 template <class busca>
 HWND esperar(busca achar, int segundos) {
   const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds{segundos};
-  while (std::chrono::steady_clock::now() < prazo) {
+  for (;;) {
     if (HWND janela = achar(); janela != nullptr) {
       return janela;
     }
+    if (std::chrono::steady_clock::now() >= prazo) {
+      return nullptr;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds{50});
   }
-  return nullptr;
 }
 
 BOOL CALLBACK ao_ver_filho(HWND filho, LPARAM dados) {
@@ -118,6 +123,19 @@ int janela(const wchar_t* classe, int segundos) {
   return 0;
 }
 
+int ocioso() {
+  HWND janela = ::CreateWindowExW(0, L"STATIC", L"norva_sonda ocioso", 0, 0, 0, 0, 0, nullptr,
+                                  nullptr, nullptr, nullptr);
+  if (janela == nullptr) {
+    return 1;
+  }
+  MSG mensagem{};
+  while (::GetMessageW(&mensagem, nullptr, 0, 0) > 0) {
+    ::DispatchMessageW(&mensagem);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -131,6 +149,11 @@ int wmain(int argc, wchar_t** argv) {
   if (ordem == L"janela" && argc == 4) {
     return janela(argv[2], std::stoi(argv[3]));
   }
-  escrever("uso: norva_sonda versao ARQUIVO | caixa TITULO SEGUNDOS | janela CLASSE SEGUNDOS\n");
+  if (ordem == L"ocioso" && argc == 2) {
+    return ocioso();
+  }
+  escrever(
+      "uso: norva_sonda versao ARQUIVO | caixa TITULO SEGUNDOS | janela CLASSE SEGUNDOS | "
+      "ocioso\n");
   return 64;
 }
