@@ -3,16 +3,22 @@
 
 #include <string_view>
 
+#include "versao.h"
+
 namespace norva::identidade {
 
 inline constexpr std::string_view nome_do_produto = "Norva";
-inline constexpr std::string_view versao = "0.1.0";
+inline constexpr std::string_view versao = NORVA_VERSAO;
 inline constexpr std::string_view identificador = "br.com.norva.app";
 inline constexpr std::string_view descricao =
     "Aplicativo desktop da Norva (casca fina em volta do Norva Hub)";
 inline constexpr std::string_view empresa = "Norva Tecnologia Ltda.";
 inline constexpr std::string_view direitos = "© 2026 Norva Tecnologia Ltda.";
 inline constexpr std::string_view esquema = "norva";
+
+// The start-up failures' reports: building the application, and setting it up.
+inline constexpr std::string_view erro_ao_iniciar = "Erro ao iniciar o aplicativo Norva";
+inline constexpr std::string_view erro_ao_configurar = "Erro ao configurar o aplicativo Norva";
 
 inline constexpr std::string_view dominio_do_produto = "norva.com.br";
 inline constexpr std::string_view host_do_hub_de_producao = "hub.norva.com.br";
@@ -30,6 +36,6 @@ inline constexpr std::string_view pagina_inicial_com_erro =
     "norva-app://norva.localhost/index.html?erro=1";
 inline constexpr std::string_view pagina_da_barra = "norva-app://norva.localhost/titlebar.html";
 
-inline constexpr std::string_view sufixo_do_agente = " NorvaDesktop/0.1.0";
+inline constexpr std::string_view sufixo_do_agente = " NorvaDesktop/" NORVA_VERSAO;
 
 }  // namespace norva::identidade

@@ -7,6 +7,12 @@ namespace norva {
 
 inline constexpr double altura_da_barra = 40.0;
 
+// The main window's inner size in logical pixels: at the first start, and the least it takes.
+inline constexpr int largura_inicial = 1280;
+inline constexpr int altura_inicial = 800;
+inline constexpr int largura_minima = 960;
+inline constexpr int altura_minima = 640;
+
 struct retangulo {
   double x = 0;
   double y = 0;

@@ -23,6 +23,7 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import hub_paginas
+import hub_quadros
 
 COOKIE = "norva_sessao"
 
@@ -53,9 +54,10 @@ class Registro:
 
 
 class Ajustes:
-    """Delays set through the controls, read by every request."""
+    """Delays and the home page's redirect, set through the controls, read by every request."""
 
     def __init__(self):
+        self.pagina_inicial = None
         self.atraso_da_saude = 0.0
         self.atraso_geral = 0.0
 
@@ -286,8 +288,20 @@ class Manipulador(BaseHTTPRequestHandler):
         cabecalhos = {nome: valor for nome, valor in self.headers.items()}
         origem = "%s:%d" % (host, porta)
         hub.registro.anotar(entrada_do_registro(origem, self.command, self.path, cabecalhos, corpo))
+        hub_url = "http://%s:%d" % (hub.host, porta)
+        quadros = hub_quadros.responder(host != hub.segunda_origem, self.path, hub_url, hub.endereco_externo())
+        if quadros == hub_quadros.SEM_RESPOSTA:
+            time.sleep(1.0)
+            self.close_connection = True
+            return
+        if quadros is not None:
+            self.enviar(*quadros)
+            return
         if host == hub.segunda_origem:
             self.enviar(*responder_na_segunda_origem(self.command, self.path))
+            return
+        if urllib.parse.urlsplit(self.path).path == "/" and hub.ajustes.pagina_inicial:
+            self.enviar(302, [("Location", hub.ajustes.pagina_inicial)], b"")
             return
         caminho = urllib.parse.urlsplit(self.path).path
         atraso = hub.ajustes.atraso_geral + (hub.ajustes.atraso_da_saude if caminho == "/v1/saude" else 0)
@@ -392,6 +406,10 @@ class HubLocal:
         if caminho == "/lento":
             self.ajustes.atraso_geral = milissegundos(query)
             return {"ok": True, "ms": int(self.ajustes.atraso_geral * 1000)}
+        if caminho == "/pagina-inicial":
+            # The hub's home sends the view on to this page (a test's starting point).
+            self.ajustes.pagina_inicial = query.get("p", [""])[0] or None
+            return {"ok": True}
         if caminho == "/limpar-registro":
             self.registro.limpar()
             return {"ok": True}

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "navegacao/endereco_para_navegador.h"
 #include "janela.h"
+#include "navegacao/endereco_para_navegador.h"
 
 namespace norva {
 

@@ -100,6 +100,20 @@ bool eh_pagina_embutida(std::string_view endereco) {
          registro->host->serialized == identidade::host_das_paginas && !registro->port;
 }
 
+std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema) {
+  std::vector<visao> visoes;
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    if (!sistema.tem_visao(v)) {
+      continue;
+    }
+    if (const auto endereco = sistema.endereco_atual(v);
+        endereco && eh_pagina_embutida(*endereco)) {
+      visoes.push_back(v);
+    }
+  }
+  return visoes;
+}
+
 resultado<nlohmann::json> atender_chamada(const aplicativo& app, visao origem,
                                           std::string_view token_esperado,
                                           std::string_view mensagem) {

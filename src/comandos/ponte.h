@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 #include "estado.h"
 
@@ -10,6 +11,9 @@ namespace norva {
 
 // Exactly the embedded-page origin (not every internal page).
 bool eh_pagina_embutida(std::string_view endereco);
+
+// The views that an event broadcast reaches: those whose current page is an embedded page.
+std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema);
 
 // One call of `__NORVA_PONTE__`, as its script posts it:
 //   {"token": "...", "tipo": "comando", "nome": "obter_config", "argumentos": {...}}

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "enderecos.h"
 #include "entrada/codigo.h"
 #include "entrada/script_de_sessao.h"
 #include "janela.h"
-#include "enderecos.h"
 #include "url/url.h"
 
 namespace norva {

@@ -15,8 +15,6 @@ namespace norva {
 
 namespace {
 
-constexpr std::string_view rotulo_sem_conexao = "Norva · Sem conexão";
-
 bool eh_pagina_de_erro(const url::url_record& endereco) {
   return endereco.scheme == "chrome-error";
 }

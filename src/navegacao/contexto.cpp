@@ -22,10 +22,14 @@ std::optional<std::string> carga_do_rotulo(std::string_view rotulo) {
 
 }  // namespace
 
-void definir_contexto(const aplicativo& app, std::string_view rotulo) {
+void transmitir_contexto(const aplicativo& app, std::string_view rotulo) {
   if (const auto carga = carga_do_rotulo(rotulo)) {
     app.sistema.transmitir("norva-contexto", *carga);
   }
+}
+
+void definir_contexto(const aplicativo& app, std::string_view rotulo) {
+  transmitir_contexto(app, rotulo);
   if (!app.sistema.tem_janela()) {
     return;
   }

@@ -9,4 +9,7 @@ namespace norva {
 
 void definir_contexto(const aplicativo& app, std::string_view rotulo);
 
+// The `norva-contexto` broadcast alone, for a view that missed it; the title stays.
+void transmitir_contexto(const aplicativo& app, std::string_view rotulo);
+
 }  // namespace norva

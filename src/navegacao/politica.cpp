@@ -1,11 +1,15 @@
 // The content view's navigation and new-window hooks: what stays, what leaves, what is dropped.
 #include "navegacao/politica.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "chaves.h"
 #include "enderecos.h"
 #include "entrada/link_de_entrada.h"
+#include "identidade.h"
 
 namespace norva {
 
@@ -47,10 +51,47 @@ void entregar_a_entrada(const aplicativo& app, const url::url_record& endereco) 
   receber_link_de_entrada(app, std::vector<std::string>{endereco.href()});
 }
 
+bool eh_campo_de_anexo(std::string_view campo) {
+  // The field's name as the form decoding reads it: percent-escapes and '+' undone.
+  const auto pares = url::parse_urlencoded(campo.substr(0, campo.find('=')));
+  std::string nome = pares.empty() ? std::string{} : pares.front().first;
+  std::ranges::transform(nome, nome.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return nome == "attach" || nome == "attachment";
+}
+
 }  // namespace
 
+std::string endereco_para_o_sistema(const url::url_record& endereco) {
+  if (endereco.scheme != "mailto" || !endereco.query) {
+    return endereco.href();
+  }
+  std::string consulta;
+  std::string_view resto = *endereco.query;
+  while (true) {
+    const auto fim = resto.find('&');
+    const std::string_view campo = resto.substr(0, fim);
+    if (!campo.empty() && !eh_campo_de_anexo(campo)) {
+      consulta += consulta.empty() ? "" : "&";
+      consulta += campo;
+    }
+    if (fim == std::string_view::npos) {
+      break;
+    }
+    resto.remove_prefix(fim + 1);
+  }
+  url::url_record sem_anexos = endereco;
+  if (consulta.empty()) {
+    sem_anexos.query.reset();
+  } else {
+    sem_anexos.query = std::move(consulta);
+  }
+  return sem_anexos.href();
+}
+
 destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record& endereco) {
-  if (endereco.scheme == "norva") {
+  if (endereco.scheme == identidade::esquema) {
     return destino::entrada;
   }
   if (pode_carregar(endereco, origem_do_hub)) {
@@ -72,12 +113,22 @@ bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view texto) {
       return false;
     case destino::sistema:
       // The opener's failure is not the page's concern: the navigation stays cancelled.
-      static_cast<void>(gancho.app.sistema.abrir_no_sistema(endereco->href()));
+      static_cast<void>(gancho.app.sistema.abrir_no_sistema(endereco_para_o_sistema(*endereco)));
       return false;
     case destino::descartar:
       return false;
   }
   return false;
+}
+
+bool sai_da_janela_avulsa(std::string_view texto) {
+  const auto endereco = url::parse(texto);
+  return endereco && (endereco->scheme == "mailto" || endereco->scheme == "tel" ||
+                      endereco->scheme == identidade::esquema);
+}
+
+bool ao_navegar_na_janela_avulsa(const gancho_de_conteudo& gancho, std::string_view texto) {
+  return !sai_da_janela_avulsa(texto) || ao_navegar(gancho, texto);
 }
 
 decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_view texto) {
@@ -86,7 +137,7 @@ decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_
     return decisao_de_janela::negar;
   }
   const auto& sistema = gancho.app.sistema;
-  if (endereco->scheme == "norva") {
+  if (endereco->scheme == identidade::esquema) {
     entregar_a_entrada(gancho.app, *endereco);
     return decisao_de_janela::negar;
   }
@@ -104,7 +155,7 @@ decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_
     return decisao_de_janela::permitir;
   }
   if (eh_esquema_externo(*endereco)) {
-    static_cast<void>(sistema.abrir_no_sistema(endereco->href()));
+    static_cast<void>(sistema.abrir_no_sistema(endereco_para_o_sistema(*endereco)));
   }
   return decisao_de_janela::negar;
 }

@@ -1,8 +1,13 @@
 // Recovering the views after their web process died, counted with times given by the caller.
 #include "navegacao/recuperacao.h"
 
+#include <utility>
+
+#include "estado.h"
 #include "identidade.h"
+#include "navegacao/contexto.h"
 #include "navegacao/rotulo.h"
+#include "url/url.h"
 
 namespace norva {
 
@@ -43,14 +48,38 @@ std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do
     return std::string{rotulo_do_endereco};
   }
   // Otherwise the label was set by a page; undo the suffix that a label without the brand gets.
-  constexpr std::string_view sufixo = " · Norva";
-  if (titulo.size() > sufixo.size() && titulo.ends_with(sufixo)) {
-    const auto antes = titulo.substr(0, titulo.size() - sufixo.size());
-    if (antes.find("Norva") == std::string_view::npos) {
+  if (titulo.size() > sufixo_da_marca.size() && titulo.ends_with(sufixo_da_marca)) {
+    const auto antes = titulo.substr(0, titulo.size() - sufixo_da_marca.size());
+    if (antes.find(marca) == std::string_view::npos) {
       return std::string{antes};
     }
   }
   return std::string{titulo};
+}
+
+void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v, instante agora) {
+  if (!app.sistema.tem_visao(v)) {
+    return;
+  }
+  const auto como = recuperar_apos_queda(r.quedas, v, agora);
+  if (v == visao::barra_de_titulo) {
+    r.barra_recarregando = true;
+  }
+  static_cast<void>(app.sistema.navegar(v, endereco_de_recuperacao(como)));
+}
+
+void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
+                                std::string_view titulo) {
+  if (!std::exchange(r.barra_recarregando, false)) {
+    return;
+  }
+  std::string rotulo_do_endereco;
+  if (const auto endereco = app.sistema.endereco_atual(visao::conteudo)) {
+    if (const auto registro = url::parse(*endereco)) {
+      rotulo_do_endereco = rotulo_da_pagina(*registro, app.estado.origem_do_hub);
+    }
+  }
+  transmitir_contexto(app, rotulo_do_titulo(titulo, rotulo_do_endereco));
 }
 
 }  // namespace norva

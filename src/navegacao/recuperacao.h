@@ -23,6 +23,15 @@ struct quedas_do_conteudo {
   std::deque<instante> instantes;
 };
 
+// What the recovery of both views keeps between two events.
+struct recuperacao_das_visoes {
+  quedas_do_conteudo quedas;
+  // The title bar is being reloaded after its process died.
+  bool barra_recarregando = false;
+};
+
+struct aplicativo;
+
 enum class recuperacao {
   recarregar_a_barra,    // the title bar page again
   abrir_pagina_inicial,  // the start page, which checks the hub and opens it
@@ -39,5 +48,14 @@ std::string_view endereco_de_recuperacao(recuperacao r);
 // title `titulo`, preferring the one of the content view's address (`rotulo_do_endereco`),
 // since two labels can give the same title.
 std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do_endereco);
+
+// A view's web process died (not at the program's request): loads the page that recovers it.
+void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v, instante agora);
+
+// The title bar finished a load. A reloaded one has missed the last `norva-contexto`: it gets
+// the label that made the window's title `titulo` again; it asks for the maximised
+// state itself.
+void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
+                                std::string_view titulo);
 
 }  // namespace norva

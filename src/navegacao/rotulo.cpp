@@ -121,7 +121,7 @@ std::string_view rotulo_do_host(const url::url_record& endereco, std::string_vie
 std::string rotulo_da_pagina(const url::url_record& endereco, std::string_view origem_do_hub) {
   if (eh_pagina_interna(endereco)) {
     const bool com_erro = endereco.query && endereco.query->find("erro=1") != std::string::npos;
-    return com_erro ? "Norva · Sem conexão" : "Conectando à Norva…";
+    return std::string{com_erro ? rotulo_sem_conexao : rotulo_conectando};
   }
   if (eh_origem_do_hub(endereco, origem_do_hub)) {
     return std::string{rotulo_do_caminho(endereco.serialize_path())};
@@ -147,8 +147,8 @@ std::string_view rotulo_do_caminho(std::string_view caminho) {
 
 std::string titulo_da_janela(std::string_view rotulo) {
   std::string titulo{rotulo};
-  if (rotulo.find("Norva") == std::string_view::npos) {
-    titulo += " · Norva";
+  if (rotulo.find(marca) == std::string_view::npos) {
+    titulo += sufixo_da_marca;
   }
   return titulo;
 }

@@ -13,4 +13,10 @@ std::string_view rotulo_do_caminho(std::string_view caminho);
 // The label itself when it names Norva, otherwise the label followed by " · Norva".
 std::string titulo_da_janela(std::string_view rotulo);
 
+// The labels of the start page, connecting and in its error state, and the brand's suffix.
+inline constexpr std::string_view rotulo_conectando = "Conectando à Norva…";
+inline constexpr std::string_view rotulo_sem_conexao = "Norva · Sem conexão";
+inline constexpr std::string_view sufixo_da_marca = " · Norva";
+inline constexpr std::string_view marca = "Norva";
+
 }  // namespace norva

@@ -1,25 +1,49 @@
 // Follows one content-view load from its navigation decision to its finish.
 #include "navegacao/seguimento_de_carga.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace norva {
 
 void liberar_navegacao(seguimento_de_carga& s, std::string endereco) {
   s.endereco_liberado = std::move(endereco);
-  s.adiado_para_o_sistema.reset();
 }
 
 void adiar_navegacao(seguimento_de_carga& s, std::string endereco) {
-  s.adiado_para_o_sistema = std::move(endereco);
   s.endereco_liberado.reset();
+  if (s.adiadas.size() >= maximo_de_adiadas) {
+    s.adiadas.erase(s.adiadas.begin());
+  }
+  std::string origem = endereco;
+  s.adiadas.push_back({std::move(endereco), std::move(origem)});
 }
 
-void resolver_adiada(seguimento_de_carga& s, std::string_view endereco) {
-  if (s.adiado_para_o_sistema == endereco) {
-    s.adiado_para_o_sistema.reset();
+bool adiar_redirecionamento(seguimento_de_carga& s, std::string endereco) {
+  if (s.adiadas.empty()) {
+    return false;
   }
+  std::string origem = s.adiadas.back().origem;
+  if (s.adiadas.size() >= maximo_de_adiadas) {
+    s.adiadas.erase(s.adiadas.begin());
+  }
+  s.adiadas.push_back({std::move(endereco), std::move(origem)});
+  return true;
 }
+
+std::optional<navegacao_adiada> resolver_adiada(seguimento_de_carga& s, std::string_view endereco) {
+  // The newest first: a redirect back to an address already waiting belongs to the later one.
+  const auto achada = std::find_if(s.adiadas.rbegin(), s.adiadas.rend(),
+                                   [endereco](const auto& a) { return a.endereco == endereco; });
+  if (achada == s.adiadas.rend()) {
+    return std::nullopt;
+  }
+  navegacao_adiada resolvida = std::move(*achada);
+  s.adiadas.erase(std::next(achada).base());
+  return resolvida;
+}
+
+void confirmar_documento(seguimento_de_carga& s) { s.adiadas.clear(); }
 
 std::optional<std::string> endereco_do_inicio(seguimento_de_carga& s,
                                               std::string_view endereco_da_visao) {
@@ -29,7 +53,7 @@ std::optional<std::string> endereco_do_inicio(seguimento_de_carga& s,
   if (liberado) {
     return liberado;
   }
-  if (s.adiado_para_o_sistema) {
+  if (!s.adiadas.empty()) {
     return std::nullopt;
   }
   return std::string{endereco_da_visao};
@@ -37,14 +61,14 @@ std::optional<std::string> endereco_do_inicio(seguimento_de_carga& s,
 
 std::optional<std::string> registrar_falha(seguimento_de_carga& s, tipo_de_falha tipo,
                                            std::string_view endereco_que_falhou) {
-  auto adiado = std::exchange(s.adiado_para_o_sistema, std::nullopt);
+  auto adiada = resolver_adiada(s, endereco_que_falhou);
   if (tipo == tipo_de_falha::parada) {
-    s.proximo_fim = seguimento_de_carga::apos_falha::calar;
+    s.proximo_fim = seguimento_de_carga::apos_falha::restaurar_rotulo;
     return std::nullopt;
   }
-  if (adiado && *adiado == endereco_que_falhou) {
+  if (adiada) {
     s.proximo_fim = seguimento_de_carga::apos_falha::calar;
-    return adiado;
+    return std::move(adiada->origem);
   }
   s.proximo_fim = seguimento_de_carga::apos_falha::pagina_de_erro;
   return std::nullopt;
@@ -58,9 +82,14 @@ std::optional<std::string> endereco_do_fim(seguimento_de_carga& s,
     case seguimento_de_carga::apos_falha::pagina_de_erro:
       return std::string{endereco_da_pagina_de_erro};
     case seguimento_de_carga::apos_falha::calar:
+    case seguimento_de_carga::apos_falha::restaurar_rotulo:
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+bool fim_restaura_rotulo(const seguimento_de_carga& s) {
+  return s.proximo_fim == seguimento_de_carga::apos_falha::restaurar_rotulo;
 }
 
 }  // namespace norva

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chaves.h"
+#include "url/url.h"
+
 namespace norva {
 
 namespace {
@@ -34,6 +37,46 @@ double aplicar_passo_de_zoom(double atual, passo_de_zoom passo) {
     }
   }
   return zoom_padrao;
+}
+
+namespace {
+
+std::string host_de(std::string_view endereco) {
+  const auto registro = url::parse(endereco);
+  const auto host = registro ? chave_de_host(*registro) : std::nullopt;
+  return host.value_or("");
+}
+
+}  // namespace
+
+double mudar_zoom(zoom_por_host& zoom, std::string_view endereco, double atual,
+                  passo_de_zoom passo) {
+  const double nivel = aplicar_passo_de_zoom(atual, passo);
+  const std::string host = host_de(endereco);
+  if (nivel == zoom_padrao) {
+    zoom.niveis.erase(host);
+  } else {
+    zoom.niveis[host] = nivel;
+  }
+  return nivel;
+}
+
+double zoom_do_endereco(const zoom_por_host& zoom, std::string_view endereco) {
+  const auto nivel = zoom.niveis.find(host_de(endereco));
+  return nivel != zoom.niveis.end() ? nivel->second : zoom_padrao;
+}
+
+std::optional<passo_de_zoom> passo_da_rolagem(zoom_por_host& zoom, double delta_y) {
+  if (!std::isfinite(delta_y)) {
+    return std::nullopt;
+  }
+  zoom.rolagem_acumulada += delta_y;
+  if (zoom.rolagem_acumulada > -1 && zoom.rolagem_acumulada < 1) {
+    return std::nullopt;
+  }
+  const auto passo = zoom.rolagem_acumulada < 0 ? passo_de_zoom::aumentar : passo_de_zoom::diminuir;
+  zoom.rolagem_acumulada = 0;
+  return passo;
 }
 
 }  // namespace norva

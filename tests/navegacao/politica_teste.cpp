@@ -239,3 +239,34 @@ TEST(PoliticaDeNavegacao, FalhasDoSistemaNaoMudamAResposta) {
 
 }  // namespace
 }  // namespace norva
+
+namespace norva {
+namespace {
+
+TEST(EnderecoParaOSistema, CorreioPerdeSoOsAnexos) {
+  struct caso_de_correio {
+    const char* entrada;
+    const char* esperado;
+  };
+  const caso_de_correio correios[] = {
+      {"mailto:a@exemplo.org?subject=Oi&attach=/etc/passwd", "mailto:a@exemplo.org?subject=Oi"},
+      {"mailto:a@exemplo.org?ATTACHMENT=%2Fetc%2Fpasswd&body=x", "mailto:a@exemplo.org?body=x"},
+      {"mailto:a@exemplo.org?%61ttach=/x&Attach=/y&cc=b@exemplo.org",
+       "mailto:a@exemplo.org?cc=b@exemplo.org"},
+      {"mailto:a@exemplo.org?attach", "mailto:a@exemplo.org"},
+      {"mailto:a@exemplo.org?attached=1&&subject=a%26b",
+       "mailto:a@exemplo.org?attached=1&subject=a%26b"},
+      {"mailto:a@exemplo.org", "mailto:a@exemplo.org"},
+      {"tel:+55?attach=/x", "tel:+55?attach=/x"},
+      {"https://exemplo.org/?attach=/x", "https://exemplo.org/?attach=/x"},
+  };
+  for (const auto& c : correios) {
+    SCOPED_TRACE(c.entrada);
+    const auto endereco = url::parse(c.entrada);
+    ASSERT_TRUE(endereco.has_value());
+    EXPECT_EQ(endereco_para_o_sistema(*endereco), c.esperado);
+  }
+}
+
+}  // namespace
+}  // namespace norva

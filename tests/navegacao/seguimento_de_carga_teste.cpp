@@ -48,6 +48,7 @@ std::optional<std::string> aplicar(seguimento_de_carga& s, const sinal& x) {
 constexpr const char* hub = "http://127.0.0.1:8796/";
 constexpr const char* modulo = "http://127.0.0.1:8796/hub/equipe";
 constexpr const char* fora = "http://127.0.0.2:8796/externo";
+constexpr const char* outro_fora = "http://127.0.0.2:8796/outro";
 constexpr const char* erro = "chrome-error://chromewebdata/";
 
 const caso casos[] = {
@@ -92,13 +93,59 @@ const caso casos[] = {
      {{sinal::adiada, fora, nullptr},
       {sinal::falha_rede, modulo, nullptr},
       {sinal::fim, hub, erro}}},
-    {"nova_decisao_substitui_a_adiada",
+    // A decision seen after the outside address may be a frame's: the top level's waiting
+    // address still leaves the view when it gets no answer.
+    {"decisao_de_quadro_nao_apaga_a_adiada",
      {{sinal::adiada, fora, nullptr},
       {sinal::liberada, modulo, nullptr},
       {sinal::inicio, hub, modulo},
-      {sinal::falha_rede, fora, nullptr},
-      {sinal::fim, hub, erro}}},
+      {sinal::falha_rede, fora, fora},
+      {sinal::fim, hub, nullptr}}},
+    {"quadros_adiados_esperam_cada_um_sua_resposta",
+     {{sinal::adiada, fora, nullptr},
+      {sinal::adiada, outro_fora, nullptr},
+      {sinal::resposta_resolvida, outro_fora, nullptr},
+      {sinal::inicio, hub, nullptr},
+      {sinal::falha_rede, fora, fora}}},
 };
+
+TEST(SeguimentoDeCarga, RedirecionamentoDeAdiadaSaiComOEnderecoOriginal) {
+  seguimento_de_carga s;
+  EXPECT_FALSE(adiar_redirecionamento(s, hub)) << "nothing waits: a redirect of its own";
+  adiar_navegacao(s, fora);
+  ASSERT_TRUE(adiar_redirecionamento(s, modulo));
+  const auto resolvida = resolver_adiada(s, modulo);
+  ASSERT_TRUE(resolvida.has_value());
+  EXPECT_EQ(resolvida->origem, fora);
+  EXPECT_FALSE(resolver_adiada(s, modulo).has_value()) << "settled once";
+}
+
+TEST(SeguimentoDeCarga, NovoDocumentoEsqueceOsQuadrosDoAnterior) {
+  seguimento_de_carga s;
+  adiar_navegacao(s, fora);
+  confirmar_documento(s);
+  EXPECT_EQ(endereco_do_inicio(s, hub), hub);
+}
+
+TEST(SeguimentoDeCarga, ParadaRestauraORotuloNoFimSeguinte) {
+  seguimento_de_carga s;
+  liberar_navegacao(s, modulo);
+  ASSERT_EQ(endereco_do_inicio(s, hub), modulo);
+  registrar_falha(s, tipo_de_falha::parada, modulo);
+  EXPECT_TRUE(fim_restaura_rotulo(s));
+  EXPECT_EQ(endereco_do_fim(s, hub), std::nullopt);
+  EXPECT_FALSE(fim_restaura_rotulo(s)) << "once";
+}
+
+TEST(SeguimentoDeCarga, AdiadasTemLimite) {
+  seguimento_de_carga s;
+  for (std::size_t i = 0; i < 2 * maximo_de_adiadas; ++i) {
+    adiar_navegacao(s, "http://127.0.0.2/" + std::to_string(i));
+  }
+  EXPECT_EQ(s.adiadas.size(), maximo_de_adiadas);
+  EXPECT_TRUE(resolver_adiada(s, "http://127.0.0.2/" + std::to_string(2 * maximo_de_adiadas - 1)));
+  EXPECT_FALSE(resolver_adiada(s, "http://127.0.0.2/0"));
+}
 
 TEST(SeguimentoDeCarga, RelatosPorSinal) {
   for (const auto& c : casos) {

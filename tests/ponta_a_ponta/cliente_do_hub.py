@@ -52,6 +52,10 @@ class Hub:
     def voltar(self):
         return self.controlar("/voltar")
 
+    def abrir_em(self, pagina):
+        """Makes the hub's home page send the view on to `pagina` (a path with its query)."""
+        return self.controlar("/pagina-inicial?p=%s" % urllib.parse.quote(pagina, safe=""))
+
     def atrasar_saude(self, ms):
         return self.controlar("/atrasar-saude?ms=%d" % ms)
 

@@ -4,33 +4,31 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bandeja/bandeja.h"
-#include "entrada/codigo.h"
-#include "entrada/link_de_entrada.h"
 #include "hub_url.h"
 #include "identidade.h"
-#include "janela.h"
+#include "inicio.h"
 #include "plataforma/gtk/janela_principal.h"
+#include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/programa.h"
 #include "plataforma/gtk/programas.h"
 #include "plataforma/gtk/rede.h"
 #include "plataforma/gtk/registro_de_esquema.h"
+#include "plataforma/gtk/sinais.h"
 #include "plataforma/gtk/sistema.h"
 #include "plataforma/gtk/visoes.h"
-#include "url/url.h"
 
 namespace norva::gtk {
 
 namespace {
 
-[[noreturn]] void falhar(const char* contexto, std::string_view descricao) {
-  std::fprintf(stderr, "%s: %.*s\n", contexto, static_cast<int>(descricao.size()),
-               descricao.data());
+[[noreturn]] void falhar(std::string_view contexto, std::string_view descricao) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(contexto.size()), contexto.data(),
+               static_cast<int>(descricao.size()), descricao.data());
   std::abort();
 }
 
@@ -51,9 +49,8 @@ std::vector<std::string> argumentos_de(GApplicationCommandLine* linha) {
 void definir_icone_embutido() {
   GList* icones = nullptr;
   for (const int lado : {16, 32, 48, 64, 128}) {
-    if (GdkPixbuf* icone = gdk_pixbuf_new_from_resource_at_scale(
-            "/br/com/norva/app/paginas/assets/marca/marca-bloco-escuro.svg", lado, lado, TRUE,
-            nullptr)) {
+    if (GdkPixbuf* icone =
+            gdk_pixbuf_new_from_resource_at_scale(recurso_da_marca, lado, lado, TRUE, nullptr)) {
       icones = g_list_append(icones, icone);
     }
   }
@@ -72,30 +69,25 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // GTK's start-up capitalises the window class ("Br.com.norva.app"); the desktop entry's
   // StartupWMClass names the identifier itself. Windows take the class when they are realised.
   gdk_set_program_class(std::string{identidade::identificador}.c_str());
-  registrar_esquema_do_usuario(p.lancador);
-  varrer_argumentos_de_inicio(*p.estado, argumentos);
-  criar_contexto_web(p);
-  if (const feito criada = criar_janela_principal(p); !criada.ok()) {
-    falhar("Erro ao configurar o aplicativo Norva", criada.erro().mensagem);
-  }
-  GError* erro = nullptr;
-  p.icone = criar_bandeja(*p.app, &erro);
-  if (p.icone == nullptr) {
-    falhar("Erro ao configurar o aplicativo Norva",
-           erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja");
+  passos_de_inicio passos;
+  passos.registrar_esquema = [&p] { registrar_esquema_do_usuario(p.lancador); };
+  passos.criar_janela = [&p] {
+    criar_contexto_web(p);
+    return criar_janela_principal(p);
+  };
+  passos.criar_bandeja = [&p]() -> feito {
+    GError* erro = nullptr;
+    p.icone = criar_bandeja(*p.app, &erro);
+    if (p.icone == nullptr) {
+      return falha{erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja"};
+    }
+    return sucesso();
+  };
+  if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos);
+      !configurado.ok()) {
+    falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }
   p.configurado = true;
-}
-
-// A second start: one `norva:` address is a sign-in hand-off; any start brings the window up.
-void receber_segunda_partida(programa& p, const std::vector<std::string>& argumentos) {
-  if (argumentos.size() == 2) {
-    if (const auto endereco = url::parse(argumentos[1]);
-        endereco && endereco->scheme == identidade::esquema) {
-      ao_novo_endereco(*p.app, nlohmann::json::array({endereco->href()}).dump());
-    }
-  }
-  mostrar_janela_principal(*p.app);
 }
 
 int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
@@ -105,18 +97,18 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
     const auto argumentos = argumentos_de(linha);
     if (g_application_command_line_get_is_remote(linha)) {
       if (p.configurado) {
-        receber_segunda_partida(p, argumentos);
+        receber_segunda_partida(*p.app, argumentos);
       }
     } else if (!p.configurado) {
       configurar(p, argumentos);
     }
   } catch (const std::exception& e) {
     if (!p.configurado) {
-      falhar("Erro ao configurar o aplicativo Norva", e.what());
+      falhar(identidade::erro_ao_configurar, e.what());
     }
   } catch (...) {
     if (!p.configurado) {
-      falhar("Erro ao configurar o aplicativo Norva", "erro desconhecido");
+      falhar(identidade::erro_ao_configurar, "erro desconhecido");
     }
   }
   return 0;
@@ -124,9 +116,10 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
 
 void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
-    sair(*p.app);
-  } catch (...) {
+  if (!protegido("quit", false, [&p] {
+        sair(*p.app);
+        return true;
+      })) {
     g_application_quit(G_APPLICATION(p.aplicacao));
   }
 }
@@ -136,7 +129,7 @@ void preparar_estado(programa& p) {
   p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(p.lancador)));
   auto token = gerar_token();
   if (!token) {
-    falhar("Erro ao iniciar o aplicativo Norva", "sem fonte de números aleatórios");
+    falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
   }
   p.token = std::move(*token);
   p.sistema = criar_plataforma(p);
@@ -158,8 +151,7 @@ int executar(int argc, char** argv) {
   GApplication* aplicacao = G_APPLICATION(p.aplicacao);
   GError* erro = nullptr;
   if (!g_application_register(aplicacao, nullptr, &erro)) {
-    falhar("Erro ao iniciar o aplicativo Norva",
-           erro != nullptr ? erro->message : "registro recusado");
+    falhar(identidade::erro_ao_iniciar, erro != nullptr ? erro->message : "registro recusado");
   }
   if (g_application_get_is_remote(aplicacao)) {
     // Hands the command line and working directory to the running instance; nothing else
@@ -171,8 +163,7 @@ int executar(int argc, char** argv) {
   preparar_estado(p);
   static const GActionEntry acoes[] = {{"quit", ao_sair, nullptr, nullptr, nullptr, {0, 0, 0}}};
   g_action_map_add_action_entries(G_ACTION_MAP(aplicacao), acoes, 1, &p);
-  g_signal_connect(aplicacao, "command-line",
-                   reinterpret_cast<GCallback>(&ao_receber_linha_de_comando), &p);
+  ligar(aplicacao, "command-line", &ao_receber_linha_de_comando, &p);
   g_application_run(aplicacao, argumentos.argc(), argumentos.argv());
   desligar_sinais_da_janela(p);
   if (p.icone != nullptr) {

@@ -1,6 +1,8 @@
 // The tray icon as a StatusNotifierItem on the session bus, registered with every watcher.
 #include "plataforma/gtk/bandeja_sni.h"
 
+#include "plataforma/gtk/paginas_embutidas.h"
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>
 #include <unistd.h>
@@ -32,8 +34,6 @@ namespace {
 constexpr const char* caminho_do_item = "/StatusNotifierItem";
 constexpr const char* nome_do_observador = "org.kde.StatusNotifierWatcher";
 constexpr const char* caminho_do_observador = "/StatusNotifierWatcher";
-constexpr const char* icone_da_marca =
-    "/br/com/norva/app/paginas/assets/marca/marca-bloco-escuro.svg";
 constexpr int tamanhos_do_icone[] = {16, 22, 32, 48, 64};
 
 constexpr const char* xml_do_item = R"xml(<node>
@@ -97,7 +97,7 @@ GVariant* icones_da_marca() {
   g_variant_builder_init(&b, G_VARIANT_TYPE("a(iiay)"));
   for (const int lado : tamanhos_do_icone) {
     g_autoptr(GdkPixbuf) imagem =
-        gdk_pixbuf_new_from_resource_at_scale(icone_da_marca, lado, lado, TRUE, nullptr);
+        gdk_pixbuf_new_from_resource_at_scale(recurso_da_marca, lado, lado, TRUE, nullptr);
     if (imagem != nullptr) g_variant_builder_add_value(&b, pixmap(imagem));
   }
   return g_variant_ref_sink(g_variant_builder_end(&b));

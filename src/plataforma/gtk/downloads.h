@@ -5,8 +5,11 @@
 
 namespace norva::gtk {
 
-// Call after the navigation signals are connected: a response that the navigation policy
-// handles never reaches the download decision.
+// A response of the content view that the navigation policy left to the engine: true when it
+// was turned into a download (a file the page cannot show, or one it asked to be saved).
+bool decidir_download(WebKitPolicyDecision* decisao);
+
+// The web context's downloads and the action that opens a finished file's folder.
 void ligar_downloads(programa& p);
 void desligar_downloads(programa& p);
 

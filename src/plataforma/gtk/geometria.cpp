@@ -8,23 +8,14 @@
 
 #include "estado_da_janela.h"
 #include "identidade.h"
+#include "janela.h"
 
 namespace norva::gtk {
 
 namespace {
 
-constexpr const char* chave_do_acompanhamento = "norva-geometria";
 // The main window's minimum inner size.
-constexpr retangulo_de_tela tamanho_minimo{0, 0, 960, 640};
-
-// What the window looked like when last seen, and the file as last read or written.
-struct acompanhamento_de_geometria {
-  std::string caminho;
-  estados_das_janelas estados;
-  std::string texto_no_disco;
-  estado_da_janela atual;
-  guint leitura_pendente = 0;
-};
+constexpr retangulo_de_tela tamanho_minimo{0, 0, largura_minima, altura_minima};
 
 std::string caminho_do_arquivo() {
   const std::string identificador{identidade::identificador};
@@ -39,29 +30,14 @@ bool posiciona_janelas(GtkWindow* janela) {
   return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(janela)));
 }
 
-acompanhamento_de_geometria* ler_arquivo() {
-  auto* a = new acompanhamento_de_geometria;
-  a->caminho = caminho_do_arquivo();
+void ler_arquivo(acompanhamento_de_geometria& a) {
+  a.caminho = caminho_do_arquivo();
   g_autofree char* texto = nullptr;
   gsize tamanho = 0;
-  if (g_file_get_contents(a->caminho.c_str(), &texto, &tamanho, nullptr)) {
-    a->texto_no_disco.assign(texto, tamanho);
-    a->estados = ler_estados(a->texto_no_disco);
+  if (g_file_get_contents(a.caminho.c_str(), &texto, &tamanho, nullptr)) {
+    a.texto_no_disco.assign(texto, tamanho);
+    a.estados = ler_estados(a.texto_no_disco);
   }
-  return a;
-}
-
-acompanhamento_de_geometria& acompanhamento_de(GtkWindow* janela) {
-  auto* a = static_cast<acompanhamento_de_geometria*>(
-      g_object_get_data(G_OBJECT(janela), chave_do_acompanhamento));
-  if (a != nullptr) return *a;
-  a = ler_arquivo();
-  g_object_set_data_full(G_OBJECT(janela), chave_do_acompanhamento, a, [](gpointer dados) {
-    auto* morto = static_cast<acompanhamento_de_geometria*>(dados);
-    if (morto->leitura_pendente != 0) g_source_remove(morto->leitura_pendente);
-    delete morto;
-  });
-  return *a;
 }
 
 // Work areas in the order the rule falls back on: the primary monitor first.
@@ -115,24 +91,12 @@ void ler_janela(GtkWindow* janela, estado_da_janela& e) {
 // A maximise can reach us as a new size before the state that explains it; reading once the
 // pending events are handled sees both.
 gboolean ao_ficar_ocioso(gpointer dados) noexcept {
-  auto* janela = static_cast<GtkWindow*>(dados);
-  auto& a = acompanhamento_de(janela);
-  a.leitura_pendente = 0;
-  ler_janela(janela, a.atual);
-  return G_SOURCE_REMOVE;
-}
-
-gboolean ao_mudar_janela(GtkWidget* janela, GdkEvent*, gpointer) noexcept {
-  auto& a = acompanhamento_de(GTK_WINDOW(janela));
-  if (a.leitura_pendente == 0) {
-    a.leitura_pendente = g_idle_add_full(G_PRIORITY_LOW, ao_ficar_ocioso, janela, nullptr);
+  auto& p = *static_cast<programa*>(dados);
+  p.geometria.leitura_pendente = 0;
+  if (p.janela != nullptr) {
+    ler_janela(p.janela, p.geometria.atual);
   }
-  return FALSE;
-}
-
-void ligar_sinais_da_geometria(GtkWindow* janela) {
-  g_signal_connect(janela, "configure-event", G_CALLBACK(ao_mudar_janela), nullptr);
-  g_signal_connect(janela, "window-state-event", G_CALLBACK(ao_mudar_janela), nullptr);
+  return G_SOURCE_REMOVE;
 }
 
 void aplicar(GtkWindow* janela, estado_da_janela& salvo) {
@@ -150,20 +114,36 @@ void aplicar(GtkWindow* janela, estado_da_janela& salvo) {
 
 }  // namespace
 
-void aplicar_geometria_salva(GtkWindow* janela) {
-  auto& a = acompanhamento_de(janela);
-  gtk_window_get_default_size(janela, &a.atual.largura, &a.atual.altura);
+void aplicar_geometria_salva(programa& p) {
+  auto& a = p.geometria;
+  ler_arquivo(a);
+  gtk_window_get_default_size(p.janela, &a.atual.largura, &a.atual.altura);
   const auto salvo = a.estados.find(rotulo_da_janela_principal);
   if (salvo != a.estados.end()) {
     a.atual = salvo->second;
-    aplicar(janela, a.atual);
+    aplicar(p.janela, a.atual);
   }
-  ligar_sinais_da_geometria(janela);
 }
 
-void salvar_geometria(GtkWindow* janela) {
+gboolean ao_mudar_geometria(GtkWidget*, GdkEvent*, gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  if (p.geometria.leitura_pendente == 0) {
+    p.geometria.leitura_pendente = g_idle_add_full(G_PRIORITY_LOW, ao_ficar_ocioso, &p, nullptr);
+  }
+  return FALSE;
+}
+
+void parar_geometria(programa& p) {
+  if (p.geometria.leitura_pendente != 0) {
+    g_source_remove(p.geometria.leitura_pendente);
+    p.geometria.leitura_pendente = 0;
+  }
+}
+
+void salvar_geometria(programa& p) {
+  GtkWindow* janela = p.janela;
   if (janela == nullptr) return;
-  auto& a = acompanhamento_de(janela);
+  auto& a = p.geometria;
   ler_janela(janela, a.atual);
   a.atual.visivel = gtk_widget_get_visible(GTK_WIDGET(janela));
   a.atual.decorada = gtk_window_get_decorated(janela);

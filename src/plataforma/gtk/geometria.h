@@ -1,13 +1,19 @@
 // The main window's remembered size, position and maximised state, kept across starts.
 #pragma once
 
-#include <gtk/gtk.h>
+#include "plataforma/gtk/programa.h"
 
 namespace norva::gtk {
 
-// Call before the first show.
-void aplicar_geometria_salva(GtkWindow* janela);
+// Reads the state file and applies it; call before the first show.
+void aplicar_geometria_salva(programa& p);
 
-void salvar_geometria(GtkWindow* janela);
+void salvar_geometria(programa& p);
+
+// The window's configure and state events: the geometry is read once they settle.
+gboolean ao_mudar_geometria(GtkWidget* janela, GdkEvent* evento, gpointer dados) noexcept;
+
+// Ends a pending read; the window is going away.
+void parar_geometria(programa& p);
 
 }  // namespace norva::gtk

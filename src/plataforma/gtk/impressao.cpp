@@ -5,11 +5,6 @@ namespace norva::gtk {
 
 namespace {
 
-template <class F>
-void conectar(gpointer objeto, const char* sinal, F* manipulador, gpointer dados) {
-  g_signal_connect(objeto, sinal, reinterpret_cast<GCallback>(manipulador), dados);
-}
-
 gboolean eh_ctrl_p(const GdkEventKey& tecla) {
   const guint mascara =
       GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK;
@@ -17,10 +12,11 @@ gboolean eh_ctrl_p(const GdkEventKey& tecla) {
          (tecla.keyval == GDK_KEY_p || tecla.keyval == GDK_KEY_P);
 }
 
-gboolean ao_teclar(GtkWidget*, GdkEventKey* tecla, gpointer dados) noexcept {
-  auto& p = *static_cast<programa*>(dados);
-  if (!eh_ctrl_p(*tecla)) {
-    return FALSE;
+}  // namespace
+
+bool teclar_impressao(programa& p, const GdkEventKey& tecla) {
+  if (!eh_ctrl_p(tecla)) {
+    return false;
   }
   if (p.conteudo.visao != nullptr) {
     WebKitPrintOperation* impressao = webkit_print_operation_new(p.conteudo.visao);
@@ -28,22 +24,14 @@ gboolean ao_teclar(GtkWidget*, GdkEventKey* tecla, gpointer dados) noexcept {
     webkit_print_operation_run_dialog(impressao, p.janela);
     g_object_unref(impressao);
   }
-  return TRUE;
+  return true;
 }
 
-// The engine's own handler would pick the parent itself; the dialog belongs over `main`.
 gboolean ao_pedir_impressao(WebKitWebView*, WebKitPrintOperation* impressao,
                             gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   webkit_print_operation_run_dialog(impressao, p.janela);
   return TRUE;
-}
-
-}  // namespace
-
-void ligar_impressao(programa& p) {
-  conectar(p.janela, "key-press-event", &ao_teclar, &p);
-  conectar(p.conteudo.visao, "print", &ao_pedir_impressao, &p);
 }
 
 }  // namespace norva::gtk

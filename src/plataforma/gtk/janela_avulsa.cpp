@@ -5,7 +5,7 @@
 #include <string>
 
 #include "identidade.h"
-#include "url/url.h"
+#include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
 
@@ -35,7 +35,7 @@ void ao_ficar_pronta(WebKitWebView* visao, gpointer dados) noexcept {
   }
   gtk_container_add(GTK_CONTAINER(janela), GTK_WIDGET(visao));
   p.janelas_avulsas.push_back(GTK_WINDOW(janela));
-  g_signal_connect(janela, "destroy", G_CALLBACK(ao_destruir_janela), &p);
+  ligar(janela, "destroy", &ao_destruir_janela, &p);
   gtk_widget_show_all(janela);
 }
 
@@ -55,31 +55,27 @@ void ao_fechar(WebKitWebView* visao, gpointer) noexcept {
   }
 }
 
-// Web addresses stay in the popup; mail, telephone and sign-in addresses go where the content
-// view would send them.
+// Navigation actions load (a frame cannot be told from the top level there); an address that
+// leaves the popup is decided at its response, and only the popup's own top level hands it on.
 gboolean ao_decidir_na_avulsa(WebKitWebView*, WebKitPolicyDecision* decisao,
                               WebKitPolicyDecisionType tipo, gpointer dados) noexcept {
-  if (tipo != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+  if (tipo != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     return FALSE;
   }
   auto& p = *static_cast<programa*>(dados);
-  try {
-    auto* acao = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
-    const auto endereco = url::parse(uri != nullptr ? uri : "");
-    if (!endereco || (endereco->scheme != "mailto" && endereco->scheme != "tel" &&
-                      endereco->scheme != "norva")) {
-      return FALSE;
-    }
-    if (ao_navegar(*p.gancho, uri)) {
-      webkit_policy_decision_use(decisao);
-    } else {
-      webkit_policy_decision_ignore(decisao);
-    }
-  } catch (...) {
-    webkit_policy_decision_ignore(decisao);
+  auto* resposta = WEBKIT_RESPONSE_POLICY_DECISION(decisao);
+  const char* uri =
+      webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(resposta));
+  const std::string endereco = uri != nullptr ? uri : "";
+  if (!protegido("decide-policy", true, [&endereco] { return sai_da_janela_avulsa(endereco); })) {
+    return FALSE;
   }
+  if (webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE) {
+    protegido("decide-policy", [&p, &endereco] {
+      static_cast<void>(ao_navegar_na_janela_avulsa(*p.gancho, endereco));
+    });
+  }
+  webkit_policy_decision_ignore(decisao);
   return TRUE;
 }
 
@@ -91,11 +87,12 @@ GtkWidget* criar_visao_avulsa(programa& p, WebKitWebView* origem) {
       p.conteudo.visao != nullptr ? webkit_web_view_get_settings(p.conteudo.visao) : nullptr,
       nullptr));
   g_object_unref(gerente);
-  g_signal_connect(visao, "ready-to-show", G_CALLBACK(ao_ficar_pronta), &p);
-  g_signal_connect(visao, "notify::title", G_CALLBACK(ao_mudar_titulo), &p);
-  g_signal_connect(visao, "close", G_CALLBACK(ao_fechar), &p);
-  g_signal_connect(visao, "decide-policy", G_CALLBACK(ao_decidir_na_avulsa), &p);
-  g_signal_connect(visao, "create", G_CALLBACK(ao_criar_visao), &p);
+  // Every signal of a popup's view, in one place.
+  ligar(visao, "ready-to-show", &ao_ficar_pronta, &p);
+  ligar(visao, "notify::title", &ao_mudar_titulo, &p);
+  ligar(visao, "close", &ao_fechar, &p);
+  ligar(visao, "decide-policy", &ao_decidir_na_avulsa, &p);
+  ligar(visao, "create", &ao_criar_visao, &p);
   return GTK_WIDGET(visao);
 }
 
@@ -104,15 +101,13 @@ GtkWidget* criar_visao_avulsa(programa& p, WebKitWebView* origem) {
 GtkWidget* ao_criar_visao(WebKitWebView* origem, WebKitNavigationAction* acao,
                           gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
+  return protegido("create", static_cast<GtkWidget*>(nullptr), [&p, origem, acao]() -> GtkWidget* {
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
     if (ao_pedir_janela(*p.gancho, uri != nullptr ? uri : "") == decisao_de_janela::negar) {
       return nullptr;
     }
     return criar_visao_avulsa(p, origem);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 void fechar_janelas_avulsas(programa& p) {

@@ -1,7 +1,9 @@
 // Creates the main window, keeps its views laid out and answers its window-manager events.
 #include "plataforma/gtk/janela_principal.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "bandeja/bandeja.h"
 #include "identidade.h"
@@ -15,6 +17,7 @@
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/recipiente.h"
 #include "plataforma/gtk/recuperacao_gtk.h"
+#include "plataforma/gtk/sinais.h"
 #include "plataforma/gtk/visoes.h"
 #include "plataforma/gtk/zoom.h"
 
@@ -27,10 +30,7 @@ void ao_alocar_janela(GtkAllocation alocacao, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   p.alocacao = alocacao;
   if (p.app) {
-    try {
-      ajustar_layout(*p.app);
-    } catch (...) {
-    }
+    protegido("size-allocate", [&p] { ajustar_layout(*p.app); });
   }
 }
 
@@ -43,26 +43,23 @@ gboolean ao_mudar_estado_da_janela(GtkWidget*, GdkEventWindowState* evento,
   definir_bordas_ativas(p.recipiente,
                         (estado & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) == 0);
   if (p.app) {
-    try {
-      ajustar_layout(*p.app);
-    } catch (...) {
-    }
+    protegido("window-state-event", [&p] { ajustar_layout(*p.app); });
   }
   return FALSE;
 }
 
 gboolean ao_pedir_exclusao(GtkWidget*, GdkEvent*, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
+  // A rule that failed keeps the window: only the tray's Sair may end the program.
+  return protegido("delete-event", TRUE, [&p] {
     return p.app && ao_pedir_fechamento(*p.app) == fechamento::cancelar ? TRUE : FALSE;
-  } catch (...) {
-    return TRUE;
-  }
+  });
 }
 
 // A close that goes ahead (while quitting) destroys the window and its views with it.
 void ao_destruir_janela(GtkWidget*, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
+  parar_geometria(p);
   p.janela = nullptr;
   p.recipiente = nullptr;
   p.barra.visao = nullptr;
@@ -81,9 +78,49 @@ void configurar_janela(GtkWindow* janela) {
   gtk_window_set_position(janela, GTK_WIN_POS_CENTER);
 }
 
-template <class F>
-void ligar(gpointer objeto, const char* sinal, F* manipulador, programa& p) {
-  g_signal_connect(objeto, sinal, reinterpret_cast<GCallback>(manipulador), &p);
+void posicionar_visoes(programa& p, const disposicao& d) {
+  const std::pair<WebKitWebView*, const retangulo*> visoes[] = {{p.barra.visao, &d.barra_de_titulo},
+                                                                {p.conteudo.visao, &d.conteudo}};
+  for (const auto& [visao, r] : visoes) {
+    posicionar_filho(p.recipiente, GTK_WIDGET(visao), static_cast<int>(std::lround(r->x)),
+                     static_cast<int>(std::lround(r->y)));
+    dimensionar_filho(p.recipiente, GTK_WIDGET(visao), static_cast<int>(std::lround(r->largura)),
+                      static_cast<int>(std::lround(r->altura)));
+  }
+}
+
+// Both keys work with the focus in either view: they are taken before the views see them.
+gboolean ao_teclar(GtkWidget*, GdkEventKey* tecla, gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  return protegido("key-press-event", FALSE, [&p, tecla] {
+    return teclar_zoom(p, *tecla) || teclar_impressao(p, *tecla) ? TRUE : FALSE;
+  });
+}
+
+// Every phase of the content view's loads, in the order each part needs it.
+void ao_mudar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
+                                gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  protegido("load-changed", [&p, visao, evento] {
+    if (evento == WEBKIT_LOAD_COMMITTED) {
+      ajustar_aceleracao(visao);
+    }
+    acompanhar_carga(p, visao, evento);
+    if (evento == WEBKIT_LOAD_COMMITTED) {
+      aplicar_zoom_do_host(p);
+    }
+  });
+}
+
+void ao_mudar_carga_da_barra(WebKitWebView* visao, WebKitLoadEvent evento,
+                             gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  protegido("load-changed", [&p, visao, evento] {
+    acompanhar_carga(p, visao, evento);
+    if (evento == WEBKIT_LOAD_FINISHED) {
+      recuperar_rotulo_da_barra(p);
+    }
+  });
 }
 
 }  // namespace
@@ -106,15 +143,9 @@ feito criar_janela_principal(programa& p) {
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.barra.visao));
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.conteudo.visao));
   // Until the first allocation: the size the window is created with.
-  posicionar_filho(p.recipiente, GTK_WIDGET(p.barra.visao), 0, 0);
-  dimensionar_filho(p.recipiente, GTK_WIDGET(p.barra.visao), largura_inicial,
-                    static_cast<int>(altura_da_barra));
-  posicionar_filho(p.recipiente, GTK_WIDGET(p.conteudo.visao), 0,
-                   static_cast<int>(altura_da_barra));
-  dimensionar_filho(p.recipiente, GTK_WIDGET(p.conteudo.visao), largura_inicial,
-                    altura_inicial - static_cast<int>(altura_da_barra));
+  posicionar_visoes(p, calcular_disposicao(1.0, {largura_inicial, altura_inicial}));
 
-  aplicar_geometria_salva(p.janela);
+  aplicar_geometria_salva(p);
   ligar_sinais_da_janela(p);
   webkit_web_view_load_uri(p.barra.visao, std::string{identidade::pagina_da_barra}.c_str());
   webkit_web_view_load_uri(p.conteudo.visao, std::string{identidade::pagina_inicial}.c_str());
@@ -146,28 +177,45 @@ void iniciar_arraste_se_pressionado(GtkWindow* janela) {
 }
 
 void ligar_sinais_da_janela(programa& p) {
-  ligar(p.janela, "window-state-event", &ao_mudar_estado_da_janela, p);
-  ligar(p.janela, "delete-event", &ao_pedir_exclusao, p);
-  ligar(p.janela, "destroy", &ao_destruir_janela, p);
-  for (WebKitWebView* visao : {p.barra.visao, p.conteudo.visao}) {
-    ligar(visao, "load-changed", &ao_mudar_carga, p);
-    ligar(visao, "notify::uri", &ao_mudar_endereco, p);
-    ligar(webkit_web_view_get_user_content_manager(visao),
-          "script-message-with-reply-received::norva", &ao_receber_mensagem, p);
-  }
-  ligar(p.conteudo.visao, "decide-policy", &ao_decidir_politica, p);
-  ligar(p.conteudo.visao, "load-failed", &ao_falhar_carga, p);
-  ligar(p.conteudo.visao, "create", &ao_criar_visao, p);
-  ligar_recuperacao(p);
+  const std::string mensagem_da_ponte =
+      std::string{"script-message-with-reply-received::"} + nome_do_manipulador;
+  ligar(p.janela, "window-state-event", &ao_mudar_geometria, &p);
+  ligar(p.janela, "configure-event", &ao_mudar_geometria, &p);
+  ligar(p.janela, "window-state-event", &ao_mudar_estado_da_janela, &p);
+  ligar(p.janela, "delete-event", &ao_pedir_exclusao, &p);
+  ligar(p.janela, "destroy", &ao_destruir_janela, &p);
+  ligar(p.janela, "key-press-event", &ao_teclar, &p);
+
+  WebKitWebView* barra = p.barra.visao;
+  ligar(barra, "load-changed", &ao_mudar_carga_da_barra, &p);
+  ligar(barra, "notify::uri", &ao_mudar_endereco, &p);
+  ligar(barra, "web-process-terminated", &ao_terminar_processo, &p);
+  ligar(webkit_web_view_get_user_content_manager(barra), mensagem_da_ponte.c_str(),
+        &ao_receber_mensagem, &p);
+
+  WebKitWebView* conteudo = p.conteudo.visao;
+  ligar(conteudo, "load-changed", &ao_mudar_carga_do_conteudo, &p);
+  ligar(conteudo, "notify::uri", &ao_mudar_endereco, &p);
+  ligar(conteudo, "decide-policy", &ao_decidir_politica, &p);
+  ligar(conteudo, "load-failed", &ao_falhar_carga, &p);
+  ligar(conteudo, "create", &ao_criar_visao, &p);
+  ligar(conteudo, "web-process-terminated", &ao_terminar_processo, &p);
+  ligar(conteudo, "scroll-event", &ao_rolar, &p);
+  ligar(conteudo, "print", &ao_pedir_impressao, &p);
+  ligar(conteudo, "permission-request", &ao_pedir_permissao, &p);
+  ligar(conteudo, "query-permission-state", &ao_consultar_permissao, &p);
+  ligar(conteudo, "show-notification", &ao_mostrar_notificacao, &p);
+  ligar(webkit_web_view_get_user_content_manager(conteudo), mensagem_da_ponte.c_str(),
+        &ao_receber_mensagem, &p);
+
   ligar_downloads(p);
-  ligar_zoom(p);
-  ligar_impressao(p);
   ligar_permissoes(p);
 }
 
 void desligar_sinais_da_janela(programa& p) {
   desligar_downloads(p);
   desligar_permissoes(p);
+  parar_geometria(p);
   for (gpointer objeto : {static_cast<gpointer>(p.janela), static_cast<gpointer>(p.barra.visao),
                           static_cast<gpointer>(p.conteudo.visao)}) {
     if (objeto != nullptr) {

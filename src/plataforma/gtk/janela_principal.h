@@ -5,18 +5,14 @@
 
 namespace norva::gtk {
 
-inline constexpr int largura_inicial = 1280;
-inline constexpr int altura_inicial = 800;
-inline constexpr int largura_minima = 960;
-inline constexpr int altura_minima = 640;
-
 // Creates, lays out, wires and shows the window; the views start on their embedded pages.
 feito criar_janela_principal(programa& p);
 
 // The page asks once the pointer has moved while pressed; by then the button may be up.
 void iniciar_arraste_se_pressionado(GtkWindow* janela);
 
-// Every signal of the window and its views, and their undoing.
+// The one place where every signal of the window, its two views and their content managers is
+// connected, each with the program as data, and undone.
 void ligar_sinais_da_janela(programa& p);
 void desligar_sinais_da_janela(programa& p);
 

@@ -1,22 +1,17 @@
 // Navigation decisions and load events of the content view, in the rules' terms.
 #include "plataforma/gtk/navegacao_gtk.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
-#include "navegacao/carga.h"
-#include "url/url.h"
+#include "navegacao/eventos_do_conteudo.h"
+#include "plataforma/gtk/downloads.h"
+#include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
 
 namespace {
-
-// The rules send it out of the view, but only its response can tell a top-level load from a
-// sub-frame, so the verdict waits for the response.
-bool eh_web_para_o_sistema(const programa& p, std::string_view endereco) {
-  const auto registro = url::parse(endereco);
-  return registro && (registro->scheme == "http" || registro->scheme == "https") &&
-         decidir_navegacao(p.estado->origem_do_hub, *registro) == destino::sistema;
-}
 
 std::string endereco_do_pedido(WebKitURIRequest* pedido) {
   const char* uri = pedido != nullptr ? webkit_uri_request_get_uri(pedido) : nullptr;
@@ -28,15 +23,8 @@ std::string endereco_da_visao(WebKitWebView* visao) {
   return uri != nullptr ? uri : "";
 }
 
-gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
-  auto* acao = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
-  std::string endereco = endereco_do_pedido(webkit_navigation_action_get_request(acao));
-  if (eh_web_para_o_sistema(p, endereco)) {
-    adiar_navegacao(p.carga, std::move(endereco));
-    webkit_policy_decision_use(decisao);
-  } else if (ao_navegar(*p.gancho, endereco)) {
-    liberar_navegacao(p.carga, std::move(endereco));
+gboolean aplicar(WebKitPolicyDecision* decisao, veredito v) {
+  if (v == veredito::usar) {
     webkit_policy_decision_use(decisao);
   } else {
     webkit_policy_decision_ignore(decisao);
@@ -44,35 +32,47 @@ gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
   return TRUE;
 }
 
+gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
+  auto* acao = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
+  return aplicar(decisao,
+                 ao_decidir_acao(*p.gancho, p.carga,
+                                 endereco_do_pedido(webkit_navigation_action_get_request(acao)),
+                                 webkit_navigation_action_is_redirect(acao) != FALSE));
+}
+
+struct entrega_adiada {
+  programa* p;
+  std::string endereco;
+};
+
+// Runs once the cancelled load has stopped, so that what the hand-off starts in the page
+// is not stopped with it.
+gboolean entregar_depois(gpointer dados) noexcept {
+  auto* entrega = static_cast<entrega_adiada*>(dados);
+  protegido("entregar", [entrega] {
+    if (entrega->p->gancho) {
+      entregar_adiada(*entrega->p->gancho, entrega->endereco);
+    }
+  });
+  delete entrega;
+  return G_SOURCE_REMOVE;
+}
+
 gboolean decidir_resposta(programa& p, WebKitPolicyDecision* decisao) {
   auto* resposta = WEBKIT_RESPONSE_POLICY_DECISION(decisao);
-  const std::string endereco =
-      endereco_do_pedido(webkit_response_policy_decision_get_request(resposta));
-  if (!eh_web_para_o_sistema(p, endereco)) {
-    // WebKit's own choice: show what it can, download the rest.
-    return FALSE;
-  }
-  resolver_adiada(p.carga, endereco);
-  if (!webkit_response_policy_decision_is_main_frame_main_resource(resposta)) {
-    webkit_policy_decision_use(decisao);
+  auto r = ao_decidir_resposta(
+      p.carga, endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
+      webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE);
+  if (r) {
+    aplicar(decisao, r->v);
+    if (r->entregar) {
+      g_idle_add(entregar_depois, new entrega_adiada{&p, std::move(*r->entregar)});
+    }
     return TRUE;
   }
-  webkit_policy_decision_ignore(decisao);
-  ao_navegar(*p.gancho, endereco);
-  return TRUE;
-}
-
-void relatar_inicio(programa& p, WebKitWebView* visao) {
-  if (auto endereco = endereco_do_inicio(p.carga, endereco_da_visao(visao))) {
-    ao_carregar_pagina(*p.gancho, visao::conteudo, *endereco, fase_de_carga::iniciada);
-  }
-}
-
-void relatar_fim(programa& p, WebKitWebView* visao) {
-  const std::string confirmado = p.conteudo.endereco_confirmado.value_or(endereco_da_visao(visao));
-  if (auto endereco = endereco_do_fim(p.carga, confirmado)) {
-    ao_carregar_pagina(*p.gancho, visao::conteudo, *endereco, fase_de_carga::terminada);
-  }
+  // Left to the engine: what it can show loads, the rest and what asks to be saved downloads.
+  return decidir_download(decisao) ? TRUE : FALSE;
 }
 
 bool eh_parada_sem_erro(const GError* erro) {
@@ -86,33 +86,36 @@ bool eh_parada_sem_erro(const GError* erro) {
 gboolean ao_decidir_politica(WebKitWebView*, WebKitPolicyDecision* decisao,
                              WebKitPolicyDecisionType tipo, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
-    switch (tipo) {
-      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-        return decidir_acao(p, decisao);
-      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-        return decidir_resposta(p, decisao);
-      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-        // Decided on `create`, which sees the same request.
-        return FALSE;
-    }
-  } catch (...) {
+  const auto decidida = protegido("decide-policy", std::optional<gboolean>{},
+                                  [&p, decisao, tipo]() -> std::optional<gboolean> {
+                                    switch (tipo) {
+                                      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+                                        return decidir_acao(p, decisao);
+                                      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+                                        return decidir_resposta(p, decisao);
+                                      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+                                        // Decided on `create`, which sees the same request.
+                                        return FALSE;
+                                    }
+                                    return FALSE;
+                                  });
+  // A rule that failed: the navigation does not go ahead.
+  if (!decidida) {
     webkit_policy_decision_ignore(decisao);
     return TRUE;
   }
-  return FALSE;
+  return *decidida;
 }
 
-void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados) noexcept {
-  auto& p = *static_cast<programa*>(dados);
+void acompanhar_carga(programa& p, WebKitWebView* visao, WebKitLoadEvent evento) {
   const bool eh_conteudo = visao == p.conteudo.visao;
   auto& a = eh_conteudo ? p.conteudo : p.barra;
-  try {
+  {
     switch (evento) {
       case WEBKIT_LOAD_STARTED:
         a.provisoria = true;
         if (eh_conteudo) {
-          relatar_inicio(p, visao);
+          ao_iniciar_carga(*p.gancho, p.carga, endereco_da_visao(visao));
         }
         return;
       case WEBKIT_LOAD_REDIRECTED:
@@ -123,16 +126,18 @@ void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados
         // Not a phase the rules know; from here the new page is the view's current address.
         a.provisoria = false;
         a.endereco_confirmado = endereco_da_visao(visao);
+        if (eh_conteudo) {
+          ao_confirmar_carga(p.carga);
+        }
         return;
       case WEBKIT_LOAD_FINISHED:
         a.provisoria = false;
         if (eh_conteudo) {
-          relatar_fim(p, visao);
+          ao_terminar_carga(*p.gancho, p.carga,
+                            p.conteudo.endereco_confirmado.value_or(endereco_da_visao(visao)));
         }
         return;
     }
-  } catch (...) {
-    // A rule that fails leaves the view as it is.
   }
 }
 
@@ -142,22 +147,19 @@ void ao_mudar_endereco(WebKitWebView* visao, GParamSpec*, gpointer dados) noexce
   // Same-document moves (history.pushState, fragments) change the page on screen without a
   // commit; during a load the uri is the provisional one and says nothing about the page.
   if (!a.provisoria && a.endereco_confirmado) {
-    try {
-      a.endereco_confirmado = endereco_da_visao(visao);
-    } catch (...) {
-    }
+    protegido("notify::uri", [&a, visao] { a.endereco_confirmado = endereco_da_visao(visao); });
   }
 }
 
 gboolean ao_falhar_carga(WebKitWebView*, WebKitLoadEvent, const gchar* endereco, GError* erro,
                          gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
+  const bool relatada = protegido("load-failed", false, [&p, endereco, erro] {
     const auto tipo = eh_parada_sem_erro(erro) ? tipo_de_falha::parada : tipo_de_falha::rede;
-    if (auto para_o_sistema = registrar_falha(p.carga, tipo, endereco != nullptr ? endereco : "")) {
-      ao_navegar(*p.gancho, *para_o_sistema);
-    }
-  } catch (...) {
+    ::norva::ao_falhar_carga(*p.gancho, p.carga, tipo, endereco != nullptr ? endereco : "");
+    return true;
+  });
+  if (!relatada) {
     p.carga.proximo_fim = seguimento_de_carga::apos_falha::calar;
   }
   // The content view never shows WebKit's own error page.

@@ -5,11 +5,13 @@
 
 namespace norva::gtk {
 
+// The one owner of the content view's decisions: navigation actions go to the rules,
+// responses to the rules and then to the download decision, new windows to `create`.
 gboolean ao_decidir_politica(WebKitWebView* visao, WebKitPolicyDecision* decisao,
                              WebKitPolicyDecisionType tipo, gpointer dados) noexcept;
 
 // Both views: keeps the committed address. The content view also reports to the rules.
-void ao_mudar_carga(WebKitWebView* visao, WebKitLoadEvent evento, gpointer dados) noexcept;
+void acompanhar_carga(programa& p, WebKitWebView* visao, WebKitLoadEvent evento);
 void ao_mudar_endereco(WebKitWebView* visao, GParamSpec* propriedade, gpointer dados) noexcept;
 
 gboolean ao_falhar_carga(WebKitWebView* visao, WebKitLoadEvent evento, const gchar* endereco,

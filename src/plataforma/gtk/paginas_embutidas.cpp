@@ -11,8 +11,6 @@ namespace norva::gtk {
 
 namespace {
 
-constexpr std::string_view prefixo_dos_recursos = "/br/com/norva/app/paginas";
-
 GBytes* ler_recurso(std::string_view caminho) {
   const std::string completo = std::string{prefixo_dos_recursos} + std::string{caminho};
   return g_resources_lookup_data(completo.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);

@@ -9,6 +9,12 @@
 
 namespace norva::gtk {
 
+// Where the pages' folder sits in the program's resources, and the brand tile in it that the
+// window and the tray draw their icons from.
+inline constexpr std::string_view prefixo_dos_recursos = "/br/com/norva/app/paginas";
+inline constexpr const char* recurso_da_marca =
+    "/br/com/norva/app/paginas/assets/marca/marca-bloco-escuro.svg";
+
 void registrar_paginas_embutidas(WebKitWebContext* contexto);
 
 // A file of the pages' folder that is injected rather than served, for instance "ponte.js".

@@ -9,31 +9,14 @@
 
 #include "janela.h"
 #include "navegacao/permissao.h"
+#include "plataforma/gtk/sinais.h"
 #include "url/url.h"
 
 namespace norva::gtk {
 
 namespace {
 
-constexpr const char* chave_do_estado = "norva-permissoes";
 constexpr const char* acao_de_clique = "clicar-notificacao";
-
-struct estado_de_permissoes {
-  programa* p = nullptr;
-  // Shown notifications by the engine's id, until the page or the user closes them.
-  std::map<std::uint64_t, WebKitNotification*> mostradas;
-};
-
-template <class F>
-void conectar(gpointer objeto, const char* sinal, F* manipulador, gpointer dados) {
-  g_signal_connect(objeto, sinal, reinterpret_cast<GCallback>(manipulador), dados);
-}
-
-estado_de_permissoes* estado_de(programa& p) {
-  return p.conteudo.visao == nullptr ? nullptr
-                                     : static_cast<estado_de_permissoes*>(g_object_get_data(
-                                           G_OBJECT(p.conteudo.visao), chave_do_estado));
-}
 
 tipo_de_permissao tipo_do_pedido(WebKitPermissionRequest* pedido) {
   if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(pedido)) {
@@ -84,23 +67,24 @@ decisao_de_permissao decidir(const programa& p, tipo_de_permissao tipo,
   return decidir_permissao(tipo, pagina, p.estado->origem_do_hub);
 }
 
+}  // namespace
+
 gboolean ao_pedir_permissao(WebKitWebView*, WebKitPermissionRequest* pedido,
                             gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
-    const tipo_de_permissao tipo = tipo_do_pedido(pedido);
+  const bool concedida = protegido("permission-request", false, [&p, pedido] {
     // A request does not name the frame that asked. The engine itself refuses notification
     // requests of frames from other origins without asking (checked with WebKitGTK 2.50),
     // so what asks is the top-level page: the committed address.
     const auto pagina =
         p.conteudo.endereco_confirmado ? url::parse(*p.conteudo.endereco_confirmado) : std::nullopt;
-    if (decidir(p, tipo, pagina) == decisao_de_permissao::conceder) {
-      webkit_permission_request_allow(pedido);
-      return TRUE;
-    }
-  } catch (...) {
+    return decidir(p, tipo_do_pedido(pedido), pagina) == decisao_de_permissao::conceder;
+  });
+  if (concedida) {
+    webkit_permission_request_allow(pedido);
+  } else {
+    webkit_permission_request_deny(pedido);
   }
-  webkit_permission_request_deny(pedido);
   return TRUE;
 }
 
@@ -109,51 +93,49 @@ gboolean ao_pedir_permissao(WebKitWebView*, WebKitPermissionRequest* pedido,
 gboolean ao_consultar_permissao(WebKitWebView*, WebKitPermissionStateQuery* consulta,
                                 gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  WebKitPermissionState estado = WEBKIT_PERMISSION_STATE_DENIED;
-  try {
+  const bool concedida = protegido("query-permission-state", false, [&p, consulta] {
     WebKitSecurityOrigin* origem = webkit_permission_state_query_get_security_origin(consulta);
     g_autofree char* texto = origem != nullptr ? webkit_security_origin_to_string(origem) : nullptr;
     const auto pagina = texto != nullptr ? url::parse(texto) : std::nullopt;
     const char* nome = webkit_permission_state_query_get_name(consulta);
-    if (decidir(p, tipo_da_consulta(nome != nullptr ? nome : ""), pagina) ==
-        decisao_de_permissao::conceder) {
-      estado = WEBKIT_PERMISSION_STATE_GRANTED;
-    }
-  } catch (...) {
-  }
-  webkit_permission_state_query_finish(consulta, estado);
+    return decidir(p, tipo_da_consulta(nome != nullptr ? nome : ""), pagina) ==
+           decisao_de_permissao::conceder;
+  });
+  webkit_permission_state_query_finish(
+      consulta, concedida ? WEBKIT_PERMISSION_STATE_GRANTED : WEBKIT_PERMISSION_STATE_DENIED);
   return TRUE;
 }
 
+namespace {
+
 void conceder_notificacoes_ao_hub(WebKitWebContext* contexto, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
-    WebKitSecurityOrigin* hub = webkit_security_origin_new_for_uri(p.estado->hub_url.c_str());
-    GList* permitidas = g_list_append(nullptr, hub);
-    webkit_web_context_initialize_notification_permissions(contexto, permitidas, nullptr);
-    g_list_free(permitidas);
-    webkit_security_origin_unref(hub);
-  } catch (...) {
-  }
+  WebKitSecurityOrigin* hub = webkit_security_origin_new_for_uri(p.estado->hub_url.c_str());
+  GList* permitidas = g_list_append(nullptr, hub);
+  webkit_web_context_initialize_notification_permissions(contexto, permitidas, nullptr);
+  g_list_free(permitidas);
+  webkit_security_origin_unref(hub);
 }
 
 std::string id_do_aviso(std::uint64_t id) { return "pagina-" + std::to_string(id); }
 
 void ao_fechar_notificacao(WebKitNotification* notificacao, gpointer dados) noexcept {
-  auto& e = *static_cast<estado_de_permissoes*>(dados);
+  auto& p = *static_cast<programa*>(dados);
   const std::uint64_t id = webkit_notification_get_id(notificacao);
-  g_application_withdraw_notification(G_APPLICATION(e.p->aplicacao), id_do_aviso(id).c_str());
-  if (e.mostradas.erase(id) > 0) {
+  g_application_withdraw_notification(G_APPLICATION(p.aplicacao), id_do_aviso(id).c_str());
+  if (p.permissoes.mostradas.erase(id) > 0) {
     g_signal_handlers_disconnect_by_data(notificacao, dados);
     g_object_unref(notificacao);
   }
 }
 
+}  // namespace
+
 // Only pages granted the permission can show one, and only the hub's origin is.
 gboolean ao_mostrar_notificacao(WebKitWebView*, WebKitNotification* notificacao,
                                 gpointer dados) noexcept {
-  auto& e = *static_cast<estado_de_permissoes*>(dados);
-  try {
+  auto& p = *static_cast<programa*>(dados);
+  protegido("show-notification", [&p, notificacao, dados] {
     const std::uint64_t id = webkit_notification_get_id(notificacao);
     const char* titulo = webkit_notification_get_title(notificacao);
     const char* corpo = webkit_notification_get_body(notificacao);
@@ -164,63 +146,52 @@ gboolean ao_mostrar_notificacao(WebKitWebView*, WebKitNotification* notificacao,
     const std::string acao = std::string{"app."} + acao_de_clique;
     g_notification_set_default_action_and_target(aviso, acao.c_str(), "t",
                                                  static_cast<guint64>(id));
-    g_application_send_notification(G_APPLICATION(e.p->aplicacao), id_do_aviso(id).c_str(), aviso);
+    g_application_send_notification(G_APPLICATION(p.aplicacao), id_do_aviso(id).c_str(), aviso);
     g_object_unref(aviso);
-    if (e.mostradas.emplace(id, notificacao).second) {
+    if (p.permissoes.mostradas.emplace(id, notificacao).second) {
       g_object_ref(notificacao);
-      conectar(notificacao, "closed", &ao_fechar_notificacao, dados);
+      ligar(notificacao, "closed", &ao_fechar_notificacao, dados);
     }
-  } catch (...) {
-  }
+  });
   return TRUE;
 }
 
+namespace {
+
 void ao_clicar_notificacao(GSimpleAction*, GVariant* parametro, gpointer dados) noexcept {
-  auto& e = *static_cast<estado_de_permissoes*>(dados);
-  try {
-    mostrar_janela_principal(*e.p->app);
-    const auto achada = e.mostradas.find(g_variant_get_uint64(parametro));
-    if (achada != e.mostradas.end()) {
+  auto& p = *static_cast<programa*>(dados);
+  protegido("clicar-notificacao", [&p, parametro] {
+    mostrar_janela_principal(*p.app);
+    const auto achada = p.permissoes.mostradas.find(g_variant_get_uint64(parametro));
+    if (achada != p.permissoes.mostradas.end()) {
       // Lets the page run its onclick; an id the page never showed does nothing more.
       webkit_notification_clicked(achada->second);
     }
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace
 
 void ligar_permissoes_do_contexto(programa& p) {
-  conectar(p.contexto, "initialize-notification-permissions", &conceder_notificacoes_ao_hub, &p);
+  ligar(p.contexto, "initialize-notification-permissions", &conceder_notificacoes_ao_hub, &p);
 }
 
 void ligar_permissoes(programa& p) {
-  auto* e = new estado_de_permissoes{};
-  e->p = &p;
-  g_object_set_data_full(G_OBJECT(p.conteudo.visao), chave_do_estado, e,
-                         [](gpointer dados) { delete static_cast<estado_de_permissoes*>(dados); });
   // A web process already running is told now; each new one asks (ligar_permissoes_do_contexto).
   conceder_notificacoes_ao_hub(p.contexto, &p);
-  conectar(p.conteudo.visao, "permission-request", &ao_pedir_permissao, &p);
-  conectar(p.conteudo.visao, "query-permission-state", &ao_consultar_permissao, &p);
-  conectar(p.conteudo.visao, "show-notification", &ao_mostrar_notificacao, e);
   GSimpleAction* acao = g_simple_action_new(acao_de_clique, G_VARIANT_TYPE_UINT64);
-  conectar(acao, "activate", &ao_clicar_notificacao, e);
+  ligar(acao, "activate", &ao_clicar_notificacao, &p);
   g_action_map_add_action(G_ACTION_MAP(p.aplicacao), G_ACTION(acao));
   g_object_unref(acao);
 }
 
 void desligar_permissoes(programa& p) {
-  estado_de_permissoes* e = estado_de(p);
-  if (e == nullptr) {
-    return;
-  }
   g_action_map_remove_action(G_ACTION_MAP(p.aplicacao), acao_de_clique);
   if (p.contexto != nullptr) {
     g_signal_handlers_disconnect_by_data(p.contexto, &p);
   }
-  for (const auto& [id, notificacao] : e->mostradas) {
-    g_signal_handlers_disconnect_by_data(notificacao, e);
+  for (const auto& [id, notificacao] : p.permissoes.mostradas) {
+    g_signal_handlers_disconnect_by_data(notificacao, &p);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "comandos/ponte.h"
 #include "identidade.h"
 #include "plataforma/gtk/paginas_embutidas.h"
+#include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
 
@@ -117,20 +118,19 @@ void transmitir_evento(programa& p, std::string_view evento, std::string_view ca
   }
   const std::string script = "window.__NORVA_PONTE__&&window.__NORVA_PONTE__.__entregar(" +
                              texto_json(std::string{evento}) + "," + std::string{carga_json} + ")";
-  for (const acompanhamento_de_visao* a : {&p.barra, &p.conteudo}) {
-    if (a->visao != nullptr && a->endereco_confirmado &&
-        eh_pagina_embutida(*a->endereco_confirmado)) {
-      executar_em(a->visao, script);
-    }
+  for (const visao v : visoes_que_ouvem_eventos(p.sistema)) {
+    executar_em(acompanhamento(p, v).visao, script);
   }
 }
 
 gboolean ao_receber_mensagem(WebKitUserContentManager* gerente, JSCValue* mensagem,
                              WebKitScriptMessageReply* resposta, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  try {
+  const bool respondida = protegido("script-message", false, [&p, gerente, mensagem, resposta] {
     responder(resposta, mensagem, atender(p, gerente, mensagem));
-  } catch (...) {
+    return true;
+  });
+  if (!respondida) {
     // The promise still settles: nothing else would ever answer it.
     webkit_script_message_reply_return_error_message(resposta, "Erro interno");
   }

@@ -1,17 +1,24 @@
-// What the GTK layer keeps for the life of the process: toolkit objects and the shell's records.
+// What the GTK layer keeps for the life of the process: toolkit objects and the shell's records,
+// one typed record per part, so that no state hangs off a GObject under a string key.
 #pragma once
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "estado.h"
+#include "estado_da_janela.h"
 #include "navegacao/politica.h"
+#include "navegacao/recuperacao.h"
 #include "navegacao/seguimento_de_carga.h"
+#include "navegacao/zoom.h"
 #include "plataforma.h"
 #include "plataforma/gtk/bandeja_sni.h"
 
@@ -24,6 +31,37 @@ struct acompanhamento_de_visao {
   std::optional<std::string> endereco_confirmado;
   // Between Started and Committed the view's uri is the provisional one, not the current.
   bool provisoria = false;
+};
+
+struct download_em_curso {
+  std::string nome;     // as shown to the user
+  std::string caminho;  // empty until a file was created for it
+  bool falhou = false;
+};
+
+// The content view's downloads.
+struct estado_de_downloads {
+  // Each holds a reference until it finishes.
+  std::map<WebKitDownload*, download_em_curso> em_curso;
+  // Only files that this run saved can have their folder opened through the action, which
+  // any program on the session bus can activate.
+  std::set<std::string> concluidos;
+  std::int64_t ultimo_aviso = 0;
+  unsigned numero_de_avisos = 0;
+};
+
+// The hub's notifications on screen, by the engine's id, until the page or the user closes them.
+struct estado_de_permissoes {
+  std::map<std::uint64_t, WebKitNotification*> mostradas;
+};
+
+// The main window's geometry as last seen, and the state file as last read or written.
+struct acompanhamento_de_geometria {
+  std::string caminho;
+  estados_das_janelas estados;
+  std::string texto_no_disco;
+  estado_da_janela atual;
+  guint leitura_pendente = 0;
 };
 
 struct programa {
@@ -44,9 +82,15 @@ struct programa {
   GtkWidget* recipiente = nullptr;
   acompanhamento_de_visao barra;
   acompanhamento_de_visao conteudo;
-  seguimento_de_carga carga;
   std::vector<GtkWindow*> janelas_avulsas;
   bandeja* icone = nullptr;
+
+  seguimento_de_carga carga;
+  recuperacao_das_visoes recuperacao;
+  zoom_por_host zoom;
+  estado_de_downloads downloads;
+  estado_de_permissoes permissoes;
+  acompanhamento_de_geometria geometria;
 
   // The container's last allocation, in logical pixels: the window's inner size.
   GtkAllocation alocacao{0, 0, 0, 0};

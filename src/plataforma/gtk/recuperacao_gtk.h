@@ -5,7 +5,11 @@
 
 namespace norva::gtk {
 
-// Connected with `&p` as data, so the window's own disconnection removes these handlers too.
-void ligar_recuperacao(programa& p);
+// Both views.
+void ao_terminar_processo(WebKitWebView* web, WebKitWebProcessTerminationReason motivo,
+                          gpointer dados) noexcept;
+
+// The title bar finished a load: a reloaded one gets the last context label back.
+void recuperar_rotulo_da_barra(programa& p);
 
 }  // namespace norva::gtk

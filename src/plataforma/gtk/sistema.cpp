@@ -146,7 +146,7 @@ void ligar_aplicacao(programa& p, plataforma& s) {
   s.abrir_no_sistema = [&p](std::string_view endereco) { return abrir_com_o_sistema(p, endereco); };
   s.salvar_estado_da_janela = [&p] {
     if (p.janela != nullptr) {
-      salvar_geometria(p.janela);
+      salvar_geometria(p);
     }
   };
   s.encerrar_laco = [&p](int codigo) {

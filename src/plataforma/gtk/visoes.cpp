@@ -5,6 +5,7 @@
 
 #include "enderecos.h"
 #include "identidade.h"
+#include "plataforma/gtk/esquemas_sem_rede.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "url/url.h"
@@ -47,25 +48,6 @@ WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente, WebKi
   return visao;
 }
 
-// The start page is painted on the CPU: without a GPU, compositing its cards and animations
-// through a software GL driver costs seconds of processor time at start-up and holds the hub's
-// first page back. Hub pages get the engine's GPU compositing as usual.
-void ao_confirmar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
-                                    gpointer) noexcept {
-  if (evento != WEBKIT_LOAD_COMMITTED) {
-    return;
-  }
-  const char* uri = webkit_web_view_get_uri(visao);
-  const auto endereco = url::parse(uri != nullptr ? uri : "");
-  const auto politica = endereco && eh_pagina_interna(*endereco)
-                            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
-  WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
-  if (webkit_settings_get_hardware_acceleration_policy(ajustes) != politica) {
-    webkit_settings_set_hardware_acceleration_policy(ajustes, politica);
-  }
-}
-
 }  // namespace
 
 void criar_contexto_web(programa& p) {
@@ -80,6 +62,22 @@ void criar_contexto_web(programa& p) {
   g_free(cookies);
   p.contexto = webkit_web_context_new_with_website_data_manager(p.dados);
   registrar_paginas_embutidas(p.contexto);
+  registrar_esquemas_sem_rede(p);
+}
+
+// The start page is painted on the CPU: without a GPU, compositing its cards and animations
+// through a software GL driver costs seconds of processor time at start-up and holds the hub's
+// first page back. Hub pages get the engine's GPU compositing as usual.
+void ajustar_aceleracao(WebKitWebView* visao) {
+  const char* uri = webkit_web_view_get_uri(visao);
+  const auto endereco = url::parse(uri != nullptr ? uri : "");
+  const auto politica = endereco && eh_pagina_interna(*endereco)
+                            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
+  if (webkit_settings_get_hardware_acceleration_policy(ajustes) != politica) {
+    webkit_settings_set_hardware_acceleration_policy(ajustes, politica);
+  }
 }
 
 void criar_visoes(programa& p) {
@@ -92,9 +90,10 @@ void criar_visoes(programa& p) {
   webkit_settings_set_user_agent(ajustes, agente.c_str());
   webkit_settings_set_hardware_acceleration_policy(ajustes,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // A window a script opens without a gesture (from a timer, after a fetch) reaches the
+  // new-window hook, as every request does on the Windows runtime; the rules decide it.
+  webkit_settings_set_javascript_can_open_windows_automatically(ajustes, TRUE);
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
-  g_signal_connect(p.conteudo.visao, "load-changed",
-                   reinterpret_cast<GCallback>(&ao_confirmar_carga_do_conteudo), &p);
 
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
   instalar_ponte(p, da_barra);

@@ -5,8 +5,14 @@
 
 namespace norva::gtk {
 
-// The keys are taken on the main window before either view sees them, so they work with
-// the focus in the title bar too.
-void ligar_zoom(programa& p);
+// Ctrl with +, - or 0, taken on the main window before either view sees them, so they work
+// with the focus in the title bar too; false for any other key.
+bool teclar_zoom(programa& p, const GdkEventKey& tecla);
+
+// Ctrl with the wheel over the content view.
+gboolean ao_rolar(GtkWidget* visao, GdkEventScroll* rolagem, gpointer dados) noexcept;
+
+// The engine keeps one level across pages: each committed page gets its host's level.
+void aplicar_zoom_do_host(programa& p);
 
 }  // namespace norva::gtk

@@ -81,11 +81,12 @@ std::optional<int> entregar(GDBusConnection* barramento, const std::string& iden
 }
 
 int abrir_janela(argumentos_protegidos& argumentos) {
+  const std::string erro_ao_iniciar{norva::identidade::erro_ao_iniciar};
   const std::string proprio = caminho_do_proprio_programa();
   auto janela = achar_programa_irmao(proprio, norva::gtk::nome_da_janela,
                                      norva::gtk::pasta_da_janela_a_partir_do_lancador());
   if (!janela) {
-    std::fprintf(stderr, "Erro ao iniciar o aplicativo Norva: %s não encontrado junto de %s\n",
+    std::fprintf(stderr, "%s: %s não encontrado junto de %s\n", erro_ao_iniciar.c_str(),
                  std::string{norva::gtk::nome_da_janela}.c_str(), proprio.c_str());
     return 1;
   }
@@ -96,7 +97,7 @@ int abrir_janela(argumentos_protegidos& argumentos) {
   }
   argv.push_back(nullptr);
   execv(janela->c_str(), argv.data());
-  std::fprintf(stderr, "Erro ao iniciar o aplicativo Norva: %s: %s\n", janela->c_str(),
+  std::fprintf(stderr, "%s: %s: %s\n", erro_ao_iniciar.c_str(), janela->c_str(),
                std::strerror(errno));
   return 1;
 }

@@ -1,0 +1,74 @@
+// Carrying out a recovery: the page each view loads after its process died, and the label a
+// reloaded title bar gets back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../apoio/plataforma_falsa.h"
+#include "navegacao/recuperacao.h"
+
+namespace norva {
+namespace {
+
+using teste::cenario;
+
+instante em(int segundos) { return instante{} + std::chrono::seconds{1000 + segundos}; }
+
+TEST(RecuperacaoDasVisoes, CadaVisaoCarregaSuaPaginaDeRecuperacao) {
+  cenario c;
+  recuperacao_das_visoes r;
+  ao_cair_processo(c.app, r, visao::conteudo, em(0));
+  ao_cair_processo(c.app, r, visao::barra_de_titulo, em(1));
+  ao_cair_processo(c.app, r, visao::conteudo, em(2));
+  ao_cair_processo(c.app, r, visao::conteudo, em(3));
+  EXPECT_EQ(c.falsa.chamadas, (std::vector<std::string>{
+                                  "navegar content norva-app://norva.localhost/index.html",
+                                  "navegar titlebar norva-app://norva.localhost/titlebar.html",
+                                  "navegar content norva-app://norva.localhost/index.html",
+                                  "navegar content norva-app://norva.localhost/index.html?erro=1",
+                              }));
+}
+
+TEST(RecuperacaoDasVisoes, VisaoQueJaNaoExisteNaoCarregaNada) {
+  cenario c;
+  c.falsa.visoes.clear();
+  recuperacao_das_visoes r;
+  ao_cair_processo(c.app, r, visao::barra_de_titulo, em(0));
+  EXPECT_TRUE(c.falsa.chamadas.empty());
+  EXPECT_FALSE(r.barra_recarregando);
+}
+
+TEST(RecuperacaoDasVisoes, BarraRecarregadaRecebeORotuloUmaVez) {
+  struct caso {
+    const char* nome;
+    const char* endereco_do_conteudo;
+    const char* titulo;
+    const char* esperado;
+  };
+  const caso casos[] = {
+      {"rotulo_do_endereco", "https://hub.norva.com.br/hub/equipe", "Equipe & RLS · Norva",
+       "transmitir norva-contexto \"Equipe & RLS · Norva\""},
+      {"rotulo_de_uma_pagina", "https://hub.norva.com.br/hub/equipe", "Relatório · Norva",
+       "transmitir norva-contexto \"Relatório\""},
+      {"sem_pagina_no_conteudo", nullptr, "Norva Hub", "transmitir norva-contexto \"Norva Hub\""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nome);
+    cenario c;
+    if (k.endereco_do_conteudo != nullptr) {
+      c.falsa.enderecos[visao::conteudo] = k.endereco_do_conteudo;
+    }
+    recuperacao_das_visoes r;
+    ao_terminar_carga_da_barra(c.app, r, k.titulo);
+    EXPECT_TRUE(c.falsa.chamadas.empty()) << "a bar that was not reloaded gets nothing";
+    ao_cair_processo(c.app, r, visao::barra_de_titulo, em(0));
+    c.falsa.chamadas.clear();
+    ao_terminar_carga_da_barra(c.app, r, k.titulo);
+    ao_terminar_carga_da_barra(c.app, r, k.titulo);
+    EXPECT_EQ(c.falsa.chamadas, std::vector<std::string>{k.esperado});
+  }
+}
+
+}  // namespace
+}  // namespace norva
