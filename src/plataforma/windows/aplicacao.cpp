@@ -1,4 +1,5 @@
-// The Windows program's start: the hub address, the WebView2 runtime, then the main window.
+// The Windows program's start: the single-instance lock first, then the hub address, the
+// views, set-up in the rules' order, and the event loop until the user quits.
 #include "plataforma/windows/aplicacao.h"
 
 #include <windows.h>
@@ -11,17 +12,25 @@
 #include "estado.h"
 #include "hub_url.h"
 #include "identidade.h"
+#include "inicio.h"
+#include "plataforma/windows/bandeja.h"
+#include "plataforma/windows/geometria.h"
+#include "plataforma/windows/instancia.h"
+#include "plataforma/windows/janela_principal.h"
+#include "plataforma/windows/linha_de_comando.h"
+#include "plataforma/windows/processo.h"
 #include "plataforma/windows/programa.h"
 #include "plataforma/windows/rede.h"
+#include "plataforma/windows/registro.h"
+#include "plataforma/windows/sistema.h"
+#include "plataforma/windows/token.h"
 #include "plataforma/windows/utf16.h"
+#include "plataforma/windows/visoes_falsas.h"
 #include "plataforma/windows/webview2.h"
 
 namespace norva::windows {
 
 namespace {
-
-constexpr wchar_t classe_da_janela[] = L"br.com.norva.app-main";
-constexpr int icone_do_programa = 32512;
 
 void escrever_no_erro_padrao(std::string_view texto) {
   HANDLE erro = ::GetStdHandle(STD_ERROR_HANDLE);
@@ -45,36 +54,75 @@ void escrever_no_erro_padrao(std::string_view texto) {
   std::abort();  // not reached
 }
 
-LRESULT CALLBACK ao_receber_mensagem(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
-  if (mensagem == WM_DESTROY) {
-    ::PostQuitMessage(0);
-    return 0;
+// The test hook's file, read once: see visoes_falsas.h.
+std::optional<std::filesystem::path> registro_das_visoes_de_teste() {
+  wchar_t valor[MAX_PATH + 1] = {};
+  const DWORD tamanho = ::GetEnvironmentVariableW(variavel_das_visoes_de_teste, valor, MAX_PATH);
+  if (tamanho == 0 || tamanho >= MAX_PATH) {
+    return std::nullopt;
   }
-  return ::DefWindowProcW(janela, mensagem, w, l);
+  return std::filesystem::path{std::wstring{valor, tamanho}};
 }
 
-// The main window, still without its views.
-bool criar_janela_principal(HINSTANCE instancia) {
-  WNDCLASSEXW classe{};
-  classe.cbSize = sizeof classe;
-  classe.lpfnWndProc = ao_receber_mensagem;
-  classe.hInstance = instancia;
-  classe.hIcon = ::LoadIconW(instancia, MAKEINTRESOURCEW(icone_do_programa));
-  classe.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  classe.hbrBackground = ::GetSysColorBrush(COLOR_WINDOW);
-  classe.lpszClassName = classe_da_janela;
-  if (::RegisterClassExW(&classe) == 0) {
-    return false;
+// The WebView2 views come with their own implementation; until then the window opens with
+// no views at all.
+visoes_da_janela sem_visoes() {
+  visoes_da_janela s;
+  s.criar = [](HWND, const std::string&, const ouvintes_das_visoes&) { return sucesso(); };
+  s.existe = [](visao) { return false; };
+  s.endereco_atual = [](visao) -> std::optional<std::string> { return std::nullopt; };
+  s.navegar = [](visao, std::string_view) -> feito {
+    return falha{"Webview principal não encontrado"};
+  };
+  s.executar_script = s.navegar;
+  s.entregar_evento = [](visao, std::string_view, std::string_view) {};
+  s.posicionar = [](visao, const RECT&) {};
+  s.limpar_dados_de_navegacao = [](visao) {};
+  s.destruir = [] {};
+  return s;
+}
+
+// Without the test hook, the WebView2 runtime must be there.
+visoes_da_janela escolher_visoes(const std::filesystem::path& pasta_do_programa) {
+  if (const auto registro = registro_das_visoes_de_teste()) {
+    return criar_visoes_falsas(*registro);
   }
-  HWND janela =
-      ::CreateWindowExW(0, classe_da_janela, utf8_para_utf16(identidade::nome_do_produto).c_str(),
-                        WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 1280, 800, nullptr,
-                        nullptr, instancia, nullptr);
-  if (janela == nullptr) {
-    return false;
+  const auto runtime = versao_do_runtime(pasta_do_programa);
+  if (!runtime.ok()) {
+    falhar(identidade::erro_ao_iniciar, runtime.erro().mensagem);
   }
-  ::ShowWindow(janela, SW_SHOWDEFAULT);
-  return true;
+  return sem_visoes();
+}
+
+void preparar(processo& p) {
+  const auto programa = caminho_do_programa();
+  p.caminho_do_programa = programa ? utf16_para_utf8(programa->native()).value_or("") : "";
+  p.estado =
+      std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(programa.value_or(""))));
+  p.visoes = escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{});
+  auto token = gerar_token();
+  if (!token) {
+    falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
+  }
+  p.token = std::move(*token);
+  p.sistema = criar_plataforma(p);
+  p.app.emplace(aplicativo{*p.estado, p.sistema});
+}
+
+void configurar(processo& p) {
+  passos_de_inicio passos;
+  passos.registrar_esquema = [&p] {
+    if (!p.caminho_do_programa.empty()) {
+      registrar_esquema(HKEY_CURRENT_USER, p.caminho_do_programa);
+    }
+  };
+  passos.criar_janela = [&p] { return criar_janela_principal(p); };
+  passos.criar_bandeja = [&p] { return criar_bandeja(p); };
+  if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos_do_processo());
+      !configurado.ok()) {
+    falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
+  }
+  p.configurado = true;
 }
 
 int rodar_laco() {
@@ -86,21 +134,36 @@ int rodar_laco() {
   return static_cast<int>(mensagem.wParam);
 }
 
+// The window state facility saves once more as the program ends; then everything goes.
+void encerrar(processo& p) {
+  salvar_geometria(p);
+  destruir_bandeja(p);
+  destruir_janela_principal(p);
+  destruir_janela_de_passagem(p);
+  if (p.mutex != nullptr) {
+    ::ReleaseMutex(p.mutex);
+    ::CloseHandle(p.mutex);
+    p.mutex = nullptr;
+  }
+}
+
 }  // namespace
 
 int executar() {
-  const auto programa = caminho_do_programa();
-  // The hub address comes first: nothing exists before it is resolved.
-  const EstadoApp estado{resolver_hub_url(fontes_do_sistema(programa.value_or("")))};
-  const auto pasta = programa ? programa->parent_path() : std::filesystem::path{};
-  const auto runtime = versao_do_runtime(pasta);
-  if (!runtime.ok()) {
-    falhar("Erro ao iniciar o aplicativo Norva", runtime.erro().mensagem);
+  processo p;
+  p.instancia = ::GetModuleHandleW(nullptr);
+  // Before anything is resolved: a second start only hands its command line over.
+  if (travar_instancia(p) == partida::segunda) {
+    passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_processo()});
+    return 0;
   }
-  if (!criar_janela_principal(::GetModuleHandleW(nullptr))) {
-    falhar("Erro ao configurar o aplicativo Norva", "não foi possível criar a janela principal.");
-  }
-  return rodar_laco();
+  criar_janela_de_passagem(p);
+  preparar(p);
+  configurar(p);
+  atender_passagens_pendentes(p);
+  const int codigo = rodar_laco();
+  encerrar(p);
+  return codigo;
 }
 
 }  // namespace norva::windows
