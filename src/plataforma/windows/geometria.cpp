@@ -19,6 +19,8 @@ namespace {
 // Far more than a handful of windows' entries; a larger file is not ours.
 constexpr std::size_t limite_do_arquivo = std::size_t{64} * 1024;
 constexpr double dpi_padrao = 96.0;
+constexpr UINT_PTR temporizador_da_leitura = 1;
+constexpr UINT espera_da_leitura_ms = 100;
 
 retangulo_de_tela para_tela(const RECT& r) {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -109,6 +111,16 @@ abertura ler_geometria_salva(processo& p) {
 }
 
 void acompanhar_geometria(processo& p) {
+  if (p.janela != nullptr) {
+    // Each change puts the reading off again.
+    ::SetTimer(p.janela, temporizador_da_leitura, espera_da_leitura_ms, nullptr);
+  }
+}
+
+void ao_assentar_geometria(processo& p) {
+  if (p.janela != nullptr) {
+    ::KillTimer(p.janela, temporizador_da_leitura);
+  }
   if (p.janela == nullptr || ::IsWindowVisible(p.janela) == 0 || ::IsIconic(p.janela) != 0) {
     return;
   }
@@ -126,7 +138,7 @@ void salvar_geometria(processo& p) {
   if (p.janela == nullptr || a.caminho.empty()) {
     return;
   }
-  acompanhar_geometria(p);
+  ao_assentar_geometria(p);
   a.atual.visivel = ::IsWindowVisible(p.janela) != 0;
   a.atual.decorada = false;
   a.estados.insert_or_assign(std::string{rotulo_da_janela_principal}, a.atual);

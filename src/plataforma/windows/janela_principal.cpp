@@ -33,8 +33,9 @@ double escala_de(HWND janela) {
   return dpi != 0 ? dpi / static_cast<double>(USER_DEFAULT_SCREEN_DPI) : 1.0;
 }
 
-// A maximised window reaches past the monitor by its hidden frame: the client area stops at
-// the work area, so that nothing of the views lies off screen.
+// Should a maximised window still reach past the work area (the system adjusts the size for a
+// monitor other than the primary one), the client area stops at it, so that nothing of the
+// views lies off screen.
 void calcular_area_cliente(HWND janela, NCCALCSIZE_PARAMS& medidas) {
   if (::IsZoomed(janela) == 0) {
     return;
@@ -50,9 +51,20 @@ void calcular_area_cliente(HWND janela, NCCALCSIZE_PARAMS& medidas) {
   }
 }
 
+// The least size, and a maximised window exactly on its monitor's work area: the system's own
+// place would reach past it by the frame that this window does not draw.
 void limitar_tamanho(HWND janela, MINMAXINFO& limites) {
   const retangulo_de_tela minimo = tamanho_minimo(escala_de(janela));
   limites.ptMinTrackSize = POINT{minimo.largura, minimo.altura};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = ::MonitorFromWindow(janela, MONITOR_DEFAULTTONEAREST);
+  if (monitor != nullptr && ::GetMonitorInfoW(monitor, &info) != 0) {
+    limites.ptMaxPosition =
+        POINT{info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
+    limites.ptMaxSize =
+        POINT{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
+  }
 }
 
 void ao_mudar_tamanho(processo& p) {
@@ -115,6 +127,9 @@ LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) 
       acompanhar_geometria(p);
       return resultado;
     }
+    case WM_TIMER:
+      ao_assentar_geometria(p);
+      return 0;
     case WM_CLOSE:
       return ao_pedir_para_fechar(p, janela);
     case WM_ENDSESSION:

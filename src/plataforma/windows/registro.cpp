@@ -10,20 +10,21 @@ namespace norva::windows {
 
 namespace {
 
-// A string value as it is now; nothing when it is missing, too long or of another type.
+// A string value as it is now; nothing when it is missing, too long or of another type (an
+// expandable string too, which the table never writes).
 std::optional<std::wstring> ler_texto(HKEY raiz, const std::wstring& chave,
                                       const std::wstring& nome) {
   const wchar_t* valor = nome.empty() ? nullptr : nome.c_str();
   DWORD bytes = 0;
-  if (::RegGetValueW(raiz, chave.c_str(), valor, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) !=
-          ERROR_SUCCESS ||
+  if (::RegGetValueW(raiz, chave.c_str(), valor, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, nullptr,
+                     &bytes) != ERROR_SUCCESS ||
       bytes > 64 * 1024) {
     return std::nullopt;
   }
   std::wstring texto(bytes / sizeof(wchar_t) + 1, L'\0');
   bytes = static_cast<DWORD>(texto.size() * sizeof(wchar_t));
-  if (::RegGetValueW(raiz, chave.c_str(), valor, RRF_RT_REG_SZ, nullptr, texto.data(), &bytes) !=
-      ERROR_SUCCESS) {
+  if (::RegGetValueW(raiz, chave.c_str(), valor, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr,
+                     texto.data(), &bytes) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   // The size counts the terminating NUL that RegGetValueW guarantees.
