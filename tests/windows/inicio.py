@@ -3,11 +3,13 @@
 
 Without a WebView2 runtime (Wine has none) the program reports the start-up failure in a
 message box and ends by a fail-fast termination; without the loader beside it, the same with
-the loader named; with a loader that finds a runtime, its main window opens and closes.
+the loader named; with a loader that finds a runtime, its main window opens, closes to the
+tray and the program quits on request.
 
 Runs inside the desktop that scripts/testar-windows prepares (DISPLAY, WINEPREFIX, a running
-wineserver). Paths come from CTest: NORVA_EXE, NORVA_SONDA, NORVA_CARREGADOR_DO_SDK,
-NORVA_CARREGADOR_FALSO, NORVA_EMULADOR; screenshots go to NORVA_ARTEFATOS.
+wineserver). Paths come from CTest: NORVA_EXE, NORVA_SONDA, NORVA_CONTROLE,
+NORVA_CARREGADOR_DO_SDK, NORVA_CARREGADOR_FALSO, NORVA_EMULADOR; screenshots go to
+NORVA_ARTEFATOS.
 """
 import os
 import shutil
@@ -120,13 +122,17 @@ class Inicio(unittest.TestCase):
             "ProductVersion=0.1.0",
         ])
 
-    def test_com_runtime_abre_a_janela_principal_e_fecha_com_zero(self):
+    def test_com_runtime_abre_a_janela_principal_e_sai_com_zero(self):
         processo = self.iniciar(self.instalar("com_runtime", "NORVA_CARREGADOR_FALSO"))
         self.assertEqual(self.sonda("janela", CLASSE_DA_JANELA, "30"), (0, "Norva"))
         janela = esperar(lambda: janela_x("Norva"), 30)
         self.assertIsNotNone(janela)
         self.fotografar("inicio_com_runtime")
+        # Closing hides it to the tray; the quit request ends it.
         subprocess.run(["wmctrl", "-i", "-c", janela], check=True)
+        self.assertTrue(esperar(lambda: janela_x("Norva") is None, 30))
+        self.assertIsNone(processo.poll())
+        subprocess.run([self.emulador, caminho("NORVA_CONTROLE"), "sair"], check=True, timeout=60)
         self.assertEqual(processo.wait(timeout=30), 0)
 
 
