@@ -3,13 +3,14 @@
 
 A second start hands its command line to the running instance and ends with 0 before it
 shows anything; every start writes the per-user `norva:` registration where it differs; the
-hand-over window's WM_CLOSE (the installer's request) ends the program as the tray's Sair.
+hand-over window's WM_CLOSE (the installer's request), or a close of all its windows, ends the
+program as the tray's Sair does.
 """
 import subprocess
 import sys
 import unittest
 
-from norva_no_wine import CasoNoWine, janela, esperar, wine, controle
+from norva_no_wine import CasoNoWine, controle, esperar, janela, ler_estado, wine
 
 CHAVE = r"HKCU\Software\Classes\norva"
 
@@ -83,12 +84,20 @@ class Instancia(CasoNoWine):
         self.assertEqual(consultar_registro(), esperados(outro))
         self.assertEqual(self.sair(processo), 0)
 
-    def test_pedido_de_sair_do_instalador_termina_com_zero(self):
-        processo = self.iniciar_e_esperar()
-        codigo, _ = controle("sair")
-        self.assertEqual(codigo, 0)
-        self.assertEqual(processo.wait(timeout=30), 0)
-        self.assertIsNone(janela())
+    def test_pedido_de_sair_de_fora_termina_com_zero(self):
+        casos = [
+            # The installer's request: WM_CLOSE to the hand-over window.
+            ("janela_de_passagem", lambda: controle("sair")[0]),
+            # A close to every top-level window of the program.
+            ("taskkill", lambda: wine("taskkill", "/im", "norva.exe").returncode),
+        ]
+        for nome, pedir in casos:
+            with self.subTest(nome):
+                processo = self.iniciar_e_esperar()
+                self.assertEqual(pedir(), 0)
+                self.assertEqual(processo.wait(timeout=30), 0)
+                self.assertIsNone(janela())
+                self.assertFalse(ler_estado()["main"]["maximized"])
 
 
 if __name__ == "__main__":

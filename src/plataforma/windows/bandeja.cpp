@@ -101,6 +101,11 @@ LRESULT tratar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
       adicionar_icone(*p);
       return 0;
     }
+    // A close sent to every window of the program (taskkill without /f) must not take the
+    // icon's window: the hand-over window's close quits the program as a whole.
+    if (mensagem == WM_CLOSE) {
+      return 0;
+    }
   }
   return ::DefWindowProcW(janela, mensagem, w, l);
 }
