@@ -75,6 +75,7 @@ visoes_da_janela sem_visoes() {
     return falha{"Webview principal não encontrado"};
   };
   s.executar_script = s.navegar;
+  s.executar_script_isolado = s.navegar;
   s.entregar_evento = [](visao, std::string_view, std::string_view) {};
   s.posicionar = [](visao, const RECT&) {};
   s.limpar_dados_de_navegacao = [](visao) {};
@@ -118,7 +119,7 @@ void configurar(processo& p) {
   };
   passos.criar_janela = [&p] { return criar_janela_principal(p); };
   passos.criar_bandeja = [&p] { return criar_bandeja(p); };
-  if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos_do_processo());
+  if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos_do_programa());
       !configurado.ok()) {
     falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }
@@ -154,7 +155,7 @@ int executar() {
   p.instancia = ::GetModuleHandleW(nullptr);
   // Before anything is resolved: a second start only hands its command line over.
   if (travar_instancia(p) == partida::segunda) {
-    passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_processo()});
+    passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
     return 0;
   }
   criar_janela_de_passagem(p);

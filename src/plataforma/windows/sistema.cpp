@@ -36,6 +36,9 @@ void ligar_visoes(processo& p, plataforma& s) {
   s.executar_script = [&p](visao v, std::string_view script) {
     return p.visoes.executar_script(v, script);
   };
+  s.executar_script_isolado = [&p](visao v, std::string_view script) {
+    return p.visoes.executar_script_isolado(v, script);
+  };
   s.mover_visao = [&p](visao v, double x, double y) {
     lugar_da_visao(p, v).x = x;
     lugar_da_visao(p, v).y = y;

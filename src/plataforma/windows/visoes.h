@@ -33,6 +33,8 @@ struct visoes_da_janela {
   std::function<feito(visao, std::string_view endereco)> navegar;
   // Fire and forget.
   std::function<feito(visao, std::string_view script)> executar_script;
+  // The same, in a script world of its own, where the page's scripts cannot reach.
+  std::function<feito(visao, std::string_view script)> executar_script_isolado;
   // A bridge event for the view's page; JSON payload.
   std::function<void(visao, std::string_view evento, std::string_view carga_json)> entregar_evento;
   // In physical pixels of the main window's client area.

@@ -157,6 +157,13 @@ void ligar(const std::shared_ptr<estado_falso>& e, visoes_da_janela& s) {
     registrar(*e, v, "script", script);
     return sucesso();
   };
+  s.executar_script_isolado = [e](visao v, std::string_view script) -> feito {
+    if (e->de(v).janela == nullptr) {
+      return falha{"Webview principal não encontrado"};
+    }
+    registrar(*e, v, "script-isolado", script);
+    return sucesso();
+  };
   s.entregar_evento = [e](visao v, std::string_view evento, std::string_view carga) {
     registrar(*e, v, "evento", std::string{evento} + " " + std::string{carga});
   };

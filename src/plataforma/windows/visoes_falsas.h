@@ -24,6 +24,7 @@ inline constexpr std::uintptr_t etiqueta_de_chamada_de_teste = 1;
 
 // Lines of the record:
 //   <label> navegar <address>          <label> script <script on one line>
+//   <label> script-isolado <script on one line>
 //   <label> evento <name> <payload>    <label> posicionar <left> <top> <width> <height>
 //   <label> limpar                      <label> ponte <call>
 //   <label> resposta <JSON>             <label> erro <text>
