@@ -4,20 +4,24 @@
 Wine has no taskbar here: its "Wine System Tray" window holds the icon, which xdotool clicks
 as a person would. Closing hides the window and a left click brings it back; a right click
 opens the menu without showing it; "Abrir Norva" shows it; "Sair" ends with 0 and the next
-start opens with the geometry of the moment it quit; the icon comes back when the taskbar
-says it was made again. What Wine cannot show: NIN_SELECT (Wine sends the button's release
+start opens with the geometry of the moment it quit; "Abrir no navegador" hands the hub's
+address to the system's browser; the icon comes back when the taskbar says it was made again. What Wine cannot show: NIN_SELECT (Wine sends the button's release
 only), the notification area of a real taskbar and Explorer's own restart.
 """
+import os
 import subprocess
 import sys
 import unittest
 
-from norva_no_wine import (CasoNoWine, apagar_estado, controle, esperar, fotografar, icone_da_bandeja, janela,
-                           ler_estado, ponte, xdotool)
+from norva_no_wine import (CasoNoWine, apagar_estado, caminho, controle, esperar, fotografar,
+                           icone_da_bandeja, janela, ler_estado, para_windows, ponte, wine,
+                           xdotool)
 
-# The menu's keys: the first item from the top, the last from the bottom.
+# The menu's keys: the first item from the top, the second, the last from the bottom.
 ABRIR = ("baixo", "enter")
+NAVEGADOR = ("baixo", "baixo", "enter")
 SAIR = ("cima", "enter")
+NAVEGADOR_DO_WINE = r"HKLM\Software\Classes\http\shell\open\command"
 
 
 def clicar_no_icone(botao):
@@ -64,6 +68,26 @@ class Bandeja(CasoNoWine):
         self.assertTrue(escolher_no_menu(*ABRIR))
         self.assertTrue(esperar(lambda: janela()["visivel"] == 1, 10))
         self.assertEqual(janela()["primeiro_plano"], 1)
+
+    def test_abrir_no_navegador_abre_o_hub_pelo_sistema(self):
+        # The browser that the system opens http addresses with, replaced by one that notes
+        # what it was given; Wine keeps the system's handlers under HKLM only.
+        anotado = os.path.join(self.pasta, "navegador.txt")
+        original = wine("reg", "query", NAVEGADOR_DO_WINE, "/ve").stdout.decode()
+        self.assertIn("winebrowser", original)
+        comando = (f'"{para_windows(caminho("NORVA_CONTROLE"))}" anotar '
+                   f'"{para_windows(anotado)}" "%1"')
+        wine("reg", "add", NAVEGADOR_DO_WINE, "/ve", "/d", comando, "/f")
+        self.addCleanup(wine, "reg", "add", NAVEGADOR_DO_WINE, "/ve", "/d",
+                        r'"C:\windows\system32\winebrowser.exe" "%1"', "/f")
+        self.iniciar_e_esperar()
+        clicar_no_icone(3)
+        self.assertTrue(escolher_no_menu(*NAVEGADOR))
+        # The start page is on screen: the hub's own address goes to the browser.
+        self.assertTrue(esperar(lambda: os.path.exists(anotado), 20), "nada foi aberto")
+        with open(anotado, encoding="utf-8") as arquivo:
+            self.assertEqual(arquivo.read().splitlines(), ["http://127.0.0.1:8796"])
+        self.assertEqual(janela()["visivel"], 1)
 
     def test_sair_termina_com_zero_e_a_proxima_partida_tem_a_mesma_geometria(self):
         casos = [

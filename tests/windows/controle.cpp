@@ -15,6 +15,8 @@
 //                                       "classe x y largura altura"
 //   norva_controle bandeja-apagar       removes the program's icon, as Explorer's end does
 //   norva_controle barra-refeita        the taskbar's TaskbarCreated broadcast
+//   norva_controle anotar ARQUIVO ARG…  appends the arguments to the file, one line each: the
+//                                       handler that a test registers in place of a browser
 //
 // Output is UTF-8 with LF line ends. Exit status 1 when the thing asked about is not there.
 #include <windows.h>
@@ -205,6 +207,21 @@ int barra_refeita() {
              : 1;
 }
 
+int anotar(const wchar_t* arquivo, int argc, wchar_t** argumentos) {
+  HANDLE h = ::CreateFileW(arquivo, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    return 1;
+  }
+  for (int i = 0; i < argc; ++i) {
+    const std::string linha = utf16_para_utf8(argumentos[i]).value_or("?") + "\n";
+    DWORD escritos = 0;
+    ::WriteFile(h, linha.data(), static_cast<DWORD>(linha.size()), &escritos, nullptr);
+  }
+  ::CloseHandle(h);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -217,8 +234,10 @@ int wmain(int argc, wchar_t** argv) {
   if (ordem == L"bandeja" && argc == 2) return bandeja();
   if (ordem == L"bandeja-apagar" && argc == 2) return apagar_icone();
   if (ordem == L"barra-refeita" && argc == 2) return barra_refeita();
+  if (ordem == L"anotar" && argc >= 3) return anotar(argv[2], argc - 3, argv + 3);
   escrever(
       "uso: norva_controle janela SEGUNDOS | visoes | ponte ROTULO JSON | sair | "
-      "menu SEGUNDOS [TECLA…] | bandeja | bandeja-apagar | barra-refeita\n");
+      "menu SEGUNDOS [TECLA…] | bandeja | bandeja-apagar | barra-refeita | anotar ARQUIVO "
+      "ARG…\n");
   return 64;
 }
