@@ -33,11 +33,21 @@ set(NORVA_INSTALADOR_EXE ${PROJECT_BINARY_DIR}/norva-${PROJECT_VERSION}-setup.ex
 set(norva_programa_enviado ${norva_pasta_do_instalador}/norva.exe)
 add_custom_command(OUTPUT ${norva_programa_enviado}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${norva_pasta_do_instalador}
-  COMMAND ${CMAKE_STRIP} --strip-debug -o ${norva_programa_enviado} $<TARGET_FILE:norva_exe>
+  COMMAND ${CMAKE_STRIP} -o ${norva_programa_enviado} $<TARGET_FILE:norva_exe>
   DEPENDS norva_exe VERBATIM)
 # Ours names the program's own terms and the third parties' licences beside it.
 set(norva_licenca ${norva_pasta_do_instalador}/LICENCA.txt)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/licenca.txt.in ${norva_licenca} @ONLY)
+
+# The side picture of the first and last pages: the brand tile, as the Windows icon draws it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(norva_imagem_lateral ${norva_pasta_do_instalador}/assistente.bmp)
+add_custom_command(OUTPUT ${norva_imagem_lateral}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${norva_pasta_do_instalador}
+  COMMAND ${RSVG_CONVERT} -w 96 -h 96 -o ${norva_pasta_do_instalador}/marca-96.png ${norva_marca}
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/imagem_do_assistente.py
+          ${norva_pasta_do_instalador}/marca-96.png ${norva_imagem_lateral}
+  DEPENDS ${norva_marca} ${CMAKE_CURRENT_LIST_DIR}/imagem_do_assistente.py VERBATIM)
 
 set(norva_definicoes ${norva_pasta_do_instalador}/definicoes.nsh)
 file(GENERATE OUTPUT ${norva_definicoes} CONTENT
@@ -53,6 +63,7 @@ file(GENERATE OUTPUT ${norva_definicoes} CONTENT
 !define NORVA_PROGRAMA \"${norva_programa_enviado}\"
 !define NORVA_CARREGADOR \"${norva_webview2_carregador}\"
 !define NORVA_ICONE \"${PROJECT_BINARY_DIR}/icons/icon.ico\"
+!define NORVA_IMAGEM_LATERAL \"${norva_imagem_lateral}\"
 !define NORVA_LICENCA \"${norva_licenca}\"
 !define NORVA_LICENCA_ARCHIVO \"${PROJECT_SOURCE_DIR}/pages/assets/fontes/OFL-archivo.txt\"
 !define NORVA_LICENCA_IBM_PLEX_MONO \"${PROJECT_SOURCE_DIR}/pages/assets/fontes/OFL-ibm-plex-mono.txt\"
@@ -66,6 +77,7 @@ add_custom_command(OUTPUT ${NORVA_INSTALADOR_EXE}
   COMMAND ${NORVA_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DNORVA_DEFINICOES=${norva_definicoes}
           ${norva_script}
   DEPENDS ${norva_script} ${norva_definicoes} ${norva_programa_enviado} ${norva_licenca}
+          ${norva_imagem_lateral}
           ${PROJECT_BINARY_DIR}/icons/icon.ico ${norva_webview2_carregador}
           ${NORVA_WEBVIEW2_SDK}/LICENSE.txt ${NORVA_WEBVIEW2_SDK}/NOTICE.txt
           ${PROJECT_SOURCE_DIR}/pages/assets/fontes/OFL-archivo.txt

@@ -58,30 +58,33 @@ ShowUninstDetails nevershow
 VIProductVersion "${NORVA_VERSAO_NUMEROS}"
 VIFileVersion "${NORVA_VERSAO_NUMEROS}"
 VIAddVersionKey /LANG=0 "CompanyName" "${NORVA_EMPRESA}"
-VIAddVersionKey /LANG=0 "FileDescription" "Instalação do ${NORVA_NOME}"
+VIAddVersionKey /LANG=0 "FileDescription" "Instalação e remoção do ${NORVA_NOME}"
 VIAddVersionKey /LANG=0 "FileVersion" "${NORVA_VERSAO}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${NORVA_DIREITOS}"
 VIAddVersionKey /LANG=0 "ProductName" "${NORVA_NOME}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${NORVA_VERSAO}"
 
-Var aviso_do_runtime
+Var aviso_inicial
+Var aviso_final
 Var runtime_presente
 Var caixa_dos_dados
 Var remover_dados
 
 !define MUI_ICON "${NORVA_ICONE}"
 !define MUI_UNICON "${NORVA_ICONE}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${NORVA_IMAGEM_LATERAL}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${NORVA_IMAGEM_LATERAL}"
 
 !define MUI_WELCOMEPAGE_TITLE "Instalação do ${NORVA_NOME} ${NORVA_VERSAO}"
-!define MUI_WELCOMEPAGE_TEXT "Este assistente instala o ${NORVA_NOME} para você, nesta conta do Windows, sem pedir permissão de administrador.$\r$\n$\r$\nSe o ${NORVA_NOME} estiver aberto, feche-o antes de continuar: suas configurações e sua sessão no Norva Hub são mantidas.$aviso_do_runtime$\r$\n$\r$\n$_CLICK"
+!define MUI_WELCOMEPAGE_TEXT "Este assistente instala o ${NORVA_NOME} para você, nesta conta do Windows, sem pedir permissão de administrador.$\r$\n$\r$\nSe o ${NORVA_NOME} estiver aberto, feche-o antes de continuar: suas configurações e sua sessão no Norva Hub são mantidas.$aviso_inicial$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${NORVA_LICENCA}"
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "O ${NORVA_NOME} foi instalado"
-!define MUI_FINISHPAGE_TEXT "O ${NORVA_NOME} está no menu Iniciar.$aviso_do_runtime"
+!define MUI_FINISHPAGE_TEXT "O ${NORVA_NOME} está no menu Iniciar.$aviso_final"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\norva.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Abrir o ${NORVA_NOME} agora"
-!define MUI_FINISHPAGE_LINK "Baixar o Microsoft Edge WebView2 Runtime (página da Microsoft)"
+!define MUI_FINISHPAGE_LINK "Baixar o WebView2 Runtime da Microsoft"
 !define MUI_FINISHPAGE_LINK_LOCATION "${PAGINA_DO_RUNTIME}"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW mostrar_a_pagina_final
 !insertmacro MUI_PAGE_FINISH
@@ -119,8 +122,9 @@ Function ${prefixo}norva_em_execucao
       StrCpy $1 0
     ${EndIf}
   ${EndIf}
-  Pop $0
   Exch $1
+  Exch
+  Pop $0
 FunctionEnd
 
 ; Returns once no Norva runs. There is no request to quit that the program answers, so the
@@ -178,7 +182,8 @@ FunctionEnd
 Function .onInit
   Call procurar_o_runtime
   ${If} $runtime_presente = 0
-    StrCpy $aviso_do_runtime "$\r$\n$\r$\nO ${NORVA_NOME} precisa do Microsoft Edge WebView2 Runtime, que não foi encontrado neste computador. O instalador não o baixa: instale-o pela página da Microsoft (${PAGINA_DO_RUNTIME}), que a última página do assistente abre para você."
+    StrCpy $aviso_inicial "$\r$\n$\r$\nO ${NORVA_NOME} precisa do Microsoft Edge WebView2 Runtime, que não foi encontrado neste computador. O instalador não o baixa: ao final, ele indica a página da Microsoft de onde baixá-lo."
+    StrCpy $aviso_final "$\r$\n$\r$\nPara abri-lo, falta o Microsoft Edge WebView2 Runtime, que não foi encontrado neste computador. Baixe-o e instale-o pela página da Microsoft, no endereço abaixo."
   ${EndIf}
   ${IfNot} ${Silent}
     Call esperar_o_norva_fechar
