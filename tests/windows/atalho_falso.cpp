@@ -18,9 +18,8 @@ std::string para_utf8(std::wstring_view texto) {
   if (texto.empty()) {
     return {};
   }
-  const int tamanho = ::WideCharToMultiByte(CP_UTF8, 0, texto.data(),
-                                            static_cast<int>(texto.size()), nullptr, 0, nullptr,
-                                            nullptr);
+  const int tamanho = ::WideCharToMultiByte(
+      CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0, nullptr, nullptr);
   std::string saida(static_cast<std::size_t>(tamanho), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), saida.data(),
                         tamanho, nullptr, nullptr);
@@ -83,9 +82,7 @@ class atalho_falso final : public IShellLinkW, public IPersistFile, public IProp
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE GetIDList(PIDLIST_ABSOLUTE*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetIDList(PCIDLIST_ABSOLUTE) override {
-    return registrar("SetIDList");
-  }
+  HRESULT STDMETHODCALLTYPE SetIDList(PCIDLIST_ABSOLUTE) override { return registrar("SetIDList"); }
   HRESULT STDMETHODCALLTYPE GetDescription(LPWSTR, int) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetDescription(LPCWSTR texto) override {
     return registrar("SetDescription " + texto_ou_nulo(texto));
@@ -181,8 +178,7 @@ class fabrica final : public IClassFactory {
   // One static factory for the life of the process.
   ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* externo, REFIID iid,
-                                           void** objeto) override {
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* externo, REFIID iid, void** objeto) override {
     *objeto = nullptr;
     if (externo != nullptr) {
       return CLASS_E_NOAGGREGATION;
@@ -199,9 +195,8 @@ fabrica a_fabrica;
 
 }  // namespace
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classe,
-                                                                           REFIID iid,
-                                                                           void** objeto) {
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+    DllGetClassObject(REFCLSID classe, REFIID iid, void** objeto) {
   if (classe != CLSID_ShellLink) {
     *objeto = nullptr;
     return CLASS_E_CLASSNOTAVAILABLE;

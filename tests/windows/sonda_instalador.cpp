@@ -35,8 +35,7 @@ void escrever(std::string_view texto) {
 }
 
 void escrever_campo(std::wstring_view nome, std::wstring_view valor) {
-  escrever(utf16_para_utf8(nome).value_or("?") + "=" + utf16_para_utf8(valor).value_or("?") +
-           "\n");
+  escrever(utf16_para_utf8(nome).value_or("?") + "=" + utf16_para_utf8(valor).value_or("?") + "\n");
 }
 
 int pastas() {
@@ -61,8 +60,8 @@ int pastas() {
 
 int atalho(const wchar_t* arquivo) {
   IShellLinkW* link = nullptr;
-  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IShellLinkW, reinterpret_cast<void**>(&link)))) {
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link)))) {
     return 1;
   }
   IPersistFile* persistencia = nullptr;
@@ -139,7 +138,6 @@ int wmain(int argc, wchar_t** argv) {
   if (ordem == L"instancia" && argc == 2) {
     return instancia();
   }
-  escrever(
-      "uso: norva_sonda_instalador pastas | atalho ARQUIVO | esquema PROGRAMA | instancia\n");
+  escrever("uso: norva_sonda_instalador pastas | atalho ARQUIVO | esquema PROGRAMA | instancia\n");
   return 64;
 }
