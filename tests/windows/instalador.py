@@ -72,10 +72,10 @@ def janela_x(titulo, fim="$"):
     return achadas[0] if achadas else None
 
 
-def encerrar_janelas(titulo):
-    """Ends the processes of the windows with that title: an uninstaller runs as a copy of
-    itself that the test did not start, and a failed test must not leave it for the next."""
-    achadas = subprocess.run(["xdotool", "search", "--name", f"^{titulo}"],
+def encerrar_janelas(padrao):
+    """Ends the processes of the windows whose title matches: an uninstaller runs as a copy
+    of itself that the test did not start, and a failed test must not leave one for the next."""
+    achadas = subprocess.run(["xdotool", "search", "--name", padrao],
                              capture_output=True, text=True).stdout.split()
     for janela in achadas:
         pid = subprocess.run(["xdotool", "getwindowpid", janela], capture_output=True,
@@ -159,8 +159,8 @@ class Instalador(unittest.TestCase):
         self.addCleanup(self.limpar)
 
     def limpar(self):
-        for titulo in (TITULO_DO_INSTALADOR, TITULO_DO_DESINSTALADOR):
-            encerrar_janelas(titulo)
+        for padrao in (f"^{TITULO_DO_INSTALADOR}", f"^{TITULO_DO_DESINSTALADOR}", "^Norva$"):
+            encerrar_janelas(padrao)
         for chave in (CHAVE_DE_DESINSTALACAO, CHAVE_DO_ESQUEMA, RUNTIME_POR_MAQUINA,
                       RUNTIME_POR_USUARIO):
             self.rodar_no_windows("reg", "delete", chave, "/f", codigo=None)
@@ -386,17 +386,22 @@ class Instalador(unittest.TestCase):
         return fechar
 
     def test_primeira_pagina_avisa_quando_falta_o_runtime(self):
+        versao = "138.0.3351.48"
         casos = [
-            ("sem runtime", None, None, True),
-            ("por máquina", RUNTIME_POR_MAQUINA, "138.0.3351.48", False),
-            ("por usuário", RUNTIME_POR_USUARIO, "138.0.3351.48", False),
-            ("versão zero", RUNTIME_POR_MAQUINA, "0.0.0.0", True),
-            ("versão vazia", RUNTIME_POR_USUARIO, "", True),
+            ("sem runtime", [], True),
+            ("por máquina", [(RUNTIME_POR_MAQUINA, versao)], False),
+            ("por usuário", [(RUNTIME_POR_USUARIO, versao)], False),
+            ("zero por máquina", [(RUNTIME_POR_MAQUINA, "0.0.0.0")], True),
+            ("zero por usuário", [(RUNTIME_POR_USUARIO, "0.0.0.0")], True),
+            ("vazia por usuário", [(RUNTIME_POR_USUARIO, "")], True),
+            ("zero por máquina, um por usuário",
+             [(RUNTIME_POR_MAQUINA, "0.0.0.0"), (RUNTIME_POR_USUARIO, versao)], False),
         ]
-        for nome, chave, versao, avisa in casos:
+        for nome, valores, avisa in casos:
             with self.subTest(nome):
-                if chave:
-                    self.rodar_no_windows("reg", "add", chave, "/v", "pv", "/d", versao, "/f")
+                self.limpar()
+                for chave, pv in valores:
+                    self.rodar_no_windows("reg", "add", chave, "/v", "pv", "/d", pv, "/f")
                 processo = subprocess.Popen([self.emulador, self.instalador],
                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
@@ -411,8 +416,6 @@ class Instalador(unittest.TestCase):
                     self.fotografar("instalador_primeira_pagina")
                 teclar(janela, "Escape")
                 self.assertEqual(processo.wait(timeout=30), 1)
-                if chave:
-                    self.rodar_no_windows("reg", "delete", chave, "/f")
 
     def fotografar(self, nome):
         subprocess.run(["import", "-window", "root", os.path.join(self.artefatos, f"{nome}.png")],
