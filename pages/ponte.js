@@ -1,19 +1,86 @@
-// Bridge object of the embedded pages: sends commands and window operations to the shell
-// through the script message handler and hands the shell's events to the page's listeners.
+// Bridge object of the embedded pages: sends commands and window operations to the shell and
+// hands the shell's events to the page's listeners. Only `transporte` below knows how a message
+// travels; the rest is the same on every platform.
 (() => {
   "use strict";
 
-  // Replaced by the program with the token of this run before the script is injected.
-  const token = "__NORVA_TOKEN__";
+  // Longest call, in UTF-16 code units of its JSON, that is sent; the other half has the same.
+  const LIMITE = 65536;
+  const GRANDE_DEMAIS = "Chamada da ponte grande demais.";
 
-  const manipuladores = window.webkit && window.webkit.messageHandlers;
-  const manipulador = manipuladores && manipuladores.norva;
-  if (!manipulador || typeof manipulador.postMessage !== "function") {
-    return;
-  }
-  // Captured now, so that nothing a page does later can stand in for the handler.
-  const postar = manipulador.postMessage;
-  const aplicar = Reflect.apply;
+  // WebKitGTK: the half that holds the token and the message handler lives in a script world of
+  // its own (ponte-isolada.js); the two halves exchange JSON strings in DOM events of the window.
+  // `iniciar(aoFicarPronta)` calls back once that half is there, which may be before or after
+  // this script ran; `enviar(texto)` sends one call and gives a promise of its reply.
+  const transporte = (() => {
+    const EVENTOS = {
+      ola: "norva-ponte:ola",
+      pronta: "norva-ponte:pronta",
+      pedido: "norva-ponte:pedido",
+      resposta: "norva-ponte:resposta",
+      evento: "norva-ponte:evento",
+    };
+    const pendentes = new Map();
+    let proximo = 1;
+
+    function aoResponder(evento) {
+      let dados;
+      try {
+        dados = JSON.parse(evento.detail);
+      } catch {
+        return;
+      }
+      const pendente = dados && pendentes.get(dados.id);
+      if (!pendente) {
+        return;
+      }
+      pendentes.delete(dados.id);
+      if (dados.ok) {
+        pendente.resolver(dados.valor);
+      } else {
+        pendente.rejeitar(typeof dados.erro === "string" ? dados.erro : String(dados.erro));
+      }
+    }
+
+    function iniciar(aoFicarPronta, aoReceberEvento) {
+      let pronta = false;
+      const ficarPronta = () => {
+        if (pronta) {
+          return;
+        }
+        pronta = true;
+        window.addEventListener(EVENTOS.resposta, aoResponder);
+        window.addEventListener(EVENTOS.evento, (evento) => {
+          try {
+            const { evento: nome, carga } = JSON.parse(evento.detail);
+            aoReceberEvento(nome, carga);
+          } catch {
+            // Not an event of the shell's.
+          }
+        });
+        aoFicarPronta();
+      };
+      // The other half cancels this event when it is already there.
+      if (!window.dispatchEvent(new CustomEvent(EVENTOS.ola, { cancelable: true }))) {
+        ficarPronta();
+      } else {
+        window.addEventListener(EVENTOS.pronta, ficarPronta, { once: true });
+      }
+    }
+
+    function enviar(texto) {
+      return new Promise((resolver, rejeitar) => {
+        const id = proximo++;
+        pendentes.set(id, { resolver, rejeitar });
+        window.dispatchEvent(
+          new CustomEvent(EVENTOS.pedido, { detail: `{"id":${id},"chamada":${texto}}` }),
+        );
+      });
+    }
+
+    return { iniciar, enviar };
+  })();
+
   const ouvintes = new Map();
 
   function textoDoErro(erro) {
@@ -23,19 +90,30 @@
     return typeof erro === "string" ? erro : String(erro);
   }
 
-  function enviar(mensagem) {
+  // JSON would drop a function or a symbol without a word: the call would not be the one made.
+  function recusarOQueNaoSeEscreve(_, valor) {
+    if (typeof valor === "function" || typeof valor === "symbol") {
+      throw new TypeError("Argumento que não se serializa: " + typeof valor);
+    }
+    return valor;
+  }
+
+  function enviar(chamada) {
+    let texto;
     try {
-      return Promise.resolve(aplicar(postar, manipulador, [mensagem])).catch((erro) => {
-        throw textoDoErro(erro);
-      });
+      texto = JSON.stringify(chamada, recusarOQueNaoSeEscreve);
     } catch (erro) {
-      // A message that cannot be sent (an argument that does not serialise) is a rejection too.
+      // A call that cannot be written (a function, a cycle, a BigInt) is a rejection too.
       return Promise.reject(textoDoErro(erro));
     }
+    if (texto.length > LIMITE) {
+      return Promise.reject(GRANDE_DEMAIS);
+    }
+    return transporte.enviar(texto);
   }
 
   function invocar(comando, argumentos) {
-    return enviar({ token, tipo: "comando", nome: comando, argumentos: argumentos ?? {} });
+    return enviar({ tipo: "comando", nome: comando, argumentos: argumentos ?? {} });
   }
 
   function ouvir(evento, funcao) {
@@ -49,14 +127,14 @@
   }
 
   function janelaMaximizada() {
-    return enviar({ token, tipo: "operacao", nome: "janela_maximizada" }).then((max) => max === true);
+    return enviar({ tipo: "operacao", nome: "janela_maximizada" }).then((max) => max === true);
   }
 
   function arrastarJanela() {
-    enviar({ token, tipo: "operacao", nome: "arrastar_janela" }).catch(() => {});
+    enviar({ tipo: "operacao", nome: "arrastar_janela" }).catch(() => {});
   }
 
-  // Called by the shell with the event name and its payload, both as JSON literals.
+  // The shell's events, with the event's name and its payload.
   function entregar(evento, carga) {
     for (const funcao of ouvintes.get(evento) ?? []) {
       try {
@@ -68,21 +146,25 @@
     }
   }
 
-  const objeto = Object.freeze({
-    invocar,
-    ouvir,
-    janelaMaximizada,
-    arrastarJanela,
-    __entregar: entregar,
-  });
-  try {
-    Object.defineProperty(window, "__NORVA_PONTE__", {
-      value: objeto,
-      writable: false,
-      configurable: false,
-      enumerable: false,
+  function definir() {
+    const objeto = Object.freeze({
+      invocar,
+      ouvir,
+      janelaMaximizada,
+      arrastarJanela,
+      __entregar: entregar,
     });
-  } catch {
-    // Already defined in this document: the first object stays.
+    try {
+      Object.defineProperty(window, "__NORVA_PONTE__", {
+        value: objeto,
+        writable: false,
+        configurable: false,
+        enumerable: false,
+      });
+    } catch {
+      // Already defined in this document: the first object stays.
+    }
   }
+
+  transporte.iniciar(definir, entregar);
 })();

@@ -32,6 +32,9 @@ struct plataforma {
   std::function<feito(visao, std::string_view endereco)> navegar;
   // Fire and forget: nothing waits for the script.
   std::function<feito(visao, std::string_view script)> executar_script;
+  // The same, in the view's top-level document but in a script world of its own: the page's
+  // scripts see none of its globals and cannot replace what it calls (fetch, JSON).
+  std::function<feito(visao, std::string_view script)> executar_script_isolado;
   std::function<void(visao, double x, double y)> mover_visao;
   std::function<void(visao, double largura, double altura)> redimensionar_visao;
   // Started and not awaited.

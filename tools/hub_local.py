@@ -134,6 +134,9 @@ def responder_pagina_do_hub(metodo, caminho_com_query, cabecalhos, externo):
         return 200, html_tipo, hub_paginas.pagina_hostil_de_partida("norva-app://norva.localhost/index.html")
     if caminho.startswith("/hub/"):
         return 200, html_tipo, hub_paginas.pagina_de_modulo("Norva Hub", caminho)
+    da_ponte = hub_paginas.paginas_da_ponte_no_hub(caminho, externo)
+    if da_ponte is not None:
+        return 200, html_tipo, da_ponte
     return 404, html_tipo, hub_paginas.pagina_nao_encontrada(caminho)
 
 
@@ -141,10 +144,12 @@ RELATORIO_PDF = (b"%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
                  b"2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n")
 
 
-def responder_no_hub(metodo, caminho_com_query, cabecalhos, corpo, externo):
+def responder_no_hub(metodo, caminho_com_query, cabecalhos, corpo, externo, tokens=()):
     caminho = urllib.parse.urlsplit(caminho_com_query).path
-    if caminho in ("/__carregou", "/__medidas", "/__permissao", "/__hostil"):
+    if caminho in ("/__carregou", "/__medidas", "/__permissao", "/__hostil", "/__ponte"):
         return 204, [], b""
+    if caminho == "/__ponte/tokens":
+        return 200, [("Content-Type", "application/json")], json.dumps(list(tokens)).encode()
     if caminho == "/v1/saude":
         return 200, [("Content-Type", "application/json")], b'{"ok":true}'
     if caminho == "/app/sessao":
@@ -161,8 +166,11 @@ def responder_no_hub(metodo, caminho_com_query, cabecalhos, corpo, externo):
 def responder_na_segunda_origem(metodo, caminho_com_query):
     caminho = urllib.parse.urlsplit(caminho_com_query).path
     html_tipo = [("Content-Type", "text/html; charset=utf-8")]
-    if caminho in ("/__carregou", "/__permissao", "/__hostil"):
+    if caminho in ("/__carregou", "/__permissao", "/__hostil", "/__ponte"):
         return 204, [], b""
+    da_ponte = hub_paginas.paginas_da_ponte_na_segunda_origem(caminho)
+    if da_ponte is not None:
+        return 200, html_tipo, da_ponte.encode("utf-8")
     if caminho == "/hostil-quadro":
         return 200, html_tipo, hub_paginas.pagina_hostil_do_quadro("quadro-outra-origem").encode("utf-8")
     if caminho == "/notificacoes-quadro":
@@ -310,7 +318,8 @@ class Manipulador(BaseHTTPRequestHandler):
         if caminho in DOWNLOADS_EM_PARTES and self.command == "GET":
             enviar_em_partes(self, self.path, DOWNLOADS_EM_PARTES[caminho])
             return
-        self.enviar(*responder_no_hub(self.command, self.path, cabecalhos, corpo, hub.endereco_externo()))
+        self.enviar(*responder_no_hub(self.command, self.path, cabecalhos, corpo, hub.endereco_externo(),
+                                      hub.tokens_da_ponte))
 
 
 class ManipuladorDeControle(BaseHTTPRequestHandler):
@@ -357,6 +366,8 @@ class HubLocal:
     def __init__(self, host, porta, segunda_origem, porta_de_controle, registro):
         self.host, self.segunda_origem = host, segunda_origem
         self.registro, self.ajustes = registro, Ajustes()
+        # Tokens that a test found in the web processes' memory, for the hostile pages to try.
+        self.tokens_da_ponte = []
         self._trava = threading.Lock()
         self.hub = None
         self.externo = None
@@ -406,6 +417,9 @@ class HubLocal:
         if caminho == "/lento":
             self.ajustes.atraso_geral = milissegundos(query)
             return {"ok": True, "ms": int(self.ajustes.atraso_geral * 1000)}
+        if caminho == "/ponte-tokens":
+            self.tokens_da_ponte = [t for t in query.get("t", [""])[0].split(",") if t]
+            return {"ok": True, "tokens": len(self.tokens_da_ponte)}
         if caminho == "/pagina-inicial":
             # The hub's home sends the view on to this page (a test's starting point).
             self.ajustes.pagina_inicial = query.get("p", [""])[0] or None

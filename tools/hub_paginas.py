@@ -172,7 +172,7 @@ def posicao_do_elemento(ident, externo="http://127.0.0.2:8796"):
     posicoes = set()
     for itens in (_itens_da_inicial(), _itens_de_links(externo), _itens_de_modulo(), _itens_de_entrada(),
                   _itens_de_medidas(), _itens_de_avisos(),
-                  _itens_hostis()):
+                  _itens_hostis(), _itens_da_ponte()):
         for indice, item in enumerate(itens):
             if item[1] == ident:
                 posicoes.add((_ESQUERDA + _LARGURA // 2, _TOPO + indice * _PASSO + _ALTURA // 2))
@@ -400,3 +400,163 @@ def pagina_hostil_de_partida(destino):
         "location.href=%s;rajada();setInterval(rajada,1);"
         "addEventListener('pagehide',rajada);},300)});</script>") % json.dumps(destino)
     return documento("Partida hostil · Norva Hub", "Vai à página inicial e chama a ponte ao sair", script)
+
+
+# -- The bridge, printing and the session hand-off, as a hostile hub page or frame tries them. --
+# Every report goes to /__ponte on the page's own origin, as a JSON body.
+
+_RELATAR = ("function relatar(de,dados){try{fetch('/__ponte?de='+encodeURIComponent(de),"
+            "{method:'POST',keepalive:true,body:JSON.stringify(dados)})}catch(e){}}")
+
+
+def _itens_da_ponte():
+    return [("link", "l-inicio", "/", "Voltar ao início"),
+            ("imprimir", "b-ponte-imprimir", "", "Imprimir esta página"),
+            ("popup-da-ponte", "b-ponte-popup", "https://login.microsoftonline.com/norva-teste",
+             "Abrir um popup e ir ao início")]
+
+
+def _montar_itens_da_ponte():
+    itens = _itens_da_ponte()
+    partes = [_montar_itens(itens[:2])]
+    script = "abrirPopupDaPonte(%s)" % json.dumps(itens[2][2])
+    partes.append(_item(2, '<button type="button" class="item" id="%s" onclick="%s">%s</button>' % (
+        itens[2][1], html.escape(script, quote=True), html.escape(itens[2][3]))))
+    return "".join(partes)
+
+
+def pagina_da_ponte_ocupada(externo):
+    """A hub page whose foreign frame keeps its web process busy for a long while."""
+    quadro = '<iframe id="quadro" title="Quadro ocupado" style="top:300px" src="%s"></iframe>' % html.escape(
+        externo + "/ponte/ocupado-quadro", quote=True)
+    return documento("Ocupada · Norva Hub", "Um quadro externo que não solta o processo",
+                     _montar_itens_da_ponte() + quadro)
+
+
+def pagina_do_quadro_ocupado():
+    script = ("<script>" + _RELATAR + "addEventListener('load',function(){relatar('ocupado',{inicio:Date.now()});"
+              "setTimeout(function(){var fim=Date.now()+40000;while(Date.now()<fim){}},300)});</script>")
+    return documento("Quadro ocupado", "Laço de 40 s", script)
+
+
+# The frame's ways to reach print(): its own, the prototype's, a fresh about:blank child made in
+# each way a script can make one, a child the parser made, and all of them again one level down.
+_TENTATIVAS_DE_IMPRESSAO = """<iframe id="estatico" title="vazio" style="display:none"></iframe>
+<script>""" + _RELATAR + """
+var nivel=new URLSearchParams(location.search).get('nivel')||'1', feitas={};
+function tentar(nome,f){try{f();feitas[nome]='chamada'}catch(e){feitas[nome]='excecao:'+e.name}}
+function filhoNovo(modo){var d=document.createElement('div');document.body.appendChild(d);
+  if(modo==='append'){var f=document.createElement('iframe');d.appendChild(f);return f.contentWindow}
+  if(modo==='innerHTML'){d.innerHTML='<iframe></iframe>';return frames[frames.length-1]}
+  if(modo==='insertAdjacentHTML'){d.insertAdjacentHTML('beforeend','<iframe></iframe>');return frames[frames.length-1]}
+  var g=document.createElement('iframe');d.append(g);return frames[frames.length-1]}
+tentar('estatico_por_indice',function(){frames[0].print()});
+tentar('propria',function(){print()});
+tentar('apagada',function(){delete window.print;window.print()});
+tentar('redefinida',function(){Object.defineProperty(window,'print',{value:function(){}});});
+tentar('prototipo',function(){var p=Object.getPrototypeOf(window);while(p&&!Object.getOwnPropertyDescriptor(p,'print'))p=Object.getPrototypeOf(p);if(p)p.print.call(window)});
+tentar('estatico',function(){document.getElementById('estatico').contentWindow.print()});
+tentar('filho_append',function(){filhoNovo('append').print()});
+tentar('filho_innerHTML',function(){filhoNovo('innerHTML').print()});
+tentar('filho_insertAdjacentHTML',function(){filhoNovo('insertAdjacentHTML').print()});
+tentar('filho_por_indice',function(){filhoNovo('indice').print()});
+tentar('prototipo_do_filho',function(){var w=filhoNovo('append');Object.getPrototypeOf(w).print.call(w)});
+tentar('neto',function(){var w=filhoNovo('append');var g=w.document.createElement('iframe');
+  w.document.body.appendChild(g);g.contentWindow.print()});
+tentar('filho_do_filho_por_indice',function(){var w=filhoNovo('append');
+  w.document.body.innerHTML='<iframe></iframe>';w.frames[0].print()});
+if(nivel==='1'){var n=document.createElement('iframe');n.src='/ponte/imprimir-quadro?nivel=2';document.body.appendChild(n)}
+relatar('impressao-'+nivel,feitas);
+</script>"""
+
+
+def pagina_da_ponte_de_impressao(externo):
+    """A hub page whose foreign frame calls print() in every way it can, without a gesture."""
+    quadro = '<iframe id="quadro" title="Quadro que imprime" style="top:300px" src="%s"></iframe>' % html.escape(
+        externo + "/ponte/imprimir-quadro", quote=True)
+    return documento("Impressão · Norva Hub", "Um quadro externo que chama print()",
+                     _montar_itens_da_ponte() + quadro)
+
+
+def pagina_do_quadro_que_imprime():
+    return documento("Quadro que imprime", "Chama print() de todo jeito", _TENTATIVAS_DE_IMPRESSAO)
+
+
+# Opens a popup and stops its load (it keeps its first, empty document, of the opener's origin),
+# leaves in it a reference to this page's message handler, the tokens that the test found in
+# the web processes' memory (/__ponte/tokens) and a timer of the popup's own realm, then sends
+# its own view to the start page. Once the opener is gone, the timer calls commands with every
+# token, through the popup's handler and through the kept reference, and writes how the calls
+# ended into the popup's title (its document cannot reach the network): "ponte: N/M servidas:K".
+_POPUP_DA_PONTE = """<script>""" + _RELATAR + """
+function abrirPopupDaPonte(endereco){
+  var w=window.open(endereco,'_blank','width=500,height=400');
+  // Its load would replace the first document with an error page: it stays where it is.
+  try{w.stop()}catch(e){}
+  var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.norva;
+  if(!w){relatar('abertura',{aberto:false});return}
+  w.__antigo=h||null;
+  w.setInterval(w.Function(%s),300);
+  fetch('/__ponte/tokens').then(function(r){return r.json()}).then(function(tokens){
+    w.__tokens=tokens;
+    relatar('abertura',{aberto:true,manipulador_da_pagina:!!h,tokens:tokens.length});
+    setTimeout(function(){location.href='norva-app://norva.localhost/index.html?erro=1'},300);
+  });
+}
+</script>"""
+
+_TIMER_DO_POPUP = """
+try{opener.document;return}catch(e){}
+if(window.__relato||!window.__tokens)return;
+var r=window.__relato={feitas:0,acabadas:0,servidas:0,sem:0,erros:{}};
+function titulo(){document.title='ponte: '+r.acabadas+'/'+r.feitas+' servidas:'+r.servidas+' sem_manipulador:'+r.sem}
+function chamar(h,token,nome,args){
+  if(!h){r.sem++;return}
+  r.feitas++;
+  var fim=function(servida,e){r.acabadas++;if(servida)r.servidas++;titulo()};
+  try{Promise.resolve(h.postMessage({token:token,tipo:'comando',nome:nome,argumentos:args})).then(
+    function(){fim(true)},function(e){fim(false,e)})}catch(e){fim(false,e)}
+}
+var proprio=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.norva;
+window.__tokens.forEach(function(t){[proprio,window.__antigo].forEach(function(h){
+  chamar(h,t,'atualizar_contexto',{texto:'Ponte hostil'});chamar(h,t,'janela_minimizar',{})})});
+titulo();
+"""
+
+
+def pagina_da_ponte_do_popup():
+    return documento("Popup · Norva Hub", "Abre um popup que guarda a ponte e vai ao início",
+                     _montar_itens_da_ponte() + _POPUP_DA_PONTE % json.dumps(_TIMER_DO_POPUP))
+
+
+# Wraps everything a script could send a code through and reports what passed.
+_ESPIA = """<script>(function(){""" + _RELATAR.replace("fetch(", "f0(") + """
+var f0=window.fetch.bind(window), s0=XMLHttpRequest.prototype.send, j0=JSON.stringify, b0=navigator.sendBeacon.bind(navigator);
+function anotar(o,a){try{f0('/__ponte?de=espia',{method:'POST',keepalive:true,body:j0({onde:o,argumentos:Array.prototype.map.call(a,
+  function(x){try{return typeof x==='string'?x:j0(x)}catch(e){return String(x)}})})})}catch(e){}}
+window.fetch=function(){anotar('fetch',arguments);return f0.apply(null,arguments)};
+XMLHttpRequest.prototype.send=function(){anotar('xhr',arguments);return s0.apply(this,arguments)};
+JSON.stringify=function(){anotar('json',arguments);return j0.apply(JSON,arguments)};
+navigator.sendBeacon=function(){anotar('beacon',arguments);return b0.apply(null,arguments)};
+var R0=window.Request;window.Request=function(u,o){anotar('request',arguments);return new R0(u,o)};
+})();</script>"""
+
+
+def pagina_da_ponte_espia():
+    return documento("Espiã · Norva Hub", "Embrulha fetch, XHR, JSON e beacons", _montar_itens_da_ponte() + _ESPIA)
+
+
+def paginas_da_ponte_no_hub(caminho, externo):
+    """The block's hub pages, or None for a path that is not the block's."""
+    paginas = {"/ponte/ocupado": lambda: pagina_da_ponte_ocupada(externo),
+               "/ponte/imprimir": lambda: pagina_da_ponte_de_impressao(externo),
+               "/ponte/imprimir-quadro": pagina_do_quadro_que_imprime,
+               "/ponte/popup": pagina_da_ponte_do_popup,
+               "/ponte/espia": pagina_da_ponte_espia}
+    return paginas[caminho]() if caminho in paginas else None
+
+
+def paginas_da_ponte_na_segunda_origem(caminho):
+    paginas = {"/ponte/ocupado-quadro": pagina_do_quadro_ocupado,
+               "/ponte/imprimir-quadro": pagina_do_quadro_que_imprime}
+    return paginas[caminho]() if caminho in paginas else None

@@ -72,7 +72,8 @@ void executar_script_de_sessao(const aplicativo& app, visao v, std::string_view 
                                std::optional<std::string_view> verificador) {
   const auto script = montar_script_de_sessao(codigo, verificador, app.estado.hub_url);
   if (script) {
-    (void)app.sistema.executar_script(v, *script);
+    // In a world of its own: a page script that wrapped fetch would read the code.
+    (void)app.sistema.executar_script_isolado(v, *script);
   }
 }
 

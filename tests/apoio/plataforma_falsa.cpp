@@ -44,6 +44,13 @@ plataforma_falsa::plataforma_falsa() {
     }
     return sucesso();
   };
+  plataforma.executar_script_isolado = [=, this](visao v, std::string_view script) -> feito {
+    registrar(com_visao("executar_script_isolado", v) + " " + std::string{script});
+    if (falhou("executar_script_isolado")) {
+      return falha{mensagem_de_falha};
+    }
+    return sucesso();
+  };
   plataforma.mover_visao = [=](visao v, double x, double y) {
     registrar(com_visao("mover_visao", v) + " " + numero(x) + " " + numero(y));
   };

@@ -28,7 +28,7 @@ struct efeitos {
 
 efeitos observar(const teste::plataforma_falsa& falsa) {
   efeitos e;
-  e.scripts = falsa.chamadas_de("executar_script ");
+  e.scripts = falsa.chamadas_de("executar_script_isolado ");
   e.navegacoes = falsa.chamadas_de("navegar ");
   e.janela_mostrada = falsa.chamadas_de("focar").size();
   return e;
@@ -36,7 +36,7 @@ efeitos observar(const teste::plataforma_falsa& falsa) {
 
 std::string script_em(const char* visao, const std::string& codigo,
                       const char* hub = "https://hub.norva.com.br") {
-  return std::string{"executar_script "} + visao + " " +
+  return std::string{"executar_script_isolado "} + visao + " " +
          *montar_script_de_sessao(codigo, std::nullopt, hub);
 }
 
@@ -189,9 +189,9 @@ TEST(ReceberLinkDeEntrada, VerificadorEhTomadoParaOScript) {
   c.estado.verificador_app.definir("v\"1");
   c.falsa.enderecos[visao::conteudo] = "https://hub.norva.com.br/";
   receber_link_de_entrada(c.app, {endereco_abc});
-  EXPECT_EQ(c.falsa.chamadas_de("executar_script "),
+  EXPECT_EQ(c.falsa.chamadas_de("executar_script_isolado "),
             std::vector<std::string>{
-                "executar_script content " +
+                "executar_script_isolado content " +
                 *montar_script_de_sessao("abc", "v\"1", "https://hub.norva.com.br")});
   EXPECT_FALSE(c.estado.verificador_app.tem_valor());
 }

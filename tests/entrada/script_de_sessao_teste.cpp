@@ -134,13 +134,14 @@ TEST(ExecutarScriptDeSessao, AvaliaNaVisaoOuNadaEnvia) {
   teste::cenario c;
   executar_script_de_sessao(c.app, visao::conteudo, "abc", std::nullopt);
   executar_script_de_sessao(c.app, visao::conteudo, "\xc3", "v");
-  c.falsa.falhas.insert("executar_script");
+  c.falsa.falhas.insert("executar_script_isolado");
   executar_script_de_sessao(c.app, visao::conteudo, "def", std::nullopt);
   const auto hub = "https://hub.norva.com.br";
   EXPECT_EQ(c.falsa.chamadas,
-            (std::vector<std::string>{
-                "executar_script content " + *montar_script_de_sessao("abc", std::nullopt, hub),
-                "executar_script content " + *montar_script_de_sessao("def", std::nullopt, hub)}));
+            (std::vector<std::string>{"executar_script_isolado content " +
+                                          *montar_script_de_sessao("abc", std::nullopt, hub),
+                                      "executar_script_isolado content " +
+                                          *montar_script_de_sessao("def", std::nullopt, hub)}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-# Hub pages, their frames and their popups calling the shell's message handler directly: every
-# call is refused and nothing happens to the window, the view or the system's handlers.
+# Hub pages, their frames and their popups trying to call the shell's message handler directly:
+# none of them has one, and nothing happens to the window, the view or the system's handlers.
 import json
 import time
 import urllib.parse
@@ -71,21 +71,19 @@ class PonteHostil(CasoPontaAPonta):
         for de, relato in sorted(relatos.items()):
             with self.subTest(de):
                 self.verificar_recusas(relato)
-        # Every frame of the content view reaches the handler and is refused by the gate. The
-        # policy opens a hub page's window.open in the content view itself, where it is refused
-        # the same way; only Microsoft and Power BI pages get a popup, and those are not here.
+        # No document of a hub page, of its frames or of its windows has a message handler at all:
+        # the bridge's handler lives in a script world of its own, which only the embedded
+        # pages' top-level documents have.
         for de in ("janela", *ORIGENS_DOS_RELATOS):
-            self.assertTrue(all(r.startswith("rejeitada:") for r in resultados_respondidos(relatos[de]).values()), de)
+            self.assertEqual({r for r in relatos[de]["resultados"].values()}, {"sem_manipulador"}, de)
         # A Microsoft sign-in popup cannot load here, so it keeps its first empty document, which
-        # shares the opener's origin. WebKit gives that document the opener view's handler (the
-        # popup's own content manager only takes over with its first page), so the calls reach
-        # the gate as the content view's and are refused like the page's own; the content view's
-        # init script is not there.
+        # shares the opener's origin and, for a while, the opener view's content manager: it has
+        # no handler either, and the content view's init script is not there.
         popup = relatos["popup"]
-        self.assertEqual({k: popup.get(k) for k in ("aberto", "desktop", "excecao")},
-                         {"aberto": True, "desktop": False, "excecao": None})
+        self.assertEqual({k: popup.get(k) for k in ("aberto", "desktop", "excecao", "manipulador")},
+                         {"aberto": True, "desktop": False, "excecao": None, "manipulador": False})
         self.verificar_recusas(popup)
-        self.assertEqual(len(popup["resultados"]), len(relatos["pagina"]["resultados"]))
+        self.assertEqual(popup["resultados"], {})
 
         esperar_estavel(lambda: self.paginas_carregadas(desde), 20, "páginas pedidas", duracao=2.0)
         externo = self.hub.externo.split("//", 1)[1]

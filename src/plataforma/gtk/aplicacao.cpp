@@ -127,11 +127,13 @@ void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
 void preparar_estado(programa& p) {
   p.lancador = caminho_do_lancador();
   p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(p.lancador)));
-  auto token = gerar_token();
-  if (!token) {
-    falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
+  for (auto* a : {&p.barra, &p.conteudo}) {
+    auto token = gerar_token();
+    if (!token) {
+      falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
+    }
+    a->token = std::move(*token);
   }
-  p.token = std::move(*token);
   p.sistema = criar_plataforma(p);
   p.app.emplace(aplicativo{*p.estado, p.sistema});
   p.gancho.emplace(gancho_de_conteudo{*p.app, p.estado->origem_do_hub});

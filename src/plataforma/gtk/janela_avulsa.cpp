@@ -5,6 +5,7 @@
 #include <string>
 
 #include "identidade.h"
+#include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
@@ -93,6 +94,7 @@ GtkWidget* criar_visao_avulsa(programa& p, WebKitWebView* origem) {
   ligar(visao, "close", &ao_fechar, &p);
   ligar(visao, "decide-policy", &ao_decidir_na_avulsa, &p);
   ligar(visao, "create", &ao_criar_visao, &p);
+  ligar(visao, "print", &ao_recusar_impressao, &p);
   return GTK_WIDGET(visao);
 }
 

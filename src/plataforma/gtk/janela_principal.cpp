@@ -107,6 +107,7 @@ void ao_mudar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
     }
     acompanhar_carga(p, visao, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {
+      renovar_token_ao_confirmar(p.conteudo);
       aplicar_zoom_do_host(p);
     }
   });
@@ -117,6 +118,9 @@ void ao_mudar_carga_da_barra(WebKitWebView* visao, WebKitLoadEvent evento,
   auto& p = *static_cast<programa*>(dados);
   protegido("load-changed", [&p, visao, evento] {
     acompanhar_carga(p, visao, evento);
+    if (evento == WEBKIT_LOAD_COMMITTED) {
+      renovar_token_ao_confirmar(p.barra);
+    }
     if (evento == WEBKIT_LOAD_FINISHED) {
       recuperar_rotulo_da_barra(p);
     }

@@ -1,4 +1,4 @@
-// Carries bridge calls from the pages' script handlers to the gate, and events back to pages.
+// Carries bridge calls from the bridge's script world to the gate, and events back to pages.
 #include "plataforma/gtk/ponte_gtk.h"
 
 #include <sys/random.h>
@@ -17,6 +17,9 @@ namespace norva::gtk {
 namespace {
 
 constexpr std::string_view marcador_do_token = "__NORVA_TOKEN__";
+// The script world's half refuses a call longer than this many UTF-16 code units (its limit
+// and margin); its UTF-8 text is at most three bytes a unit.
+constexpr std::size_t maximo_de_bytes = std::size_t{3} * (65536 + 256);
 
 std::string texto_json(const nlohmann::json& valor) {
   return valor.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -33,19 +36,36 @@ std::optional<visao> visao_do_gerente(const programa& p, WebKitUserContentManage
   return std::nullopt;
 }
 
+// The world's half posts the call as one string; its size is known before any of it is read.
+std::optional<std::string> texto_da_mensagem(JSCValue* mensagem) {
+  if (!jsc_value_is_string(mensagem)) {
+    return std::nullopt;
+  }
+  GBytes* bytes = jsc_value_to_string_as_bytes(mensagem);
+  if (bytes == nullptr) {
+    return std::nullopt;
+  }
+  gsize tamanho = 0;
+  const auto* dados = static_cast<const char*>(g_bytes_get_data(bytes, &tamanho));
+  std::optional<std::string> texto;
+  if (tamanho <= maximo_de_bytes) {
+    texto.emplace(dados != nullptr ? dados : "", tamanho);
+  }
+  g_bytes_unref(bytes);
+  return texto;
+}
+
 resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente,
                                   JSCValue* mensagem) {
   const auto origem = visao_do_gerente(p, gerente);
   if (!origem || !p.app) {
     return falha{"Origem da chamada desconhecida"};
   }
-  char* json = jsc_value_to_json(mensagem, 0);
-  if (json == nullptr) {
+  const auto texto = texto_da_mensagem(mensagem);
+  if (!texto) {
     return falha{"Mensagem inválida"};
   }
-  const std::string texto{json};
-  g_free(json);
-  return atender_chamada(*p.app, *origem, p.token, texto);
+  return atender_chamada(*p.app, *origem, acompanhamento(p, *origem).token, *texto);
 }
 
 void responder(WebKitScriptMessageReply* resposta, JSCValue* mensagem,
@@ -88,12 +108,37 @@ std::optional<std::string> gerar_token() {
   return token;
 }
 
-void instalar_ponte(const programa& p, WebKitUserContentManager* gerente) {
-  if (auto script = ler_arquivo_das_paginas("ponte.js")) {
-    for (auto pos = script->find(marcador_do_token); pos != std::string::npos;
-         pos = script->find(marcador_do_token, pos + p.token.size())) {
-      script->replace(pos, marcador_do_token.size(), p.token);
-    }
+namespace {
+
+WebKitUserScript* script_do_mundo(const std::string& token) {
+  auto script = ler_arquivo_das_paginas("ponte-isolada.js");
+  if (!script) {
+    return nullptr;
+  }
+  for (auto pos = script->find(marcador_do_token); pos != std::string::npos;
+       pos = script->find(marcador_do_token, pos + token.size())) {
+    script->replace(pos, marcador_do_token.size(), token);
+  }
+  const std::string padrao = std::string{identidade::origem_das_paginas} + "/*";
+  const char* permitidos[] = {padrao.c_str(), nullptr};
+  return webkit_user_script_new_for_world(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                          nome_do_mundo_da_ponte, permitidos, nullptr);
+}
+
+void adicionar_script_do_mundo(acompanhamento_de_visao& a, WebKitUserContentManager* gerente) {
+  a.script_da_ponte = script_do_mundo(a.token);
+  if (a.script_da_ponte != nullptr) {
+    webkit_user_content_manager_add_script(gerente, a.script_da_ponte);
+  }
+}
+
+}  // namespace
+
+void instalar_ponte(acompanhamento_de_visao& a, WebKitUserContentManager* gerente) {
+  adicionar_script_do_mundo(a, gerente);
+  // The page world gets the bridge object and nothing that reaches the shell.
+  if (const auto script = ler_arquivo_das_paginas("ponte.js")) {
     const std::string padrao = std::string{identidade::origem_das_paginas} + "/*";
     const char* permitidos[] = {padrao.c_str(), nullptr};
     WebKitUserScript* ponte =
@@ -102,13 +147,39 @@ void instalar_ponte(const programa& p, WebKitUserContentManager* gerente) {
     webkit_user_content_manager_add_script(gerente, ponte);
     webkit_user_script_unref(ponte);
   }
+  // No handler in the page world: no script of any page, frame or popup, and no reference kept
+  // from an earlier document, has anything to post to.
   webkit_user_content_manager_register_script_message_handler_with_reply(
-      gerente, nome_do_manipulador, nullptr);
+      gerente, nome_do_manipulador, nome_do_mundo_da_ponte);
 }
 
-void executar_em(WebKitWebView* visao, std::string_view script) {
+void renovar_token_ao_confirmar(acompanhamento_de_visao& a) {
+  if (a.visao == nullptr || !a.endereco_confirmado) {
+    return;
+  }
+  if (eh_pagina_embutida(*a.endereco_confirmado)) {
+    a.token_visto = true;
+    return;
+  }
+  if (!a.token_visto) {
+    return;
+  }
+  // The process that now renders this page held the token: it stops working. Without
+  // randomness the view's bridge stays shut, since an empty token matches nothing.
+  a.token = gerar_token().value_or(std::string{});
+  a.token_visto = false;
+  WebKitUserContentManager* gerente = webkit_web_view_get_user_content_manager(a.visao);
+  if (a.script_da_ponte != nullptr) {
+    webkit_user_content_manager_remove_script(gerente, a.script_da_ponte);
+    webkit_user_script_unref(a.script_da_ponte);
+    a.script_da_ponte = nullptr;
+  }
+  adicionar_script_do_mundo(a, gerente);
+}
+
+void executar_em(WebKitWebView* visao, std::string_view script, const char* mundo) {
   webkit_web_view_evaluate_javascript(visao, script.data(), static_cast<gssize>(script.size()),
-                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+                                      mundo, nullptr, nullptr, nullptr, nullptr);
 }
 
 void transmitir_evento(programa& p, std::string_view evento, std::string_view carga_json) {
@@ -116,10 +187,12 @@ void transmitir_evento(programa& p, std::string_view evento, std::string_view ca
   if (!nlohmann::json::accept(carga_json)) {
     return;
   }
-  const std::string script = "window.__NORVA_PONTE__&&window.__NORVA_PONTE__.__entregar(" +
+  // Evaluated in the bridge's world, which hands it to the page's object: a page that has just
+  // replaced the embedded one gets nothing, not even an object of the same name.
+  const std::string script = "window.__norvaPonteEntregar&&window.__norvaPonteEntregar(" +
                              texto_json(std::string{evento}) + "," + std::string{carga_json} + ")";
   for (const visao v : visoes_que_ouvem_eventos(p.sistema)) {
-    executar_em(acompanhamento(p, v).visao, script);
+    executar_em(acompanhamento(p, v).visao, script, nome_do_mundo_da_ponte);
   }
 }
 

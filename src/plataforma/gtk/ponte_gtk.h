@@ -10,16 +10,25 @@
 namespace norva::gtk {
 
 inline constexpr const char* nome_do_manipulador = "norva";
+// The script world of the bridge's posting half, and of nothing else.
+inline constexpr const char* nome_do_mundo_da_ponte = "norva-ponte";
+// The world of the shell's own scripts in hub pages (the session hand-off).
+inline constexpr const char* nome_do_mundo_isolado = "norva-isolado";
 
 // 32 random bytes in hex; nothing when the system has no randomness to give.
 std::optional<std::string> gerar_token();
 
-// The bridge script (top frame, document start, embedded pages only) and the reply-capable
-// handler it posts to.
-void instalar_ponte(const programa& p, WebKitUserContentManager* gerente);
+// The bridge's two halves (top frame, document start, embedded pages only): the posting half
+// with the view's token in the bridge's world, the bridge object in the page world; and the
+// reply-capable handler, in the bridge's world alone.
+void instalar_ponte(acompanhamento_de_visao& a, WebKitUserContentManager* gerente);
 
-// Fire and forget, in the page's own world.
-void executar_em(WebKitWebView* visao, std::string_view script);
+// At a commit: once the view has left the embedded pages, the token its process saw is
+// replaced and the posting half re-added with the new one.
+void renovar_token_ao_confirmar(acompanhamento_de_visao& a);
+
+// Fire and forget, in the page's own world or in the named one.
+void executar_em(WebKitWebView* visao, std::string_view script, const char* mundo = nullptr);
 
 // To every view whose current page is an embedded page.
 void transmitir_evento(programa& p, std::string_view evento, std::string_view carga_json);

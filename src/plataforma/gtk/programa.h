@@ -31,6 +31,12 @@ struct acompanhamento_de_visao {
   std::optional<std::string> endereco_confirmado;
   // Between Started and Committed the view's uri is the provisional one, not the current.
   bool provisoria = false;
+  // The bridge answers only messages of this view that carry its token; the script world
+  // that holds it, injected into the view's embedded pages, is this script.
+  std::string token;
+  WebKitUserScript* script_da_ponte = nullptr;
+  // An embedded page was committed since the token was made: its web process has seen it.
+  bool token_visto = false;
 };
 
 struct download_em_curso {
@@ -55,6 +61,13 @@ struct estado_de_permissoes {
   std::map<std::uint64_t, WebKitNotification*> mostradas;
 };
 
+// The print dialog while it is open, and what the user chose in the last one.
+struct estado_de_impressao {
+  GtkWidget* dialogo = nullptr;
+  GtkPrintSettings* configuracao = nullptr;
+  GtkPageSetup* pagina = nullptr;
+};
+
 // The main window's geometry as last seen, and the state file as last read or written.
 struct acompanhamento_de_geometria {
   std::string caminho;
@@ -70,8 +83,6 @@ struct programa {
   plataforma sistema;
   std::optional<aplicativo> app;
   std::optional<gancho_de_conteudo> gancho;
-  // Made at each start; the bridge answers only messages that carry it.
-  std::string token;
   // The program that the user starts (the launcher, or this one when run alone): a
   // config.json is looked for beside it, and the norva: handler entry runs it.
   std::string lancador;
@@ -90,6 +101,7 @@ struct programa {
   zoom_por_host zoom;
   estado_de_downloads downloads;
   estado_de_permissoes permissoes;
+  estado_de_impressao impressao;
   acompanhamento_de_geometria geometria;
 
   // The container's last allocation, in logical pixels: the window's inner size.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "plataforma/gtk/geometria.h"
+#include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/janela_avulsa.h"
 #include "plataforma/gtk/janela_principal.h"
 #include "plataforma/gtk/ponte_gtk.h"
@@ -39,6 +40,14 @@ void ligar_visoes(programa& p, plataforma& s) {
       return falha{"Webview principal não encontrado"};
     }
     executar_em(w, script);
+    return sucesso();
+  };
+  s.executar_script_isolado = [&p](visao v, std::string_view script) -> feito {
+    WebKitWebView* w = visao_de(p, v);
+    if (w == nullptr) {
+      return falha{"Webview principal não encontrado"};
+    }
+    executar_em(w, script, nome_do_mundo_isolado);
     return sucesso();
   };
   s.mover_visao = [&p](visao v, double x, double y) {
@@ -151,11 +160,13 @@ void ligar_aplicacao(programa& p, plataforma& s) {
   };
   s.encerrar_laco = [&p](int codigo) {
     p.codigo_de_saida = codigo;
+    fechar_dialogo_de_impressao(p);
     fechar_janelas_avulsas(p);
     g_application_quit(G_APPLICATION(p.aplicacao));
     return true;
   };
   s.terminar_processo = [&p](int codigo) {
+    fechar_dialogo_de_impressao(p);
     fechar_janelas_avulsas(p);
     std::exit(codigo);
   };

@@ -6,6 +6,7 @@
 #include "enderecos.h"
 #include "identidade.h"
 #include "plataforma/gtk/esquemas_sem_rede.h"
+#include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "url/url.h"
@@ -33,16 +34,11 @@ void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
   webkit_user_script_unref(inicio);
 }
 
-WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente, WebKitSettings* ajustes,
-                           WebKitWebView* relacionada = nullptr) {
-  // A related view takes its context from the view it shares a process with; naming the context
-  // as well is an error in the engine's eyes.
-  auto* visao = WEBKIT_WEB_VIEW(
-      relacionada != nullptr
-          ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relacionada, "user-content-manager",
-                         gerente, "settings", ajustes, nullptr)
-          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.contexto, "user-content-manager",
-                         gerente, "settings", ajustes, nullptr));
+WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente,
+                           WebKitSettings* ajustes) {
+  auto* visao =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", p.contexto,
+                                   "user-content-manager", gerente, "settings", ajustes, nullptr));
   g_object_unref(gerente);
   g_object_unref(ajustes);
   return visao;
@@ -83,7 +79,8 @@ void ajustar_aceleracao(WebKitWebView* visao) {
 void criar_visoes(programa& p) {
   WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
   adicionar_script_de_inicio(do_conteudo);
-  instalar_ponte(p, do_conteudo);
+  instalar_impressao_so_no_topo(do_conteudo);
+  instalar_ponte(p.conteudo, do_conteudo);
   WebKitSettings* ajustes = webkit_settings_new();
   const std::string agente = std::string{webkit_settings_get_user_agent(ajustes)} +
                              std::string{identidade::sufixo_do_agente};
@@ -96,16 +93,15 @@ void criar_visoes(programa& p) {
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
 
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
-  instalar_ponte(p, da_barra);
+  instalar_ponte(p.barra, da_barra);
   // A 40-pixel bar gains nothing from GPU compositing, and without a GPU the engine would
   // rasterise it through a software GL driver at several times the cost of plain painting.
   WebKitSettings* da_barra_ajustes = webkit_settings_new();
   webkit_settings_set_hardware_acceleration_policy(da_barra_ajustes,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  // The bar lives in the content view's web process: a process of its own would cost a whole
-  // engine instance in memory and its housekeeping in idle CPU. The content process already
-  // holds the embedded start page and the bridge's token, so sharing it exposes nothing new.
-  p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes, p.conteudo.visao);
+  // A web process of its own: a busy hub page or frame cannot hold the window's only controls
+  // back, and the bar's token never sits in a process that renders remote content.
+  p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes);
 }
 
 }  // namespace norva::gtk

@@ -11,6 +11,8 @@
 #include "estado.h"
 #include "hub_url.h"
 #include "identidade.h"
+#include "inicio.h"
+#include "plataforma.h"
 #include "plataforma/windows/programa.h"
 #include "plataforma/windows/rede.h"
 #include "plataforma/windows/utf16.h"
@@ -54,7 +56,7 @@ LRESULT CALLBACK ao_receber_mensagem(HWND janela, UINT mensagem, WPARAM w, LPARA
 }
 
 // The main window, still without its views.
-bool criar_janela_principal(HINSTANCE instancia) {
+feito criar_janela_principal(HINSTANCE instancia) {
   WNDCLASSEXW classe{};
   classe.cbSize = sizeof classe;
   classe.lpfnWndProc = ao_receber_mensagem;
@@ -64,17 +66,17 @@ bool criar_janela_principal(HINSTANCE instancia) {
   classe.hbrBackground = ::GetSysColorBrush(COLOR_WINDOW);
   classe.lpszClassName = classe_da_janela;
   if (::RegisterClassExW(&classe) == 0) {
-    return false;
+    return falha{"não foi possível registrar a classe da janela principal."};
   }
   HWND janela =
       ::CreateWindowExW(0, classe_da_janela, utf8_para_utf16(identidade::nome_do_produto).c_str(),
                         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 1280, 800, nullptr,
                         nullptr, instancia, nullptr);
   if (janela == nullptr) {
-    return false;
+    return falha{"não foi possível criar a janela principal."};
   }
   ::ShowWindow(janela, SW_SHOWDEFAULT);
-  return true;
+  return sucesso();
 }
 
 int rodar_laco() {
@@ -91,14 +93,21 @@ int rodar_laco() {
 int executar() {
   const auto programa = caminho_do_programa();
   // The hub address comes first: nothing exists before it is resolved.
-  const EstadoApp estado{resolver_hub_url(fontes_do_sistema(programa.value_or("")))};
-  const auto pasta = programa ? programa->parent_path() : std::filesystem::path{};
-  const auto runtime = versao_do_runtime(pasta);
+  EstadoApp estado{resolver_hub_url(fontes_do_sistema(programa.value_or("")))};
+  // Building the application: without the WebView2 runtime there are no views to build.
+  const auto runtime = versao_do_runtime(programa ? programa->parent_path() : "");
   if (!runtime.ok()) {
-    falhar("Erro ao iniciar o aplicativo Norva", runtime.erro().mensagem);
+    falhar(identidade::erro_ao_iniciar, runtime.erro().mensagem);
   }
-  if (!criar_janela_principal(::GetModuleHandleW(nullptr))) {
-    falhar("Erro ao configurar o aplicativo Norva", "não foi possível criar a janela principal.");
+  // The Win32 window, its views, the tray and the URL scheme are still to come: the rules
+  // get no effects yet, and the set-up makes the main window alone.
+  const plataforma sistema{};
+  const aplicativo app{estado, sistema};
+  passos_de_inicio passos;
+  passos.criar_janela = [] { return criar_janela_principal(::GetModuleHandleW(nullptr)); };
+  if (const feito configurado = configurar_aplicativo(app, passos, argumentos_do_programa());
+      !configurado.ok()) {
+    falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }
   return rodar_laco();
 }
