@@ -432,6 +432,9 @@ class Instalador(unittest.TestCase):
         self.addCleanup(lambda: processo.poll() is None and processo.kill())
         janela = esperar(lambda: janela_x(TITULO_DO_DESINSTALADOR), 30)
         self.assertIsNotNone(janela, "o desinstalador não abriu")
+        codigo, texto = self.sonda("caixa", TITULO_DO_DESINSTALADOR, "10")
+        self.assertEqual(codigo, 0)
+        self.assertIn("ficam guardados neste computador", texto)
         self.fotografar("desinstalador_primeira_pagina")
         # The box has the focus; the default button uninstalls.
         teclar(janela, "space")
