@@ -41,6 +41,9 @@ async function comBarra(opcoes, corpo) {
       await esperarAte(() => ponte.nomes().includes("(janelaMaximizada)"), "the maximised query");
       ponte.chamadas.length = 0;
     }
+    // The bar is laid out once its faces are in (or after the short wait); a press at a fixed
+    // point before then lands on the empty page behind it.
+    await aberta.pagina.waitForSelector(".tb", { state: "visible", timeout: 5000 });
     await corpo({ ...aberta, ponte });
     assert.deepEqual(aberta.problemas, []);
   } finally {
@@ -404,12 +407,17 @@ describe("fonts", () => {
     const aberta = await abrirPagina(navegador, { largura: 1280, altura: 40 });
     try {
       await aberta.pagina.route("**/*.woff2", () => {});
-      const inicio = Date.now();
-      // The fonts are preloaded, so a bar whose fonts never come never fires load.
-      await aberta.pagina.goto(`${paginas.origem}/titlebar.html`, { waitUntil: "commit" });
+      // Paused, so that only runFor moves the page's timers: the wait is measured on the
+      // page's own clock, whatever the machine's load.
+      await aberta.pagina.clock.install({ time: 1_000_000 });
+      await aberta.pagina.clock.pauseAt(1_001_000);
+      // The fonts are preloaded, so a bar whose fonts never come never fires load; its script
+      // has run, after its stylesheet, by DOMContentLoaded.
+      await aberta.pagina.goto(`${paginas.origem}/titlebar.html`, { waitUntil: "domcontentloaded" });
+      await aberta.pagina.clock.runFor(399);
+      assert.equal(await aberta.pagina.isVisible("#tb-contexto"), false, "shown before the wait was over");
+      await aberta.pagina.clock.runFor(1);
       await aberta.pagina.waitForSelector("#tb-contexto", { state: "visible", timeout: 5000 });
-      const decorrido = Date.now() - inicio;
-      assert.ok(decorrido >= 350, `shown after ${decorrido} ms, before the wait was over`);
       assert.equal(await aberta.pagina.textContent("#tb-contexto"), "Norva Hub");
       assert.deepEqual(aberta.problemas, []);
     } finally {

@@ -527,16 +527,21 @@ describe("look", () => {
       await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina }) => {
         if (caso.bloqueadas) {
           await pagina.route("**/*.woff2", () => {});
+          // Paused, so that only runFor moves the page's timers: the wait is measured on the
+          // page's own clock, whatever the machine's load.
+          await pagina.clock.install({ time: 1_000_000 });
+          await pagina.clock.pauseAt(1_001_000);
         }
-        const inicio = Date.now();
-        // The fonts are preloaded, so a page whose fonts never come never fires load.
-        await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "commit" });
-        await pagina.waitForSelector("#estado-erro h1", { state: "visible", timeout: 5000 });
-        const decorrido = Date.now() - inicio;
-        assert.equal(await pagina.evaluate(() => document.fonts.check('1em "Archivo"')), !caso.bloqueadas);
+        // The fonts are preloaded, so a page whose fonts never come never fires load; its
+        // script has run, after its stylesheet, by DOMContentLoaded.
+        await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "domcontentloaded" });
         if (caso.bloqueadas) {
-          assert.ok(decorrido >= 350, `shown after ${decorrido} ms, before the wait was over`);
+          await pagina.clock.runFor(399);
+          assert.equal(await pagina.isVisible("#estado-erro h1"), false, "shown before the wait was over");
+          await pagina.clock.runFor(1);
         }
+        await pagina.waitForSelector("#estado-erro h1", { state: "visible", timeout: 5000 });
+        assert.equal(await pagina.evaluate(() => document.fonts.check('1em "Archivo"')), !caso.bloqueadas);
       });
     });
   }

@@ -53,5 +53,13 @@ TEST(ManipuladorDeEsquema, RecusaCaminhoQueQuebraAEntrada) {
   EXPECT_EQ(texto_do_manipulador(""), "");
 }
 
+// A desktop entry's values are UTF-8: GKeyFile reads no Exec from a Latin-1 path, so GIO
+// would hold an entry that launches nothing.
+TEST(ManipuladorDeEsquema, RecusaCaminhoQueNaoEhUtf8) {
+  EXPECT_EQ(texto_do_manipulador("/opt/Aplica\xe7\xe3o/norva"), "");
+  EXPECT_EQ(texto_do_manipulador("/opt/x\xc3/norva"), "");
+  EXPECT_NE(texto_do_manipulador("/opt/Aplica\xc3\xa7\xc3\xa3o/norva"), "");
+}
+
 }  // namespace
 }  // namespace norva

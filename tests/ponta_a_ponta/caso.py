@@ -183,9 +183,19 @@ class CasoPontaAPonta(unittest.TestCase):
         return self.x.geometria(self.janela)
 
     def barra(self):
-        if getattr(self, "_barra", None) is None or self._barra.largura != self.geometria()[2]:
-            self._barra = Barra.medir(self.x, self.janela, self.capturar("barra-medida"))
+        """The bar of the program on screen, measured once it is drawn: until its faces are in,
+        the bar page shows its colour alone, and a click there lands on nothing."""
+        if (getattr(self, "_barra", None) is None or self._barra_de is not self.programa
+                or self._barra.largura != self.geometria()[2]):
+            self._barra = esperar(self._medir_barra, 10, "barra de título desenhada")
+            self._barra_de = self.programa
         return self._barra
+
+    def _medir_barra(self):
+        try:
+            return Barra.medir(self.x, self.janela, self.capturar("barra-medida"))
+        except AssertionError:
+            return None
 
     def clicar_na_barra(self, ident, vezes=1):
         self.x.clicar(self.janela, *self.barra().botao(ident), vezes=vezes)

@@ -1,6 +1,8 @@
 // Writes the URL-scheme handler's desktop entry, quoting the program path as the format asks.
 #include "plataforma/gtk/manipulador_de_esquema.h"
 
+#include "texto.h"
+
 namespace norva {
 
 namespace {
@@ -38,8 +40,10 @@ std::string como_argumento_exec(std::string_view caminho) {
 }  // namespace
 
 std::string texto_do_manipulador(std::string_view caminho_do_programa) {
+  // A desktop entry's values are UTF-8: GKeyFile reads no Exec from other bytes.
   if (caminho_do_programa.empty() ||
-      caminho_do_programa.find_first_of(std::string_view{"\n\r\0", 3}) != std::string_view::npos) {
+      caminho_do_programa.find_first_of(std::string_view{"\n\r\0", 3}) != std::string_view::npos ||
+      !eh_utf8_valido(caminho_do_programa)) {
     return {};
   }
   std::string texto = "[Desktop Entry]\nType=Application\nName=Norva\nNoDisplay=true\n";

@@ -29,7 +29,8 @@ struct acompanhamento_de_visao {
   WebKitWebView* visao = nullptr;
   // The page committed in the top-level frame: the view's current address.
   std::optional<std::string> endereco_confirmado;
-  // Between Started and Committed the view's uri is the provisional one, not the current.
+  // From a load the shell asked for, or Started, to Committed the view's uri is the
+  // provisional one, not the current.
   bool provisoria = false;
   // The bridge answers only messages of this view that carry its token; the script world
   // that holds it, injected into the view's embedded pages, is this script.
