@@ -147,7 +147,7 @@ Function ${prefixo}esperar_o_norva_fechar
       IntOp $1 $1 + 1
       Sleep 250
     ${Else}
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "O ${NORVA_NOME} está aberto.$\r$\n$\r$\nFeche o ${NORVA_NOME} (também o ícone dele na área de notificação, perto do relógio) e clique em Repetir." IDRETRY repetir
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "O ${NORVA_NOME} está aberto.$\r$\n$\r$\nFeche o ${NORVA_NOME} (também o ícone dele na área de notificação, perto do relógio) e tente de novo." IDRETRY repetir
       SetErrorLevel ${CODIGO_NORVA_ABERTO}
       Quit
       repetir:

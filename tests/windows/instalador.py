@@ -302,6 +302,11 @@ class Instalador(unittest.TestCase):
                     "ProductName=Norva",
                     f"ProductVersion={VERSAO}",
                 ])
+        with self.subTest("sem pedir administrador"):
+            # Wine runs any program without elevation: only the manifest shows what Windows
+            # would ask for.
+            manifesto = recurso(self.instalador, "--type=24").decode("utf-8")
+            self.assertIn('<requestedExecutionLevel level="asInvoker"', manifesto)
 
     def test_atalho_leva_o_identificador_como_appusermodelid(self):
         # Wine's link object drops property-store values: a recorder stands in for it.
@@ -348,6 +353,27 @@ class Instalador(unittest.TestCase):
                              CODIGO_NORVA_ABERTO)
             fechar()
             self.assertEqual(self.arquivos_instalados(), ARQUIVOS_INSTALADOS)
+
+    def test_com_o_norva_aberto_o_instalador_pede_para_fechar_e_segue_quando_fechado(self):
+        self.assertEqual(self.instalar("/S"), 0)
+        fechar_o_norva = self.programa_instalado_aberto()
+        processo = subprocess.Popen([self.emulador, self.instalador], stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: processo.poll() is None and processo.kill())
+        # Before the first page: a box of the installer's own title.
+        codigo, texto = self.sonda("caixa", TITULO_DO_INSTALADOR, "30")
+        self.assertEqual(codigo, 0)
+        self.assertIn("O Norva está aberto.", texto)
+        self.assertIn("Feche o Norva", texto)
+        self.fotografar("instalador_norva_aberto")
+        caixa = janela_x(TITULO_DO_INSTALADOR)
+        fechar_o_norva()
+        # Its first button tries again, and finds no Norva now.
+        teclar(caixa, "Return")
+        self.assertTrue(esperar(lambda: "Este assistente instala o Norva" in self.sonda(
+            "caixa", TITULO_DO_INSTALADOR, "1")[1], 30), "a primeira página não veio")
+        teclar(janela_x(TITULO_DO_INSTALADOR), "Escape")
+        self.assertEqual(processo.wait(timeout=30), 1)
 
     def abrir_o_programa_instalado(self):
         """The installed norva.exe, which Wine's missing runtime holds at its error box."""
