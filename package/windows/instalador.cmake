@@ -41,6 +41,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/licenca.txt.in ${norva_licenca} @ONLY)
 
 # The side picture of the first and last pages: the brand tile, as the Windows icon draws it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+if(NOT RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert (Debian librsvg2-bin) draws the installer's pictures")
+endif()
 set(norva_imagem_lateral ${norva_pasta_do_instalador}/assistente.bmp)
 add_custom_command(OUTPUT ${norva_imagem_lateral}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${norva_pasta_do_instalador}
