@@ -3,6 +3,8 @@
 #include "plataforma/windows/aplicacao.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shobjidl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -158,6 +160,9 @@ int executar() {
     passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
     return 0;
   }
+  // The same AppUserModelID as the Start-menu shortcut, before any window, so that the taskbar
+  // groups the window with the pinned shortcut.
+  ::SetCurrentProcessExplicitAppUserModelID(utf8_para_utf16(identidade::identificador).c_str());
   criar_janela_de_passagem(p);
   preparar(p);
   configurar(p);
