@@ -28,6 +28,9 @@ struct caso_de_endereco {
 
 const caso_de_endereco casos_normalizar[] = {
     {"local_com_barras_e_espacos", "  http://127.0.0.1:8796///  ", "http://127.0.0.1:8796"},
+    // Found by fuzzing: the slashes hid a space, and the first answer was not in hub form.
+    {"espaco_antes_das_barras_finais", "http://127.0.0.1/x5: /", "http://127.0.0.1/x5:"},
+    {"barras_e_espacos_alternados", "https://hub.norva.com.br/ / /", "https://hub.norva.com.br"},
     {"localhost_em_maiusculas_fica", "http://LOCALHOST:3000", "http://LOCALHOST:3000"},
     {"https_com_caminho_fica", "https://Hub.Exemplo.com.br/Portal/",
      "https://Hub.Exemplo.com.br/Portal"},
@@ -63,6 +66,8 @@ TEST(NormalizarHubUrl, AceitaSoHttpsOuHttpNoLoopbackComoEscrito) {
     if (c.esperado) {
       ASSERT_TRUE(obtido.has_value());
       EXPECT_EQ(*obtido, *c.esperado);
+      // What comes out is in hub form itself.
+      EXPECT_EQ(normalizar_hub_url(*obtido), obtido);
     } else {
       EXPECT_EQ(obtido, std::nullopt) << *obtido;
     }
