@@ -249,24 +249,27 @@ describe(`${transporte}: invocar`, () => {
     });
   });
 
-  test("the page world has no handler and no token; a handler it makes reaches nothing", { skip: transporte !== "webkit" }, async () => {
-    await comPonte({ transporte }, async ({ pagina }) => {
-      const visto = await pagina.evaluate(async () => {
-        const antes = { webkit: typeof window.webkit, chaves: Object.keys(window.__NORVA_PONTE__) };
-        let falsos = 0;
-        window.webkit = { messageHandlers: { norva: { postMessage: () => falsos++ } } };
-        await window.__NORVA_PONTE__.invocar("navegar_voltar");
-        return { ...antes, falsos, texto: document.documentElement.outerHTML.includes("tok-3f9a") };
+  // WebKitGTK's page world holds nothing that reaches the shell.
+  if (transporte === "webkit") {
+    test("the page world has no handler and no token; a handler it makes reaches nothing", async () => {
+      await comPonte({ transporte }, async ({ pagina }) => {
+        const visto = await pagina.evaluate(async () => {
+          const antes = { webkit: typeof window.webkit, chaves: Object.keys(window.__NORVA_PONTE__) };
+          let falsos = 0;
+          window.webkit = { messageHandlers: { norva: { postMessage: () => falsos++ } } };
+          await window.__NORVA_PONTE__.invocar("navegar_voltar");
+          return { ...antes, falsos, texto: document.documentElement.outerHTML.includes("tok-3f9a") };
+        });
+        assert.deepEqual(visto, {
+          webkit: "undefined",
+          chaves: ["invocar", "ouvir", "janelaMaximizada", "arrastarJanela", "__entregar"],
+          falsos: 0,
+          texto: false,
+        });
+        assert.equal((await mensagens(pagina)).length, 1);
       });
-      assert.deepEqual(visto, {
-        webkit: "undefined",
-        chaves: ["invocar", "ouvir", "janelaMaximizada", "arrastarJanela", "__entregar"],
-        falsos: 0,
-        texto: false,
-      });
-      assert.equal((await mensagens(pagina)).length, 1);
     });
-  });
+  }
 
   // The page world refuses before sending; the other half and the shell check again.
   const tamanhos = [

@@ -56,7 +56,7 @@ class com_ptr {
 
   // Another interface of the same object, or an empty pointer.
   template <class U>
-  com_ptr<U> como(const IID& iid) const {
+  [[nodiscard]] com_ptr<U> como(const IID& iid) const {
     com_ptr<U> outro;
     if (ponteiro_ != nullptr) {
       ponteiro_->QueryInterface(iid, reinterpret_cast<void**>(outro.receber()));
