@@ -99,12 +99,13 @@ class Inicio(unittest.TestCase):
         for nome, carregador, texto in casos:
             with self.subTest(nome):
                 processo = self.iniciar(self.instalar(nome, carregador))
+                self.assertEqual(self.sonda("caixa", "Norva", "30"), (0, texto))
+                # Nothing of the main window is left behind the box, which is then the one
+                # window of that title.
+                self.assertEqual(self.sonda("janela", CLASSE_DA_JANELA, "0"), (1, ""))
                 janela = esperar(lambda: janela_x("Norva"), 30)
                 self.assertIsNotNone(janela, "a caixa de mensagem não apareceu")
                 self.fotografar(f"inicio_{nome}")
-                self.assertEqual(self.sonda("caixa", "Norva", "10"), (0, texto))
-                # Nothing of the main window is left behind the box.
-                self.assertEqual(self.sonda("janela", CLASSE_DA_JANELA, "0"), (1, ""))
                 self.assertIsNone(processo.poll(), "o programa não esperou a caixa ser fechada")
                 subprocess.run(["xdotool", "windowactivate", "--sync", janela], check=True)
                 subprocess.run(["xdotool", "key", "Return"], check=True)

@@ -165,11 +165,11 @@ void ao_lancar_esquema_externo(ICoreWebView2LaunchingExternalUriSchemeEventArgs*
   args->put_Cancel(TRUE);
 }
 
-void ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
+bool ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
                         ICoreWebView2ProcessFailedEventArgs* args, instante agora) {
   auto tipo = COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED;
   if (FAILED(args->get_ProcessFailedKind(&tipo))) {
-    return;
+    return false;
   }
   switch (tipo) {
     // The page's process is gone or stuck: the view shows nothing it can use until it loads
@@ -177,9 +177,11 @@ void ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao 
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
       ao_cair_processo(app, r, v, agora);
-      return;
+      return false;
+    case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
+      return true;
     default:
-      return;
+      return false;
   }
 }
 

@@ -67,7 +67,9 @@ void ao_lancar_esquema_externo(ICoreWebView2LaunchingExternalUriSchemeEventArgs*
 
 // ProcessFailed: the view's page process died or hangs; the rules recover the view. The
 // failures that the runtime recovers from itself, or that touch a frame alone, change nothing.
-void ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
+// True when the browser process itself is gone, with every view of the environment: only a new
+// environment brings them back, which is the caller's to make.
+bool ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
                         ICoreWebView2ProcessFailedEventArgs* args, instante agora);
 
 // WebResourceRequested on the embedded origin: a file of the manifest's table with its type

@@ -186,6 +186,8 @@ com_ptr<Handler> ao(F funcao) {
   return manipular<Handler, iid>(std::move(funcao));
 }
 
+void recriar(estado_webview2& e);
+
 void ligar_eventos_comuns(estado_webview2& e, visao v) {
   auto& vw = e.de(v);
   ICoreWebView2* web = vw.web.get();
@@ -231,9 +233,10 @@ void ligar_eventos_comuns(estado_webview2& e, visao v) {
   web->add_ProcessFailed(
       ao<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler>(
           [&e, v](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-            if (e.ouvintes.app != nullptr) {
-              ao_falhar_processo(*e.ouvintes.app, e.recuperacao, v, args,
-                                 std::chrono::steady_clock::now());
+            if (e.ouvintes.app != nullptr &&
+                ao_falhar_processo(*e.ouvintes.app, e.recuperacao, v, args,
+                                   std::chrono::steady_clock::now())) {
+              recriar(e);
             }
             return S_OK;
           })
@@ -390,6 +393,38 @@ feito criar(estado_webview2& e, HWND janela, const std::string& token,
   return sucesso();
 }
 
+void fechar_visoes(estado_webview2& e) {
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    auto& vw = e.de(v);
+    vw.pronta = false;
+    if (vw.controlador) {
+      vw.controlador->Close();
+    }
+    vw.web.liberar();
+    vw.controlador.liberar();
+    vw.documento = {};
+  }
+  e.ambiente.liberar();
+  e.carga = {};
+}
+
+// The browser process is gone and every view with it (both views report it): a new
+// environment and two new controllers, to which the rules' recovery sends their pages.
+void recriar(estado_webview2& e) {
+  if (!e.barra.pronta && !e.conteudo.pronta) {
+    return;
+  }
+  fechar_visoes(e);
+  if (!criar(e, e.janela, e.token, e.ouvintes).ok()) {
+    falhar(e);
+    return;
+  }
+  const auto agora = std::chrono::steady_clock::now();
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    ao_cair_processo(*e.ouvintes.app, e.recuperacao, v, agora);
+  }
+}
+
 void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
   s.criar = [e](HWND janela, const std::string& token, ouvintes_das_visoes ouvintes) {
     return criar(*e, janela, token, std::move(ouvintes));
@@ -436,18 +471,7 @@ void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
       limpar_dados_de_navegacao(e->de(v).web.get());
     }
   };
-  s.destruir = [e] {
-    for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-      auto& vw = e->de(v);
-      vw.pronta = false;
-      if (vw.controlador) {
-        vw.controlador->Close();
-      }
-      vw.web.liberar();
-      vw.controlador.liberar();
-    }
-    e->ambiente.liberar();
-  };
+  s.destruir = [e] { fechar_visoes(*e); };
 }
 
 }  // namespace

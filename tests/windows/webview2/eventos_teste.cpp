@@ -23,11 +23,15 @@ using ::testing::IsEmpty;
 
 constexpr std::string_view hub = "https://hub.norva.com.br";
 
-// Each case of a table is named by its `nome`.
+// Each case of a table is named by its `nome`, in the test's name and in its report.
 template <class Caso>
 std::string nome_do_caso(const ::testing::TestParamInfo<Caso>& caso) {
   return caso.param.nome;
 }
+
+template <class Caso>
+requires requires(const Caso& c) { c.nome; }
+void PrintTo(const Caso& caso, std::ostream* saida) { *saida << caso.nome; }
 
 // The content view's hooks over a fresh application, and its loads.
 struct conteudo {
@@ -311,6 +315,8 @@ struct caso_de_queda {
   visao v;
   COREWEBVIEW2_PROCESS_FAILED_KIND tipo;
   std::vector<std::string> efeitos;
+  // Only a new environment brings the views back.
+  bool navegador_caiu = false;
 };
 
 class queda : public ::testing::TestWithParam<caso_de_queda> {};
@@ -320,7 +326,8 @@ TEST_P(queda, recupera_a_visao_so_quando_a_pagina_se_perdeu) {
   cenario c;
   recuperacao_das_visoes r;
   teste::queda_falsa args{caso.tipo};
-  ao_falhar_processo(c.app, r, caso.v, &args, std::chrono::steady_clock::now());
+  EXPECT_EQ(ao_falhar_processo(c.app, r, caso.v, &args, std::chrono::steady_clock::now()),
+            caso.navegador_caiu);
   EXPECT_EQ(c.falsa.chamadas, caso.efeitos);
 }
 
