@@ -9,6 +9,7 @@
 #include "identidade.h"
 #include "janela.h"
 #include "plataforma/gtk/downloads.h"
+#include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/geometria.h"
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/janela_avulsa.h"
@@ -97,11 +98,35 @@ gboolean ao_teclar(GtkWidget*, GdkEventKey* tecla, gpointer dados) noexcept {
   });
 }
 
+void marcar_carga(std::string_view visao, WebKitWebView* v, WebKitLoadEvent evento) {
+  if (!etapas_ativas()) {
+    return;
+  }
+  static constexpr std::string_view fases[] = {"started", "redirected", "committed", "finished"};
+  const char* uri = webkit_web_view_get_uri(v);
+  const auto fase = static_cast<std::size_t>(evento);
+  marcar_etapa(std::string{visao} + " " + std::string{fase < 4 ? fases[fase] : "?"},
+               uri != nullptr ? uri : "");
+}
+
+gboolean ao_mapear_janela(GtkWidget*, GdkEvent*, gpointer) noexcept {
+  marcar_etapa("janela mapeada");
+  return FALSE;
+}
+
+gboolean ao_desenhar_janela(GtkWidget* janela, cairo_t*, gpointer) noexcept {
+  marcar_etapa("janela desenhada");
+  g_signal_handlers_disconnect_by_func(janela, reinterpret_cast<gpointer>(&ao_desenhar_janela),
+                                       nullptr);
+  return FALSE;
+}
+
 // Every phase of the content view's loads, in the order each part needs it.
 void ao_mudar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
                                 gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   protegido("load-changed", [&p, visao, evento] {
+    marcar_carga("conteudo", visao, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {
       ajustar_aceleracao(visao);
     }
@@ -117,6 +142,7 @@ void ao_mudar_carga_da_barra(WebKitWebView* visao, WebKitLoadEvent evento,
                              gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   protegido("load-changed", [&p, visao, evento] {
+    marcar_carga("barra", visao, evento);
     acompanhar_carga(p, visao, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {
       renovar_token_ao_confirmar(p.barra);
@@ -153,7 +179,12 @@ feito criar_janela_principal(programa& p) {
   ligar_sinais_da_janela(p);
   webkit_web_view_load_uri(p.barra.visao, std::string{identidade::pagina_da_barra}.c_str());
   webkit_web_view_load_uri(p.conteudo.visao, std::string{identidade::pagina_inicial}.c_str());
+  if (etapas_ativas()) {
+    ligar(p.janela, "map-event", &ao_mapear_janela, nullptr);
+    ligar(p.janela, "draw", &ao_desenhar_janela, nullptr);
+  }
   gtk_widget_show_all(GTK_WIDGET(p.janela));
+  marcar_etapa("janela mostrada");
   // The keys of the content view (F5, Alt+arrows) work from the start.
   gtk_widget_grab_focus(GTK_WIDGET(p.conteudo.visao));
   return sucesso();

@@ -5,6 +5,7 @@
 
 #include "identidade.h"
 #include "manifesto.h"
+#include "plataforma/gtk/etapas.h"
 #include "url/url.h"
 
 namespace norva::gtk {
@@ -50,6 +51,9 @@ void ao_pedir_pagina(WebKitURISchemeRequest* pedido, gpointer) noexcept {
   const auto arquivo =
       endereco ? manifesto::arquivo_para(endereco->host_serialized(), endereco->serialize_path())
                : std::nullopt;
+  if (arquivo) {
+    marcar_etapa("pedido", arquivo->caminho);
+  }
   GBytes* corpo = arquivo ? ler_recurso(arquivo->caminho) : nullptr;
   if (corpo == nullptr) {
     responder_nao_encontrado(pedido);

@@ -6,9 +6,11 @@
 #include "enderecos.h"
 #include "identidade.h"
 #include "plataforma/gtk/esquemas_sem_rede.h"
+#include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
+#include "plataforma/gtk/sinais.h"
 #include "url/url.h"
 
 namespace norva::gtk {
@@ -44,6 +46,11 @@ WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente,
   return visao;
 }
 
+// Emitted just before the engine starts a web process.
+void ao_lancar_processo_web(WebKitWebContext*, gpointer) noexcept {
+  marcar_etapa("processo web lançado");
+}
+
 }  // namespace
 
 void criar_contexto_web(programa& p) {
@@ -59,6 +66,9 @@ void criar_contexto_web(programa& p) {
   p.contexto = webkit_web_context_new_with_website_data_manager(p.dados);
   registrar_paginas_embutidas(p.contexto);
   registrar_esquemas_sem_rede(p);
+  if (etapas_ativas()) {
+    ligar(p.contexto, "initialize-web-extensions", &ao_lancar_processo_web, nullptr);
+  }
 }
 
 // The start page is painted on the CPU: without a GPU, compositing its cards and animations
