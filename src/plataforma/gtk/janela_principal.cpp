@@ -2,12 +2,14 @@
 #include "plataforma/gtk/janela_principal.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "bandeja/bandeja.h"
 #include "identidade.h"
 #include "janela.h"
+#include "manifesto.h"
 #include "plataforma/gtk/downloads.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/geometria.h"
@@ -67,6 +69,23 @@ void ao_destruir_janela(GtkWidget*, gpointer dados) noexcept {
   p.conteudo.visao = nullptr;
 }
 
+// Until the views have painted, the window's own background is on screen: the bar's colour
+// over the bar and the start page's under it, so that the first frame is already the shell's.
+void pintar_fundo(GtkWindow* janela) {
+  char css[160];
+  std::snprintf(css, sizeof css,
+                "window { background: linear-gradient(to bottom, #%06x %gpx, #%06x %gpx); }",
+                manifesto::cor_de_fundo_da_barra, altura_da_barra,
+                manifesto::cor_de_fundo_da_pagina_inicial, altura_da_barra);
+  GtkCssProvider* estilo = gtk_css_provider_new();
+  if (gtk_css_provider_load_from_data(estilo, css, -1, nullptr) != FALSE) {
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(janela)),
+                                   GTK_STYLE_PROVIDER(estilo),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  g_object_unref(estilo);
+}
+
 void configurar_janela(GtkWindow* janela) {
   gtk_window_set_title(janela, std::string{identidade::nome_do_produto}.c_str());
   gtk_window_set_decorated(janela, FALSE);
@@ -77,6 +96,7 @@ void configurar_janela(GtkWindow* janela) {
   limites.min_height = altura_minima;
   gtk_window_set_geometry_hints(janela, nullptr, &limites, GDK_HINT_MIN_SIZE);
   gtk_window_set_position(janela, GTK_WIN_POS_CENTER);
+  pintar_fundo(janela);
 }
 
 void posicionar_visoes(programa& p, const disposicao& d) {
@@ -128,7 +148,7 @@ void ao_mudar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
   protegido("load-changed", [&p, visao, evento] {
     marcar_carga("conteudo", visao, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {
-      ajustar_aceleracao(visao);
+      ajustar_a_pagina(visao);
     }
     acompanhar_carga(p, visao, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {

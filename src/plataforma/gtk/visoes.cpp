@@ -5,6 +5,7 @@
 
 #include "enderecos.h"
 #include "identidade.h"
+#include "manifesto.h"
 #include "plataforma/gtk/esquemas_sem_rede.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/impressao.h"
@@ -34,6 +35,19 @@ void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(gerente, inicio);
   webkit_user_script_unref(inicio);
+}
+
+GdkRGBA cor(unsigned rrggbb) {
+  return {static_cast<double>((rrggbb >> 16) & 0xffU) / 255.0,
+          static_cast<double>((rrggbb >> 8) & 0xffU) / 255.0,
+          static_cast<double>(rrggbb & 0xffU) / 255.0, 1.0};
+}
+
+// What a view paints where its page paints nothing: before the page's first frame, and
+// under a page without a background of its own.
+void definir_fundo(WebKitWebView* visao, unsigned rrggbb) {
+  const GdkRGBA fundo = cor(rrggbb);
+  webkit_web_view_set_background_color(visao, &fundo);
 }
 
 WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente,
@@ -73,16 +87,24 @@ void criar_contexto_web(programa& p) {
 
 // The start page is painted on the CPU: without a GPU, compositing its cards and animations
 // through a software GL driver costs seconds of processor time at start-up and holds the hub's
-// first page back. Hub pages get the engine's GPU compositing as usual.
-void ajustar_aceleracao(WebKitWebView* visao) {
+// first page back. Hub pages get the engine's GPU compositing as usual, and the engine's white
+// where they paint no background, as on the Windows runtime.
+void ajustar_a_pagina(WebKitWebView* visao) {
   const char* uri = webkit_web_view_get_uri(visao);
   const auto endereco = url::parse(uri != nullptr ? uri : "");
-  const auto politica = endereco && eh_pagina_interna(*endereco)
-                            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  const bool interna = endereco && eh_pagina_interna(*endereco);
+  const auto politica = interna ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
   WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
   if (webkit_settings_get_hardware_acceleration_policy(ajustes) != politica) {
     webkit_settings_set_hardware_acceleration_policy(ajustes, politica);
+  }
+  const unsigned fundo = interna ? manifesto::cor_de_fundo_da_pagina_inicial : 0xffffffU;
+  const GdkRGBA desejado = cor(fundo);
+  GdkRGBA atual{};
+  webkit_web_view_get_background_color(visao, &atual);
+  if (gdk_rgba_equal(&atual, &desejado) == FALSE) {
+    webkit_web_view_set_background_color(visao, &desejado);
   }
 }
 
@@ -101,6 +123,7 @@ void criar_visoes(programa& p) {
   // new-window hook, as every request does on the Windows runtime; the rules decide it.
   webkit_settings_set_javascript_can_open_windows_automatically(ajustes, TRUE);
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
+  definir_fundo(p.conteudo.visao, manifesto::cor_de_fundo_da_pagina_inicial);
 
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
   instalar_ponte(p.barra, da_barra);
@@ -112,6 +135,7 @@ void criar_visoes(programa& p) {
   // A web process of its own: a busy hub page or frame cannot hold the window's only controls
   // back, and the bar's token never sits in a process that renders remote content.
   p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes);
+  definir_fundo(p.barra.visao, manifesto::cor_de_fundo_da_barra);
 }
 
 }  // namespace norva::gtk
