@@ -59,6 +59,13 @@ void definir_icone_embutido() {
   g_list_free_full(icones, g_object_unref);
 }
 
+gboolean registrar_esquema_depois(gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  protegido("registrar_esquema", [&p] { registrar_esquema_do_usuario(p.lancador); });
+  marcar_etapa("esquema registrado");
+  return G_SOURCE_REMOVE;
+}
+
 void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // The installed hicolor icons carry the identifier's name, like the desktop entry.
   const std::string nome_do_icone{identidade::identificador};
@@ -71,13 +78,16 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // StartupWMClass names the identifier itself. Windows take the class when they are realised.
   gdk_set_program_class(std::string{identidade::identificador}.c_str());
   passos_de_inicio passos;
+  // Waits until nothing else is pending: the window and the start page's web process go first.
   passos.registrar_esquema = [&p] {
-    registrar_esquema_do_usuario(p.lancador);
-    marcar_etapa("esquema registrado");
+    g_idle_add_full(G_PRIORITY_LOW, &registrar_esquema_depois, &p, nullptr);
   };
   passos.criar_janela = [&p] {
     criar_contexto_web(p);
     marcar_etapa("contexto web");
+    // The start page's web process is the slowest part of start-up: it starts before the
+    // window and the title bar are built.
+    criar_visao_de_conteudo(p);
     return criar_janela_principal(p);
   };
   passos.criar_bandeja = [&p]() -> feito {

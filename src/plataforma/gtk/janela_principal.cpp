@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "bandeja/bandeja.h"
+#include "comandos/ponte.h"
 #include "identidade.h"
 #include "janela.h"
 #include "manifesto.h"
@@ -27,6 +28,8 @@
 namespace norva::gtk {
 
 namespace {
+
+constexpr guint espera_maxima_da_barra_ms = 1000;
 
 // The container is told its size first, so the layout pass reads the size being applied.
 void ao_alocar_janela(GtkAllocation alocacao, gpointer dados) noexcept {
@@ -141,12 +144,49 @@ gboolean ao_desenhar_janela(GtkWidget* janela, cairo_t*, gpointer) noexcept {
   return FALSE;
 }
 
+// The title bar's page, once: two web processes that start side by side each start more
+// slowly, and the start page's is the one that the hub waits for.
+void carregar_barra(programa& p) {
+  if (p.espera_da_barra != 0) {
+    g_source_remove(p.espera_da_barra);
+    p.espera_da_barra = 0;
+  }
+  if (p.barra_pedida || p.barra.visao == nullptr) {
+    return;
+  }
+  p.barra_pedida = true;
+  webkit_web_view_load_uri(p.barra.visao, std::string{identidade::pagina_da_barra}.c_str());
+}
+
+gboolean carregar_barra_depois(gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  p.espera_da_barra = 0;
+  protegido("carregar_barra", [&p] { carregar_barra(p); });
+  return G_SOURCE_REMOVE;
+}
+
+// The bar's page waits for the content view's first page after the start page, so that its
+// web process does not start while the start page's process starts, probes and loads the hub;
+// when that page is slow to come (a hub that does not answer), for a second at most.
+void esperar_para_carregar_barra(programa& p, WebKitLoadEvent evento) {
+  if (p.barra_pedida) {
+    return;
+  }
+  if (evento == WEBKIT_LOAD_STARTED && p.espera_da_barra == 0) {
+    p.espera_da_barra = g_timeout_add(espera_maxima_da_barra_ms, &carregar_barra_depois, &p);
+  } else if (evento == WEBKIT_LOAD_FINISHED && p.conteudo.endereco_confirmado &&
+             !eh_pagina_embutida(*p.conteudo.endereco_confirmado)) {
+    carregar_barra(p);
+  }
+}
+
 // Every phase of the content view's loads, in the order each part needs it.
 void ao_mudar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
                                 gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   protegido("load-changed", [&p, visao, evento] {
     marcar_carga("conteudo", visao, evento);
+    esperar_para_carregar_barra(p, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {
       ajustar_a_pagina(visao);
     }
@@ -186,7 +226,7 @@ feito criar_janela_principal(programa& p) {
   gtk_container_add(GTK_CONTAINER(p.janela), p.recipiente);
 
   ligar_permissoes_do_contexto(p);
-  criar_visoes(p);
+  criar_visao_da_barra(p);
   if (p.barra.visao == nullptr || p.conteudo.visao == nullptr) {
     return falha{"não foi possível criar as visões da janela principal"};
   }
@@ -197,8 +237,6 @@ feito criar_janela_principal(programa& p) {
 
   aplicar_geometria_salva(p);
   ligar_sinais_da_janela(p);
-  webkit_web_view_load_uri(p.barra.visao, std::string{identidade::pagina_da_barra}.c_str());
-  webkit_web_view_load_uri(p.conteudo.visao, std::string{identidade::pagina_inicial}.c_str());
   if (etapas_ativas()) {
     ligar(p.janela, "map-event", &ao_mapear_janela, nullptr);
     ligar(p.janela, "draw", &ao_desenhar_janela, nullptr);
@@ -268,6 +306,10 @@ void ligar_sinais_da_janela(programa& p) {
 }
 
 void desligar_sinais_da_janela(programa& p) {
+  if (p.espera_da_barra != 0) {
+    g_source_remove(p.espera_da_barra);
+    p.espera_da_barra = 0;
+  }
   desligar_downloads(p);
   desligar_permissoes(p);
   parar_geometria(p);

@@ -108,7 +108,7 @@ void ajustar_a_pagina(WebKitWebView* visao) {
   }
 }
 
-void criar_visoes(programa& p) {
+void criar_visao_de_conteudo(programa& p) {
   WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
   adicionar_script_de_inicio(do_conteudo);
   instalar_impressao_so_no_topo(do_conteudo);
@@ -124,7 +124,10 @@ void criar_visoes(programa& p) {
   webkit_settings_set_javascript_can_open_windows_automatically(ajustes, TRUE);
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
   definir_fundo(p.conteudo.visao, manifesto::cor_de_fundo_da_pagina_inicial);
+  webkit_web_view_load_uri(p.conteudo.visao, std::string{identidade::pagina_inicial}.c_str());
+}
 
+void criar_visao_da_barra(programa& p) {
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
   instalar_ponte(p.barra, da_barra);
   // A 40-pixel bar gains nothing from GPU compositing, and without a GPU the engine would
