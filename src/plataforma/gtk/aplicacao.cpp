@@ -11,6 +11,7 @@
 #include "hub_url.h"
 #include "identidade.h"
 #include "inicio.h"
+#include "plataforma/gtk/desenho.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/janela_principal.h"
 #include "plataforma/gtk/paginas_embutidas.h"
@@ -163,6 +164,7 @@ void ao_abrir_tela(GdkDisplayManager*, GdkDisplay*, gpointer) noexcept {
 
 int executar(int argc, char** argv) {
   marcar_etapa("main");
+  escolher_desenho_do_motor();
   argumentos_protegidos argumentos{argc, argv};
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());

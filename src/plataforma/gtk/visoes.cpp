@@ -87,8 +87,8 @@ void criar_contexto_web(programa& p) {
 
 // The start page is painted on the CPU: without a GPU, compositing its cards and animations
 // through a software GL driver costs seconds of processor time at start-up and holds the hub's
-// first page back. Hub pages get the engine's GPU compositing as usual, and the engine's white
-// where they paint no background, as on the Windows runtime.
+// first page back. Hub pages get the engine's GPU compositing as usual where there is a GPU
+// (desenho.h), and the engine's white where they paint no background, as on the Windows runtime.
 void ajustar_a_pagina(WebKitWebView* visao) {
   const char* uri = webkit_web_view_get_uri(visao);
   const auto endereco = url::parse(uri != nullptr ? uri : "");
