@@ -1,6 +1,7 @@
 // The window state file: its records, its JSON text, and keeping a saved window reachable.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <span>
 #include <string>
@@ -10,6 +11,8 @@ namespace norva {
 
 inline constexpr std::string_view nome_do_arquivo_de_estado = ".window-state.json";
 inline constexpr std::string_view rotulo_da_janela_principal = "main";
+// The file holds a few entries of a few hundred bytes; a larger one is not the shell's.
+inline constexpr std::size_t limite_do_arquivo_de_estado = std::size_t{64} * 1024;
 
 // One window's entry. Sizes and positions are in logical pixels.
 struct estado_da_janela {

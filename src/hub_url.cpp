@@ -17,9 +17,15 @@ constexpr std::string_view marca_de_ordem = "\xEF\xBB\xBF";
 }  // namespace
 
 std::optional<std::string> normalizar_hub_url(std::string_view candidato) {
-  std::string_view texto = aparar_espacos(candidato);
-  while (!texto.empty() && texto.back() == '/') {
-    texto.remove_suffix(1);
+  // Until neither is left at the end: removing the slashes of "…/x /" exposes a space, and the
+  // address must come out in hub form itself.
+  std::string_view texto = candidato;
+  for (std::size_t antes = texto.size() + 1; texto.size() != antes;) {
+    antes = texto.size();
+    texto = aparar_espacos(texto);
+    while (!texto.empty() && texto.back() == '/') {
+      texto.remove_suffix(1);
+    }
   }
   if (texto.empty()) {
     return std::nullopt;

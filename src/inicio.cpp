@@ -5,9 +5,7 @@
 
 #include "entrada/codigo.h"
 #include "entrada/link_de_entrada.h"
-#include "identidade.h"
 #include "janela.h"
-#include "url/url.h"
 
 namespace norva {
 
@@ -31,12 +29,9 @@ feito configurar_aplicativo(const aplicativo& app, const passos_de_inicio& passo
 }
 
 void receber_segunda_partida(const aplicativo& app, const std::vector<std::string>& argumentos) {
-  if (argumentos.size() == 2) {
-    if (const auto endereco = url::parse(argumentos[1]);
-        endereco && endereco->scheme == identidade::esquema) {
-      // The same event that the URL-scheme facility raises for an address it was handed.
-      ao_novo_endereco(app, nlohmann::json::array({endereco->href()}).dump());
-    }
+  if (const auto endereco = endereco_da_partida(argumentos)) {
+    // The same event that the URL-scheme facility raises for an address it was handed.
+    ao_novo_endereco(app, nlohmann::json::array({*endereco}).dump());
   }
   mostrar_janela_principal(app);
 }

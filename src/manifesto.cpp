@@ -2,8 +2,10 @@
 #include "manifesto.h"
 
 #include <algorithm>
+#include <string>
 
 #include "identidade.h"
+#include "url/url.h"
 
 namespace norva::manifesto {
 
@@ -31,10 +33,15 @@ constexpr arquivo_embutido tabela[] = {
 
 std::span<const arquivo_embutido> arquivos_embutidos() { return tabela; }
 
-std::optional<arquivo_embutido> arquivo_para(std::string_view host, std::string_view caminho) {
-  if (host != identidade::host_das_paginas) {
+std::optional<arquivo_embutido> arquivo_para(std::string_view endereco) {
+  // The scheme's origins are opaque to the URL Standard, so the parts are compared one by one.
+  const auto pedido = url::parse(endereco);
+  if (!pedido || pedido->scheme != identidade::esquema_das_paginas || !pedido->username.empty() ||
+      !pedido->password.empty() || pedido->host_serialized() != identidade::host_das_paginas ||
+      pedido->port) {
     return std::nullopt;
   }
+  const std::string caminho = pedido->serialize_path();
   // Exact match only: the table is the whole file system, so "..", "%2e" or a trailing "/"
   // name nothing.
   const auto* achado =

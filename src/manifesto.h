@@ -14,9 +14,10 @@ struct arquivo_embutido {
 
 std::span<const arquivo_embutido> arquivos_embutidos();
 
-// The file that answers `caminho` on `host`; nothing for another host or a path outside the
-// table, which the scheme answers with 404.
-std::optional<arquivo_embutido> arquivo_para(std::string_view host, std::string_view caminho);
+// The file that answers a request for `endereco`: only on the embedded-page origin itself
+// (its scheme and host, no user name, password or port) and for a path of the table, query
+// and fragment aside. Nothing otherwise, which the scheme answers with 404.
+std::optional<arquivo_embutido> arquivo_para(std::string_view endereco);
 
 // The two pages are the only files that carry the policy.
 bool eh_pagina(const arquivo_embutido& arquivo);

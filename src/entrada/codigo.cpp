@@ -48,13 +48,31 @@ std::optional<std::string> extrair_codigo(std::string_view endereco) {
   return std::nullopt;
 }
 
+std::optional<std::string> endereco_da_partida(const std::vector<std::string>& argumentos) {
+  if (argumentos.size() != 2) {
+    return std::nullopt;
+  }
+  const auto endereco = url::parse(argumentos[1]);
+  if (!endereco || endereco->scheme != identidade::esquema) {
+    return std::nullopt;
+  }
+  return endereco->href();
+}
+
 void varrer_argumentos_de_inicio(EstadoApp& estado, const std::vector<std::string>& argumentos) {
   constexpr std::string_view prefixo = "norva://";
+  std::vector<std::string> enderecos;
   for (std::size_t i = 1; i < argumentos.size(); ++i) {
-    if (argumentos[i].rfind(prefixo, 0) != 0) {
-      continue;
+    if (argumentos[i].starts_with(prefixo)) {
+      enderecos.push_back(argumentos[i]);
     }
-    if (auto codigo = extrair_codigo(argumentos[i])) {
+  }
+  // A letter case or a form without "//" that the prefix misses, as a second start takes it.
+  if (auto registrado = endereco_da_partida(argumentos)) {
+    enderecos.push_back(std::move(*registrado));
+  }
+  for (const auto& endereco : enderecos) {
+    if (auto codigo = extrair_codigo(endereco)) {
       // Recorded as handled too: the same address opened again must not post a used code.
       estado.ultimo_codigo.definir(*codigo);
       estado.codigo_pendente.definir(std::move(*codigo));

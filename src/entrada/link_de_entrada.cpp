@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "enderecos.h"
 #include "entrada/codigo.h"
+#include "entrada/origem_da_sessao.h"
 #include "entrada/script_de_sessao.h"
 #include "janela.h"
 #include "url/url.h"
@@ -28,8 +28,9 @@ bool conteudo_mostra_o_hub(const aplicativo& app) {
   if (!atual) {
     return false;
   }
+  // Narrower than the hub origin key: the origin on which the script posts.
   const auto endereco = url::parse(*atual);
-  return endereco && eh_origem_do_hub(*endereco, app.estado.origem_do_hub);
+  return endereco && eh_origem_da_sessao(*endereco, app.estado.hub_url);
 }
 
 // The code waits for the next hub page to finish loading; the sign-in page is that page.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "enderecos.h"
+#include "entrada/origem_da_sessao.h"
 #include "entrada/script_de_sessao.h"
 #include "identidade.h"
 #include "navegacao/contexto.h"
@@ -55,7 +56,9 @@ void ao_terminar(const gancho_de_conteudo& gancho, visao v, const url::url_recor
   if (eh_saida(endereco)) {
     app.sistema.limpar_dados_de_navegacao(v);
   }
-  entregar_codigo_pendente(app, v);
+  if (eh_origem_da_sessao(endereco, app.estado.hub_url)) {
+    entregar_codigo_pendente(app, v);
+  }
 }
 
 }  // namespace

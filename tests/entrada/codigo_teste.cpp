@@ -100,8 +100,19 @@ TEST(VarrerArgumentosDeInicio, PrimeiroCodigoEsperaEFicaRegistrado) {
        {"/usr/bin/norva", "norva://sessao?codigo=", "norva://sessao?codigo=b",
         "norva://sessao?codigo=c"},
        "b"},
-      {"sem_barras_nao_conta", {"/usr/bin/norva", "norva:sessao?codigo=d"}, std::nullopt},
-      {"prefixo_exato", {"/usr/bin/norva", "NORVA://sessao?codigo=e"}, std::nullopt},
+      // The one argument that the URL-scheme facility records, in whatever form it parses.
+      {"registrado_sem_barras", {"/usr/bin/norva", "norva:sessao?codigo=d"}, "d"},
+      {"registrado_em_maiusculas", {"/usr/bin/norva", "NORVA://sessao?codigo=e"}, "e"},
+      {"registrado_com_espacos_em_volta", {"/usr/bin/norva", " norva:sessao?codigo=e2 "}, "e2"},
+      // With more than one argument the facility records nothing; the prefix alone counts.
+      {"sem_barras_entre_outros", {"/usr/bin/norva", "--x", "norva:sessao?codigo=d"}, std::nullopt},
+      {"maiusculas_entre_outros",
+       {"/usr/bin/norva", "NORVA://sessao?codigo=e", "norva://x"},
+       std::nullopt},
+      {"maiusculas_antes_de_um_com_prefixo",
+       {"/usr/bin/norva", "NORVA://sessao?codigo=e", "norva://sessao?codigo=g"},
+       "g"},
+      {"registrado_de_outro_esquema", {"/usr/bin/norva", "https://sessao?codigo=h"}, std::nullopt},
       {"nenhum_com_codigo", {"/usr/bin/norva", "norva://outro?codigo=f"}, std::nullopt},
   };
   for (const auto& caso : casos) {

@@ -11,6 +11,7 @@
 #include "../apoio/plataforma_falsa.h"
 #include "entrada/codigo.h"
 #include "entrada/script_de_sessao.h"
+#include "url/url.h"
 
 namespace norva {
 namespace {
@@ -46,6 +47,7 @@ struct caso {
   std::vector<std::string> enderecos;
   bool roda_script;
   std::optional<std::string> pendente;
+  const char* hub = "https://hub.norva.com.br";
 };
 
 const caso casos[] = {
@@ -65,6 +67,25 @@ const caso casos[] = {
     {"hub_em_outra_porta_espera", "https://hub.norva.com.br:8443/", {endereco_abc}, false, "abc"},
     {"hub_por_http_espera", "http://hub.norva.com.br/", {endereco_abc}, false, "abc"},
     {"endereco_ilegivel_espera", std::nullopt, {endereco_abc}, false, "abc"},
+    // The session script posts only on the hub address's origin by the URL Standard, where a
+    // trailing dot makes another origin: the code waits for that origin's sign-in page.
+    {"hub_com_ponto_final_e_pagina_sem",
+     "https://hub.norva.com.br/hub/equipe",
+     {endereco_abc},
+     false,
+     "abc",
+     "https://hub.norva.com.br."},
+    {"hub_com_ponto_final_e_pagina_com",
+     "https://hub.norva.com.br./hub/equipe",
+     {endereco_abc},
+     true,
+     std::nullopt,
+     "https://hub.norva.com.br."},
+    {"hub_sem_ponto_final_e_pagina_com",
+     "https://hub.norva.com.br./",
+     {endereco_abc},
+     false,
+     "abc"},
     {"segundo_endereco_traz_o_codigo",
      "norva-app://norva.localhost/index.html",
      {"norva://sessao?codigo=", "norva://sessao?codigo=dois"},
@@ -75,7 +96,7 @@ const caso casos[] = {
 TEST(ReceberLinkDeEntrada, ScriptNaPaginaDoHubSenaoEsperaEVaiAoEntrar) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    cenario c;
+    cenario c{caso.hub};
     c.falsa.enderecos[visao::conteudo] = caso.endereco;
     receber_link_de_entrada(c.app, caso.enderecos);
     const auto e = observar(c.falsa);
@@ -84,12 +105,12 @@ TEST(ReceberLinkDeEntrada, ScriptNaPaginaDoHubSenaoEsperaEVaiAoEntrar) {
     EXPECT_EQ(c.estado.ultimo_codigo.tomar(), codigo);
     EXPECT_EQ(c.estado.codigo_pendente.tomar(), caso.pendente);
     if (caso.roda_script) {
-      EXPECT_EQ(e.scripts, std::vector<std::string>{script_em("content", "abc")});
+      EXPECT_EQ(e.scripts, std::vector<std::string>{script_em("content", "abc", caso.hub)});
       EXPECT_TRUE(e.navegacoes.empty());
     } else {
       EXPECT_TRUE(e.scripts.empty());
-      EXPECT_EQ(e.navegacoes,
-                std::vector<std::string>{"navegar content https://hub.norva.com.br/entrar"});
+      EXPECT_EQ(e.navegacoes, std::vector<std::string>{"navegar content " +
+                                                       url::parse(caso.hub)->href() + "entrar"});
     }
   }
 }

@@ -18,6 +18,7 @@ using teste::cenario;
 
 constexpr const char* hub_de_producao = "https://hub.norva.com.br";
 constexpr const char* hub_local = "http://127.0.0.1:8796";
+constexpr const char* hub_com_ponto_final = "https://hub.norva.com.br.";
 constexpr const char* codigo = "c0d1g0";
 
 struct gancho_de_teste {
@@ -92,6 +93,16 @@ constexpr caso casos[] = {
      false, false},
     {"hub_local_por_outro_nome", "http://localhost:8796/entrar?saiu=1", terminada, "Norva", false,
      false, hub_local},
+    // The hub address's origin by the URL Standard, which the session script compares: a
+    // trailing dot makes another origin, though the origin key is the same.
+    {"hub_com_ponto_final_e_pagina_sem", "https://hub.norva.com.br/", terminada, "Norva Hub", false,
+     false, hub_com_ponto_final},
+    {"hub_com_ponto_final_e_pagina_com", "https://hub.norva.com.br./", terminada, "Norva Hub",
+     false, true, hub_com_ponto_final},
+    {"hub_sem_ponto_final_e_pagina_com", "https://hub.norva.com.br./entrar?saiu=1", terminada,
+     "Entrar · Norva", true, false},
+    {"hub_com_maiusculas_e_porta_padrao", "https://hub.norva.com.br/", terminada, "Norva Hub",
+     false, true, "https://HUB.Norva.com.br:443"},
     {"microsoft", "https://login.microsoftonline.com/common/oauth2", terminada,
      "Entrar · Microsoft", false, false},
     {"pagina_inicial", "norva-app://norva.localhost/index.html", terminada, "Conectando à Norva…",

@@ -1,18 +1,14 @@
-// Hub address forms and the config.json reader, over the GTK layer's file reader.
+// Hub address forms and the config.json reader, over a file reader without trust checks:
+// what each platform's reader refuses is tested with that platform's layer.
 #include "hub_url.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "pasta_temporaria.h"
-#include "plataforma/gtk/arquivos.h"
 
 namespace norva {
 namespace {
@@ -20,9 +16,8 @@ namespace {
 using teste::pasta_temporaria;
 using namespace std::string_literals;
 
-// A config.json as the GTK layer reads it.
 std::optional<std::string> ler_config(const std::filesystem::path& arquivo) {
-  return norva::ler_config(arquivo, ler_arquivo_confiavel);
+  return norva::ler_config(arquivo, teste::ler_arquivo_comum);
 }
 
 struct caso_de_endereco {
@@ -33,6 +28,9 @@ struct caso_de_endereco {
 
 const caso_de_endereco casos_normalizar[] = {
     {"local_com_barras_e_espacos", "  http://127.0.0.1:8796///  ", "http://127.0.0.1:8796"},
+    // Found by fuzzing: the slashes hid a space, and the first answer was not in hub form.
+    {"espaco_antes_das_barras_finais", "http://127.0.0.1/x5: /", "http://127.0.0.1/x5:"},
+    {"barras_e_espacos_alternados", "https://hub.norva.com.br/ / /", "https://hub.norva.com.br"},
     {"localhost_em_maiusculas_fica", "http://LOCALHOST:3000", "http://LOCALHOST:3000"},
     {"https_com_caminho_fica", "https://Hub.Exemplo.com.br/Portal/",
      "https://Hub.Exemplo.com.br/Portal"},
@@ -68,6 +66,8 @@ TEST(NormalizarHubUrl, AceitaSoHttpsOuHttpNoLoopbackComoEscrito) {
     if (c.esperado) {
       ASSERT_TRUE(obtido.has_value());
       EXPECT_EQ(*obtido, *c.esperado);
+      // What comes out is in hub form itself.
+      EXPECT_EQ(normalizar_hub_url(*obtido), obtido);
     } else {
       EXPECT_EQ(obtido, std::nullopt) << *obtido;
     }
@@ -138,63 +138,6 @@ TEST(LerConfig, LeSoUmObjetoBemFormadoComAChaveUmaVez) {
       EXPECT_EQ(obtido, std::nullopt) << *obtido;
     }
   }
-}
-
-TEST(LerConfig, RecusaArquivoQueOutrosPodemEscrever) {
-  struct caso {
-    const char* nome;
-    mode_t modo;
-    bool aceito;
-  };
-  const caso casos[] = {
-      {"so_do_dono", 0600, true},
-      {"outros_leem", 0644, true},
-      {"grupo_escreve", 0664, false},
-      {"outros_escrevem", 0646, false},
-  };
-  pasta_temporaria pasta;
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nome);
-    const auto arquivo = pasta.escrever("config.json", R"({"hub_url": "https://a.exemplo"})");
-    ASSERT_EQ(::chmod(arquivo.c_str(), c.modo), 0);
-    EXPECT_EQ(ler_config(arquivo).has_value(), c.aceito);
-  }
-}
-
-TEST(LerConfig, RecusaArquivoDeOutroUsuario) {
-  if (::geteuid() != 0) {
-    GTEST_SKIP() << "only root can give a file away";
-  }
-  pasta_temporaria pasta;
-  const auto arquivo = pasta.escrever("config.json", R"({"hub_url": "https://a.exemplo"})");
-  ASSERT_EQ(::chown(arquivo.c_str(), 65534, 65534), 0);
-  EXPECT_EQ(ler_config(arquivo), std::nullopt);
-}
-
-TEST(LerConfig, RecusaOQueNaoEhArquivoComumSemEsperar) {
-  pasta_temporaria pasta;
-  EXPECT_EQ(ler_config(pasta.caminho / "nao_existe.json"), std::nullopt);
-  std::filesystem::create_directory(pasta.caminho / "pasta.json");
-  EXPECT_EQ(ler_config(pasta.caminho / "pasta.json"), std::nullopt);
-  // Nobody writes into this FIFO: opening it for reading must not wait for a writer.
-  const auto fifo = pasta.caminho / "fifo.json";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(ler_config(fifo), std::nullopt);
-}
-
-TEST(LerConfig, RecusaArquivoMaiorQue64KiB) {
-  const std::string objeto = R"({"hub_url": "https://a.exemplo"})";
-  pasta_temporaria pasta;
-  const std::string no_limite = objeto + std::string(64 * 1024 - objeto.size(), ' ');
-  EXPECT_EQ(ler_config(pasta.escrever("limite.json", no_limite)), "https://a.exemplo");
-  EXPECT_EQ(ler_config(pasta.escrever("acima.json", no_limite + " ")), std::nullopt);
-}
-
-TEST(LerConfig, SegueLinkParaArquivoProprio) {
-  pasta_temporaria pasta;
-  const auto alvo = pasta.escrever("real.json", R"({"hub_url": "https://a.exemplo"})");
-  std::filesystem::create_symlink(alvo, pasta.caminho / "config.json");
-  EXPECT_EQ(ler_config(pasta.caminho / "config.json"), "https://a.exemplo");
 }
 
 }  // namespace

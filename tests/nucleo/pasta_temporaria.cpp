@@ -1,22 +1,29 @@
 // Temporary directories for the file tests.
 #include "pasta_temporaria.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 
 namespace norva::teste {
 
 pasta_temporaria::pasta_temporaria() {
-  std::string modelo = (std::filesystem::temp_directory_path() / "norva-teste-XXXXXX").string();
-  if (::mkdtemp(modelo.data()) == nullptr) {
-    std::abort();
+  namespace fs = std::filesystem;
+  // create_directory fails on a name that exists, so the folder it makes is this test's.
+  std::random_device aleatorio;
+  for (int tentativa = 0; tentativa < 100; ++tentativa) {
+    auto candidata = fs::temp_directory_path() / ("norva-teste-" + std::to_string(aleatorio()));
+    std::error_code erro;
+    if (fs::create_directory(candidata, erro)) {
+      fs::permissions(candidata, fs::perms::owner_all, fs::perm_options::replace, erro);
+      caminho = std::move(candidata);
+      return;
+    }
   }
-  caminho = modelo;
+  std::abort();
 }
 
 pasta_temporaria::~pasta_temporaria() {
@@ -33,7 +40,9 @@ std::filesystem::path pasta_temporaria::escrever(const std::filesystem::path& re
     std::ofstream saida{arquivo, std::ios::binary};
     saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
   }
-  ::chmod(arquivo.c_str(), 0600);
+  std::filesystem::permissions(
+      arquivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+      std::filesystem::perm_options::replace);
   return arquivo;
 }
 

@@ -106,9 +106,16 @@ def verificar_manifesto(exe, erros):
             erros.append(f"manifesto sem {trecho}")
     if compacto.count("<dependency>") != 1:
         erros.append("o manifesto deve ter uma só dependência")
-    for proibido in ("requestedExecutionLevel", "dpiAware", "dpiAwareness"):
-        if proibido in texto:
-            erros.append(f"manifesto declara {proibido}")
+    if "requestedExecutionLevel" in texto:
+        erros.append("manifesto declara requestedExecutionLevel")
+    # Per-monitor awareness (v2) where the system has it, per monitor before; the older
+    # element for systems that know only it.
+    for trecho in ("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                   "PerMonitorV2, PerMonitor</dpiAwareness>",
+                   "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                   "true/pm</dpiAware>"):
+        if trecho not in compacto:
+            erros.append(f"manifesto sem {trecho}")
 
 
 def main():

@@ -184,3 +184,49 @@ export async function esperarAte(condicao, descricao, tempoMs = 5000) {
 export function pausa(ms) {
   return new Promise((r) => setTimeout(r, ms));
 }
+
+// Each row `[seletor, esperado]` or `[seletor, atributo, esperado]` with what the page holds in
+// its place: the element's text content with white space collapsed, or that attribute; null
+// for a missing element. Compared with the rows themselves, a failure names every wrong one.
+export function lerTextos(pagina, linhas) {
+  return pagina.evaluate(
+    (linhas) =>
+      linhas.map((linha) => {
+        const elemento = document.querySelector(linha[0]);
+        if (linha.length === 3) {
+          return [linha[0], linha[1], elemento?.getAttribute(linha[1]) ?? null];
+        }
+        const texto = elemento ? elemento.textContent.replace(/\s+/g, " ").trim() : null;
+        return [linha[0], texto];
+      }),
+    linhas,
+  );
+}
+
+// Each row `[seletor, propriedade, esperado]` with the computed value in its place; a selector
+// ending in "::before" or "::after" reads that pseudo-element. Custom properties come trimmed.
+export function lerValores(pagina, linhas) {
+  return pagina.evaluate(
+    (linhas) =>
+      linhas.map(([seletor, propriedade]) => {
+        const [elemento, pseudo] = seletor.split(/(?=::(?:before|after)$)/);
+        const alvo = document.querySelector(elemento);
+        const estilo = alvo ? getComputedStyle(alvo, pseudo ?? null) : null;
+        return [seletor, propriedade, estilo?.getPropertyValue(propriedade).trim() ?? null];
+      }),
+    linhas,
+  );
+}
+
+// As `lerValores`, each read with the pointer over the row's element, once the page's own
+// transitions are switched off so that the value read is the one they end on.
+export async function lerValoresSobOPonteiro(pagina, linhas) {
+  await pagina.addStyleTag({ content: "*, *::before, *::after { transition: none !important; }" });
+  const lidas = [];
+  for (const linha of linhas) {
+    await pagina.hover(linha[0]);
+    lidas.push(...(await lerValores(pagina, [linha])));
+  }
+  await pagina.mouse.move(0, 0);
+  return lidas;
+}

@@ -1,4 +1,5 @@
-// Title bar page in Chromium: buttons, events, shortcuts, double clicks and drag areas.
+// Title bar page in Chromium: its texts and design values, buttons, events, shortcuts, double
+// clicks and drag areas.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
@@ -6,6 +7,9 @@ import {
   abrirPagina,
   esperarAte,
   instalarPonteFalsa,
+  lerTextos,
+  lerValores,
+  lerValoresSobOPonteiro,
   pausa,
   servirPaginas,
 } from "./apoio.mjs";
@@ -41,6 +45,9 @@ async function comBarra(opcoes, corpo) {
       await esperarAte(() => ponte.nomes().includes("(janelaMaximizada)"), "the maximised query");
       ponte.chamadas.length = 0;
     }
+    // The bar is laid out once its faces are in (or after the short wait); a press at a fixed
+    // point before then lands on the empty page behind it.
+    await aberta.pagina.waitForSelector(".tb", { state: "visible", timeout: 5000 });
     await corpo({ ...aberta, ponte });
     assert.deepEqual(aberta.problemas, []);
   } finally {
@@ -74,6 +81,114 @@ async function centro(pagina, seletor) {
   const caixa = await pagina.locator(seletor).boundingBox();
   return { x: caixa.x + caixa.width / 2, y: caixa.y + caixa.height / 2, caixa };
 }
+
+// Every text of the bar as it stands, and the design values as the browser computes them: a
+// typo or a changed colour fails here, not only in a screenshot.
+const TEXTOS = [
+  ["html", "lang", "pt-BR"],
+  [".tb-brand img", "alt", "Norva"],
+  [".tb-brand img", "src", "assets/marca/marca-simbolo-claro.svg"],
+  [".tb-brand span", "Norva"],
+  [".tb-sep", "aria-hidden", "true"],
+  [".tb-nav", "role", "toolbar"],
+  [".tb-nav", "aria-label", "Navegação"],
+  ["#tb-contexto", "Norva Hub"],
+  ["#b-max", "title", "Maximizar"],
+  ["#ico-rest", "hidden", ""],
+];
+
+const BRANCO = "rgb(255, 255, 255)";
+const VALORES = [
+  ["body", "background-color", "rgb(36, 33, 43)"],
+  ["body", "color", "rgb(241, 237, 247)"],
+  ["body", "font-family", 'Archivo, system-ui, -apple-system, "Segoe UI", sans-serif'],
+  ["body", "font-size", "12.5px"],
+  ["body", "font-weight", "500"],
+  ["body", "line-height", "12.5px"],
+  ["body", "height", "40px"],
+  ["body", "overflow", "hidden"],
+  ["body", "user-select", "none"],
+  [".tb", "height", "40px"],
+  [".tb", "padding", "0px 0px 0px 14px"],
+  [".tb", "box-shadow", "rgba(255, 255, 255, 0.1) 0px -1px 0px 0px inset"],
+  [".tb", "align-items", "center"],
+  [".tb-left", "column-gap", "9px"],
+  [".tb-brand", "column-gap", "8px"],
+  [".tb-brand", "padding", "4px 4px 4px 2px"],
+  [".tb-brand", "font-weight", "750"],
+  [".tb-brand", "font-size", "12.5px"],
+  [".tb-brand", "letter-spacing", "2.125px"],
+  [".tb-brand", "text-transform", "uppercase"],
+  [".tb-brand", "color", BRANCO],
+  [".tb-brand img", "width", "17px"],
+  [".tb-brand img", "height", "17px"],
+  [".tb-sep", "width", "1px"],
+  [".tb-sep", "height", "16px"],
+  [".tb-sep", "background-color", "rgba(255, 255, 255, 0.12)"],
+  [".tb-nav", "column-gap", "2px"],
+  ["#b-voltar", "width", "28px"],
+  ["#b-voltar", "height", "28px"],
+  ["#b-voltar", "border-radius", "7px"],
+  ["#b-voltar", "color", "rgb(202, 195, 210)"],
+  ["#b-voltar", "background-color", "rgba(0, 0, 0, 0)"],
+  ["#b-voltar", "border-style", "none"],
+  [".tb-center", "height", "40px"],
+  [".tb-center", "padding", "0px 12px"],
+  ["#tb-contexto", "font-family", '"IBM Plex Mono", ui-monospace, Consolas, monospace'],
+  ["#tb-contexto", "font-size", "11.5px"],
+  ["#tb-contexto", "font-weight", "500"],
+  ["#tb-contexto", "line-height", "11.5px"],
+  ["#tb-contexto", "letter-spacing", "0.46px"],
+  ["#tb-contexto", "color", "rgb(215, 208, 226)"],
+  ["#tb-contexto", "background-color", "rgba(255, 255, 255, 0.06)"],
+  ["#tb-contexto", "border", "1px solid rgba(255, 255, 255, 0.1)"],
+  ["#tb-contexto", "border-radius", "7px"],
+  ["#tb-contexto", "padding", "6px 12px"],
+  ["#tb-contexto", "max-width", "320px"],
+  ["#tb-contexto", "white-space", "nowrap"],
+  ["#tb-contexto", "text-overflow", "ellipsis"],
+  [".tb-right", "column-gap", "6px"],
+  [".tb-right", "height", "40px"],
+  [".tb-right", "justify-content", "flex-end"],
+  ["#b-nav-ext", "margin-right", "4px"],
+  ["#b-nav-ext", "width", "28px"],
+  ["#b-min", "width", "46px"],
+  ["#b-min", "height", "40px"],
+  ["#b-min", "color", "rgb(220, 214, 229)"],
+  ["#b-min", "background-color", "rgba(0, 0, 0, 0)"],
+  ["#b-fechar", "width", "46px"],
+  ["#b-voltar svg", "width", "14px"],
+  ["#b-recarregar svg", "width", "13.5px"],
+  ["#b-inicio svg", "width", "14px"],
+  ["#b-nav-ext svg", "width", "13.5px"],
+  ["#b-min svg", "width", "11px"],
+  ["#ico-max", "width", "10.5px"],
+  ["#b-fechar svg", "width", "10.5px"],
+];
+
+const SOB_O_PONTEIRO = [
+  ["#b-voltar", "background-color", "rgb(55, 51, 63)"],
+  ["#b-voltar", "color", BRANCO],
+  ["#b-nav-ext", "background-color", "rgb(55, 51, 63)"],
+  ["#b-min", "background-color", "rgb(55, 51, 63)"],
+  ["#b-min", "color", BRANCO],
+  ["#b-fechar", "background-color", "rgb(196, 43, 28)"],
+  ["#b-fechar", "color", BRANCO],
+];
+
+describe("look", () => {
+  test("every text and design value as the title bar's description gives it", async () => {
+    await comBarra({}, async ({ pagina }) => {
+      await pagina.waitForSelector(".tb", { state: "visible" });
+      const lidos = {
+        textos: await lerTextos(pagina, TEXTOS),
+        valores: await lerValores(pagina, VALORES),
+        sobOPonteiro: await lerValoresSobOPonteiro(pagina, SOB_O_PONTEIRO),
+      };
+      assert.deepEqual(lidos, { textos: TEXTOS, valores: VALORES, sobOPonteiro: SOB_O_PONTEIRO });
+    });
+  });
+});
 
 describe("buttons", () => {
   const botoes = [
@@ -404,12 +519,17 @@ describe("fonts", () => {
     const aberta = await abrirPagina(navegador, { largura: 1280, altura: 40 });
     try {
       await aberta.pagina.route("**/*.woff2", () => {});
-      const inicio = Date.now();
-      // The fonts are preloaded, so a bar whose fonts never come never fires load.
-      await aberta.pagina.goto(`${paginas.origem}/titlebar.html`, { waitUntil: "commit" });
+      // Paused, so that only runFor moves the page's timers: the wait is measured on the
+      // page's own clock, whatever the machine's load.
+      await aberta.pagina.clock.install({ time: 1_000_000 });
+      await aberta.pagina.clock.pauseAt(1_001_000);
+      // The fonts are preloaded, so a bar whose fonts never come never fires load; its script
+      // has run, after its stylesheet, by DOMContentLoaded.
+      await aberta.pagina.goto(`${paginas.origem}/titlebar.html`, { waitUntil: "domcontentloaded" });
+      await aberta.pagina.clock.runFor(399);
+      assert.equal(await aberta.pagina.isVisible("#tb-contexto"), false, "shown before the wait was over");
+      await aberta.pagina.clock.runFor(1);
       await aberta.pagina.waitForSelector("#tb-contexto", { state: "visible", timeout: 5000 });
-      const decorrido = Date.now() - inicio;
-      assert.ok(decorrido >= 350, `shown after ${decorrido} ms, before the wait was over`);
       assert.equal(await aberta.pagina.textContent("#tb-contexto"), "Norva Hub");
       assert.deepEqual(aberta.problemas, []);
     } finally {

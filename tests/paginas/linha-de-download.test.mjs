@@ -2,7 +2,7 @@
 // shows, and that the bar's own layout never moves.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { abrirNavegador, abrirPagina, instalarPonteFalsa, pausa, servirPaginas } from "./apoio.mjs";
+import { abrirNavegador, abrirPagina, instalarPonteFalsa, servirPaginas } from "./apoio.mjs";
 
 let navegador;
 let paginas;
@@ -33,6 +33,20 @@ function lerLinha(pagina) {
       valor: linha.getAttribute("aria-valuenow"),
     };
   });
+}
+
+// The fill eases to its width; waiting for the transition itself, not for a real time,
+// holds on a loaded machine too. The unknown-size segment's endless animation is not waited for.
+function transicoesTerminadas(pagina) {
+  return pagina.evaluate(() =>
+    Promise.all(
+      document
+        .getElementById("tb-download")
+        .getAnimations({ subtree: true })
+        .filter((animacao) => animacao instanceof CSSTransition)
+        .map((animacao) => animacao.finished.catch(() => {})),
+    ),
+  );
 }
 
 function lerCaixasDaBarra(pagina) {
@@ -68,7 +82,7 @@ test("each payload shows the line as it says, and the bar's layout stays put", a
       // Start from a running download, so that a payload that hides has something to hide.
       await ponte.emitir("norva-download", { ativo: true, progresso: 0.25 });
       await ponte.emitir("norva-download", ...caso.carga);
-      await pausa(250); // the fill eases over 160ms
+      await transicoesTerminadas(aberta.pagina);
       const linha = await lerLinha(aberta.pagina);
       assert.equal(linha.visivel, caso.visivel, caso.nome);
       if (caso.visivel) {

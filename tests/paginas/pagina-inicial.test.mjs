@@ -1,5 +1,5 @@
 // Start page in Chromium: start-up with and without erro=1, the health probe, retries, the
-// fallback without a bridge, and the content policy.
+// fallback without a bridge, the content policy, and every text and design value.
 import assert from "node:assert/strict";
 import http from "node:http";
 import { after, before, describe, test } from "node:test";
@@ -11,6 +11,9 @@ import {
   enderecoSemServidor,
   esperarAte,
   instalarPonteFalsa,
+  lerTextos,
+  lerValores,
+  lerValoresSobOPonteiro,
   pausa,
   servirPaginas,
 } from "./apoio.mjs";
@@ -480,7 +483,156 @@ describe("built-in hub address", () => {
   });
 });
 
+// Every text of the page as it stands, and the design values as the browser computes them: a
+// typo in a heading, a footer text or a token fails here, not only in a screenshot.
+const TEXTOS = [
+  ["title", "Norva"],
+  ["html", "lang", "pt-BR"],
+  ['link[rel="icon"]', "href", "assets/marca/favicon.svg"],
+  ["#estado-carregando .lockup img", "alt", "Norva"],
+  ["#estado-carregando .wordmark", "Norva"],
+  ["#estado-carregando .eyebrow", "Aplicativo corporativo"],
+  ["#estado-carregando h1", "Abrindo a Norva…"],
+  ["#estado-carregando .sub", "Verificando a conexão com o seu Hub."],
+  ["#estado-erro", "role", "alert"],
+  ["#estado-erro .lockup img", "alt", "Norva"],
+  ["#estado-erro .wordmark", "Norva"],
+  ["#status-pill", "Sem conexão"],
+  ["#estado-erro .eyebrow", "Conexão interrompida"],
+  ["#estado-erro h1", "Não foi possível falar com a Norva. Confira sua internet."],
+  [
+    "#estado-erro .sub",
+    "Quando a conexão voltar, clique no botão abaixo para continuar de onde parou.",
+  ],
+  ["#b-tentar", "Tentar de novo"],
+  ["#b-tentar", "type", "button"],
+  ["footer > span:first-child", "Norva · Dados e fechamento para quem usa Protheus e RM"],
+  ["footer > .mono-tag", "DESKTOP · LINUX"],
+];
+
+const TINTA_2 = "rgb(87, 83, 75)";
+const VALORES = [
+  [":root", "--paper", "#eff1f3"],
+  [":root", "--panel", "#ffffff"],
+  [":root", "--ink", "#1d1c1a"],
+  [":root", "--ink-2", "#57534b"],
+  [":root", "--ink-3", "#686254"],
+  [":root", "--line", "#d5d9dc"],
+  [":root", "--t-conecta", "#235088"],
+  [":root", "--t-confere", "#1d5842"],
+  [":root", "--t-bi", "#5e4a82"],
+  [":root", "--t-frete", "#a64b17"],
+  [":root", "--t-obras", "#86661c"],
+  [":root", "--t-painel", "#36566b"],
+  [":root", "--bad", "#942f26"],
+  [":root", "--bad-bg", "#f7e3e6"],
+  [":root", "--r-btn", "8px"],
+  [":root", "--r-card", "12px"],
+  [":root", "--ease", "cubic-bezier(0.16, 1, 0.3, 1)"],
+  [":root", "--sans", '"Archivo", system-ui, -apple-system, "Segoe UI", sans-serif'],
+  [":root", "--mono", '"IBM Plex Mono", ui-monospace, Consolas, monospace'],
+  ["body", "background-color", "rgb(239, 241, 243)"],
+  ["body", "background-size", "32px 32px, 32px 32px"],
+  ["body", "font-family", 'Archivo, system-ui, -apple-system, "Segoe UI", sans-serif'],
+  ["body", "font-size", "14.5px"],
+  ["body", "font-weight", "400"],
+  ["body", "line-height", "22.475px"],
+  ["main.cuts", "margin", "16px"],
+  ["main.cuts", "padding", "24px"],
+  ["#estado-erro", "max-width", "468px"],
+  ["#estado-erro", "background-color", "rgb(255, 255, 255)"],
+  ["#estado-erro", "border", "1px solid rgb(205, 210, 216)"],
+  ["#estado-erro", "border-radius", "12px"],
+  ["#estado-erro", "padding", "32px 32px 34px"],
+  ["#estado-erro", "box-shadow",
+    "rgba(16, 38, 68, 0.04) 0px 2px 4px 0px, rgba(24, 22, 28, 0.18) 0px 18px 40px -22px"],
+  ["#estado-erro .card-brand", "border-bottom", "1px solid rgb(213, 217, 220)"],
+  ["#estado-erro .card-brand", "padding-bottom", "16px"],
+  ["#estado-erro .card-brand", "margin-bottom", "22px"],
+  ["#estado-erro .card-brand", "column-gap", "12px"],
+  ["#estado-erro .lockup", "column-gap", "10px"],
+  ["#estado-erro .lockup img", "width", "30px"],
+  ["#estado-erro .lockup img", "height", "30px"],
+  ["#estado-erro .wordmark", "font-size", "16px"],
+  ["#estado-erro .wordmark", "font-weight", "750"],
+  ["#estado-erro .wordmark", "letter-spacing", "2.88px"],
+  ["#estado-erro .wordmark", "text-transform", "uppercase"],
+  ["#estado-erro .wordmark", "color", "rgb(29, 28, 26)"],
+  ["#estado-erro .eyebrow", "font-family", '"IBM Plex Mono", ui-monospace, Consolas, monospace'],
+  ["#estado-erro .eyebrow", "font-size", "11px"],
+  ["#estado-erro .eyebrow", "font-weight", "500"],
+  ["#estado-erro .eyebrow", "letter-spacing", "1.21px"],
+  ["#estado-erro .eyebrow", "text-transform", "uppercase"],
+  ["#estado-erro .eyebrow", "color", TINTA_2],
+  ["#estado-erro .eyebrow", "margin-bottom", "10px"],
+  ["#estado-erro .eyebrow", "column-gap", "9px"],
+  ["#estado-carregando .eyebrow::before", "background-color", "rgb(94, 74, 130)"],
+  ["#estado-erro .eyebrow::before", "background-color", "rgb(148, 47, 38)"],
+  ["#estado-erro .eyebrow::before", "width", "7px"],
+  ["#estado-erro .eyebrow::before", "border-radius", "1.5px"],
+  ["#estado-erro h1", "font-size", "22px"],
+  ["#estado-erro h1", "font-weight", "700"],
+  ["#estado-erro h1", "line-height", "26.84px"],
+  ["#estado-erro h1", "letter-spacing", "-0.66px"],
+  ["#estado-erro h1", "color", "rgb(29, 28, 26)"],
+  ["#estado-erro h1", "margin-bottom", "10px"],
+  ["#estado-erro .sub", "font-size", "14.5px"],
+  ["#estado-erro .sub", "line-height", "22.475px"],
+  ["#estado-erro .sub", "color", TINTA_2],
+  ["#status-pill", "font-family", '"IBM Plex Mono", ui-monospace, Consolas, monospace'],
+  ["#status-pill", "font-size", "11px"],
+  ["#status-pill", "font-weight", "500"],
+  ["#status-pill", "letter-spacing", "0.66px"],
+  ["#status-pill", "text-transform", "uppercase"],
+  ["#status-pill", "padding", "4px 9px"],
+  ["#status-pill", "border-radius", "6px"],
+  ["#status-pill", "color", "rgb(148, 47, 38)"],
+  ["#status-pill", "background-color", "rgb(247, 227, 230)"],
+  ["#status-pill", "border", "1px solid rgba(148, 47, 38, 0.24)"],
+  ["#estado-erro .acoes", "margin-top", "24px"],
+  ["#estado-erro .acoes", "column-gap", "10px"],
+  ["#b-tentar", "background-color", "rgb(36, 33, 43)"],
+  ["#b-tentar", "border", "1px solid rgb(36, 33, 43)"],
+  ["#b-tentar", "color", "rgb(255, 255, 255)"],
+  ["#b-tentar", "font-family", 'Archivo, system-ui, -apple-system, "Segoe UI", sans-serif'],
+  ["#b-tentar", "font-size", "14.5px"],
+  ["#b-tentar", "font-weight", "600"],
+  ["#b-tentar", "line-height", "17.4px"],
+  ["#b-tentar", "min-height", "46px"],
+  ["#b-tentar", "padding", "10px 18px"],
+  ["#b-tentar", "border-radius", "8px"],
+  ["#b-tentar", "column-gap", "12px"],
+  ["footer", "font-size", "12.5px"],
+  ["footer", "color", TINTA_2],
+  ["footer", "background-color", "rgba(255, 255, 255, 0.65)"],
+  ["footer", "border-top", "1px solid rgb(213, 217, 220)"],
+  ["footer", "padding", "14px 28px"],
+  ["footer", "column-gap", "12px"],
+  ["footer > .mono-tag", "font-family", '"IBM Plex Mono", ui-monospace, Consolas, monospace'],
+  ["footer > .mono-tag", "font-size", "11px"],
+  ["footer > .mono-tag", "letter-spacing", "1.1px"],
+  ["footer > .mono-tag", "color", "rgb(104, 98, 84)"],
+];
+
+const SOB_O_PONTEIRO = [
+  ["#b-tentar", "background-color", "rgb(94, 74, 130)"],
+  ["#b-tentar", "border-color", "rgb(94, 74, 130)"],
+];
+
 describe("look", () => {
+  test("every text and design value as the start page's description gives it", async () => {
+    await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina }) => {
+      await pagina.goto(`${paginas.origem}/index.html?erro=1`);
+      await esperarErro(pagina);
+      const lidos = {
+        textos: await lerTextos(pagina, TEXTOS),
+        valores: await lerValores(pagina, VALORES),
+        sobOPonteiro: await lerValoresSobOPonteiro(pagina, SOB_O_PONTEIRO),
+      };
+      assert.deepEqual(lidos, { textos: TEXTOS, valores: VALORES, sobOPonteiro: SOB_O_PONTEIRO });
+    });
+  });
+
   test("fonts and images load, the module grid has its nine cells", async () => {
     await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina }) => {
       await pagina.goto(`${paginas.origem}/index.html?erro=1`);
@@ -527,16 +679,21 @@ describe("look", () => {
       await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina }) => {
         if (caso.bloqueadas) {
           await pagina.route("**/*.woff2", () => {});
+          // Paused, so that only runFor moves the page's timers: the wait is measured on the
+          // page's own clock, whatever the machine's load.
+          await pagina.clock.install({ time: 1_000_000 });
+          await pagina.clock.pauseAt(1_001_000);
         }
-        const inicio = Date.now();
-        // The fonts are preloaded, so a page whose fonts never come never fires load.
-        await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "commit" });
-        await pagina.waitForSelector("#estado-erro h1", { state: "visible", timeout: 5000 });
-        const decorrido = Date.now() - inicio;
-        assert.equal(await pagina.evaluate(() => document.fonts.check('1em "Archivo"')), !caso.bloqueadas);
+        // The fonts are preloaded, so a page whose fonts never come never fires load; its
+        // script has run, after its stylesheet, by DOMContentLoaded.
+        await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "domcontentloaded" });
         if (caso.bloqueadas) {
-          assert.ok(decorrido >= 350, `shown after ${decorrido} ms, before the wait was over`);
+          await pagina.clock.runFor(399);
+          assert.equal(await pagina.isVisible("#estado-erro h1"), false, "shown before the wait was over");
+          await pagina.clock.runFor(1);
         }
+        await pagina.waitForSelector("#estado-erro h1", { state: "visible", timeout: 5000 });
+        assert.equal(await pagina.evaluate(() => document.fonts.check('1em "Archivo"')), !caso.bloqueadas);
       });
     });
   }

@@ -14,38 +14,53 @@ namespace {
 
 struct caso_de_pedido {
   const char* nome;
-  const char* host;
-  const char* caminho;
+  const char* endereco;
   const char* tipo_esperado;  // nullptr: 404
   bool pagina;
 };
 
 constexpr caso_de_pedido casos[] = {
-    {"pagina_inicial", "norva.localhost", "/index.html", "text/html; charset=utf-8", true},
-    {"barra", "norva.localhost", "/titlebar.html", "text/html; charset=utf-8", true},
-    {"script", "norva.localhost", "/main.js", "text/javascript; charset=utf-8", false},
-    {"estilo", "norva.localhost", "/titlebar.css", "text/css; charset=utf-8", false},
-    {"imagem", "norva.localhost", "/assets/marca/favicon.svg", "image/svg+xml", false},
-    {"fonte", "norva.localhost", "/assets/fontes/ibm-plex-mono-latin-500-normal.woff2",
+    {"pagina_inicial", "norva-app://norva.localhost/index.html", "text/html; charset=utf-8", true},
+    {"pagina_inicial_com_erro", "norva-app://norva.localhost/index.html?erro=1",
+     "text/html; charset=utf-8", true},
+    {"com_fragmento", "norva-app://norva.localhost/index.html#x", "text/html; charset=utf-8", true},
+    {"barra", "norva-app://norva.localhost/titlebar.html", "text/html; charset=utf-8", true},
+    {"script", "norva-app://norva.localhost/main.js", "text/javascript; charset=utf-8", false},
+    {"estilo", "norva-app://norva.localhost/titlebar.css", "text/css; charset=utf-8", false},
+    {"imagem", "norva-app://norva.localhost/assets/marca/favicon.svg", "image/svg+xml", false},
+    {"fonte", "norva-app://norva.localhost/assets/fontes/ibm-plex-mono-latin-500-normal.woff2",
      "font/woff2", false},
-    {"outro_host", "outro.localhost", "/index.html", nullptr, false},
-    {"host_com_sufixo", "norva.localhost.exemplo.net", "/index.html", nullptr, false},
-    {"raiz", "norva.localhost", "/", nullptr, false},
-    {"script_injetado_nao_e_servido", "norva.localhost", "/ponte.js", nullptr, false},
-    {"script_de_inicio_nao_e_servido", "norva.localhost", "/init-conteudo.js", nullptr, false},
-    {"licenca_da_fonte_nao_e_servida", "norva.localhost", "/assets/fontes/OFL-archivo.txt", nullptr,
+    // Only the exact origin: no port, user name or password, the host as written.
+    {"porta", "norva-app://norva.localhost:1/index.html", nullptr, false},
+    {"porta_vazia_e_a_mesma_origem", "norva-app://norva.localhost:/index.html",
+     "text/html; charset=utf-8", true},
+    {"usuario", "norva-app://u@norva.localhost/index.html", nullptr, false},
+    {"usuario_e_senha", "norva-app://u:s@norva.localhost/index.html", nullptr, false},
+    {"so_senha", "norva-app://:s@norva.localhost/index.html", nullptr, false},
+    {"host_em_maiusculas", "norva-app://NORVA.localhost/index.html", nullptr, false},
+    {"host_com_ponto_final", "norva-app://norva.localhost./index.html", nullptr, false},
+    {"outro_esquema", "http://norva.localhost/index.html", nullptr, false},
+    {"outro_host", "norva-app://outro.localhost/index.html", nullptr, false},
+    {"host_com_sufixo", "norva-app://norva.localhost.exemplo.net/index.html", nullptr, false},
+    {"sem_host", "norva-app:/index.html", nullptr, false},
+    {"nao_analisavel", "norva-app://[norva/index.html", nullptr, false},
+    {"raiz", "norva-app://norva.localhost/", nullptr, false},
+    {"script_injetado_nao_e_servido", "norva-app://norva.localhost/ponte.js", nullptr, false},
+    {"script_de_inicio_nao_e_servido", "norva-app://norva.localhost/init-conteudo.js", nullptr,
      false},
-    {"subida_de_pasta", "norva.localhost", "/assets/../index.html", nullptr, false},
-    {"codificado", "norva.localhost", "/index%2Ehtml", nullptr, false},
-    {"barra_final", "norva.localhost", "/index.html/", nullptr, false},
-    {"maiusculas", "norva.localhost", "/INDEX.html", nullptr, false},
-    {"sem_barra_inicial", "norva.localhost", "index.html", nullptr, false},
+    {"licenca_da_fonte_nao_e_servida", "norva-app://norva.localhost/assets/fontes/OFL-archivo.txt",
+     nullptr, false},
+    {"subida_de_pasta_resolvida", "norva-app://norva.localhost/assets/../index.html",
+     "text/html; charset=utf-8", true},
+    {"codificado", "norva-app://norva.localhost/index%2Ehtml", nullptr, false},
+    {"barra_final", "norva-app://norva.localhost/index.html/", nullptr, false},
+    {"maiusculas", "norva-app://norva.localhost/INDEX.html", nullptr, false},
 };
 
 TEST(Manifesto, ArquivoParaPedido) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    const auto arquivo = arquivo_para(caso.host, caso.caminho);
+    const auto arquivo = arquivo_para(caso.endereco);
     if (caso.tipo_esperado == nullptr) {
       EXPECT_FALSE(arquivo.has_value());
       continue;

@@ -27,7 +27,9 @@ struct caso_de_caminho {
 constexpr caso_de_caminho casos[] = {
     {"simples", "/usr/bin/norva", R"("/usr/bin/norva" %u)", "/usr/bin/norva"},
     {"espaco", "/opt/Norva App/norva", R"("/opt/Norva App/norva" %u)", "/opt/Norva App/norva"},
-    {"percentual", "/opt/100%/norva", R"("/opt/100%%/norva" %u)", "/opt/100%/norva"},
+    // GIO would look for a file named "/opt/100%%/norva": a shell runs the program instead.
+    {"percentual", "/opt/100%/norva",
+     R"(/bin/sh -c "exec \\"\\$0\\" \\"\\$@\\"" "/opt/100%%/norva" %u)", "/opt/100%/norva"},
     {"aspas_e_cifrao", "/opt/a\"b$c`d/norva", R"("/opt/a\\"b\\$c\\`d/norva" %u)",
      "/opt/a\"b$c`d/norva"},
     {"contrabarra", "/opt/a\\b/norva", R"("/opt/a\\\\b/norva" %u)", R"(/opt/a\\b/norva)"},
@@ -51,6 +53,16 @@ TEST(ManipuladorDeEsquema, RecusaCaminhoQueQuebraAEntrada) {
   EXPECT_EQ(texto_do_manipulador("/opt/x\r/norva"), "");
   EXPECT_EQ(texto_do_manipulador(std::string{"/opt/x\0y", 8}), "");
   EXPECT_EQ(texto_do_manipulador(""), "");
+  // Not UTF-8: a desktop entry's values are UTF-8, and GIO refuses the entry otherwise.
+  EXPECT_EQ(texto_do_manipulador("/opt/\xFF/norva"), "");
+}
+
+// A desktop entry's values are UTF-8: GKeyFile reads no Exec from a Latin-1 path, so GIO
+// would hold an entry that launches nothing.
+TEST(ManipuladorDeEsquema, RecusaCaminhoQueNaoEhUtf8) {
+  EXPECT_EQ(texto_do_manipulador("/opt/Aplica\xe7\xe3o/norva"), "");
+  EXPECT_EQ(texto_do_manipulador("/opt/x\xc3/norva"), "");
+  EXPECT_NE(texto_do_manipulador("/opt/Aplica\xc3\xa7\xc3\xa3o/norva"), "");
 }
 
 }  // namespace

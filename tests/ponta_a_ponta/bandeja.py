@@ -7,7 +7,8 @@ from gi.repository import GLib
 
 from caso import TITULO_CONECTANDO, TITULO_SEM_CONEXAO, CasoPontaAPonta, principal
 from espera import esperar
-from observador_sni import COM_HOSPEDEIRO, SEM_HOSPEDEIRO, SEM_PROPRIEDADE, Observador
+from observador_sni import (ACEITA, COM_HOSPEDEIRO, FALHA, RECUSA, SEM_HOSPEDEIRO, SEM_PROPRIEDADE,
+                            Observador)
 
 TAMANHOS_DO_ICONE = [16, 22, 32, 48, 64]
 # The dark brand tile's background; the icon must show it, not a blank or a byte-swapped square.
@@ -23,8 +24,8 @@ class CasoComObservador(CasoPontaAPonta):
         if self.modo_do_observador is not None:
             self.observador = self.iniciar_observador(self.modo_do_observador)
 
-    def iniciar_observador(self, modo=COM_HOSPEDEIRO):
-        observador = Observador(self.ambiente.env["DBUS_SESSION_BUS_ADDRESS"], modo).iniciar()
+    def iniciar_observador(self, modo=COM_HOSPEDEIRO, registro=ACEITA):
+        observador = Observador(self.ambiente.env["DBUS_SESSION_BUS_ADDRESS"], modo, registro).iniciar()
         self.addCleanup(observador.encerrar)
         return observador
 
@@ -218,26 +219,36 @@ class SemAnfitriaoNaBandeja(CasoComObservador):
 
     def test_fechar_minimiza_ou_esconde_conforme_o_observador(self):
         # Watchers started (a mode) or stopped (None) one after the other, after the program.
+        # A step is a watcher's host mode and how it answers the registration, or None.
         casos = [("sem_observador", [], "minimiza"),
-                 ("observador_sem_anfitriao", [SEM_HOSPEDEIRO], "minimiza"),
-                 ("observador_sem_a_propriedade", [SEM_PROPRIEDADE], "esconde"),
-                 ("observador_com_anfitriao", [COM_HOSPEDEIRO], "esconde"),
-                 ("observador_foi_embora", [COM_HOSPEDEIRO, None], "minimiza"),
-                 ("observador_voltou", [COM_HOSPEDEIRO, None, COM_HOSPEDEIRO], "esconde")]
+                 ("observador_sem_anfitriao", [(SEM_HOSPEDEIRO, ACEITA)], "minimiza"),
+                 ("observador_sem_a_propriedade", [(SEM_PROPRIEDADE, ACEITA)], "esconde"),
+                 ("observador_com_anfitriao", [(COM_HOSPEDEIRO, ACEITA)], "esconde"),
+                 # A host is there, but the icon is not shown: nothing could bring the window back.
+                 ("observador_recusa_o_registro", [(COM_HOSPEDEIRO, RECUSA)], "minimiza"),
+                 ("registro_falha", [(COM_HOSPEDEIRO, FALHA)], "minimiza"),
+                 ("observador_sem_a_propriedade_recusa", [(SEM_PROPRIEDADE, RECUSA)], "minimiza"),
+                 ("outro_observador_aceita_depois_da_recusa",
+                  [(COM_HOSPEDEIRO, RECUSA), None, (COM_HOSPEDEIRO, ACEITA)], "esconde"),
+                 ("observador_foi_embora", [(COM_HOSPEDEIRO, ACEITA), None], "minimiza"),
+                 ("observador_voltou", [(COM_HOSPEDEIRO, ACEITA), None, (COM_HOSPEDEIRO, ACEITA)], "esconde")]
         for nome, passos, esperado in casos:
             with self.subTest(nome=nome):
                 self.iniciar_programa()
                 self.hub.esperar_carga("/")
                 observador = None
                 try:
-                    for modo in passos:
-                        if modo is None:
+                    for passo in passos:
+                        if passo is None:
                             observador.encerrar()
                             observador = None
                             continue
                         # A watcher that appears after the start still gets the item.
-                        observador = self.iniciar_observador(modo)
-                        observador.esperar_item()
+                        observador = self.iniciar_observador(*passo)
+                        if passo[1] == ACEITA:
+                            observador.esperar_item()
+                        else:
+                            observador.esperar_tentativa()
                     # The icon asks the watcher for a host just after it registers or leaves;
                     # nothing on the bus tells the test when that answer has arrived.
                     time.sleep(0.5)

@@ -97,6 +97,31 @@ class GeometriaLembrada(CasoComObservador):
                 # The next save replaces the broken file with a whole one.
                 self.assertEqual(self.ler_arquivo()["main"]["width"], esperada[2])
 
+    def test_arquivo_que_nao_e_um_arquivo_comum_abre_com_o_padrao(self):
+        centrada = ((LARGURA_DA_TELA - 1280) // 2, (ALTURA_DA_TELA - 800) // 2, 1280, 800)
+        salvo = json.dumps({"main": {"width": 1100, "height": 700, "x": 30, "y": 40, "prev_x": 30,
+                                     "prev_y": 40, "maximized": False, "visible": True,
+                                     "decorated": False, "fullscreen": False}})
+
+        def fifo(caminho):
+            os.mkfifo(caminho, 0o600)
+
+        def enorme(caminho):
+            # Valid JSON, a whole saved window, then more white space than a state file holds.
+            with open(caminho, "w", encoding="utf-8") as saida:
+                saida.write(salvo + " " * (2 * 1024 * 1024))
+
+        os.makedirs(os.path.dirname(self.arquivo()), exist_ok=True)
+        for nome, criar in (("fifo", fifo), ("enorme", enorme)):
+            with self.subTest(nome=nome):
+                if os.path.lexists(self.arquivo()):
+                    os.remove(self.arquivo())
+                criar(self.arquivo())
+                self.reiniciar()
+                self.assertEqual(self.geometria_estavel(), centrada)
+                self.sair_pelo_menu()
+                self.assertEqual(self.ler_arquivo()["main"]["width"], 1280)
+
 
 if __name__ == "__main__":
     principal()

@@ -127,11 +127,11 @@ class CasoPontaAPonta(unittest.TestCase):
         env["NORVA_HUB_URL"] = hub_url or self.hub.url
         return env
 
-    def iniciar_programa(self, *argumentos, hub_url=None, esperar_janela=True):
+    def iniciar_programa(self, *argumentos, hub_url=None, esperar_janela=True, programa=PROGRAMA):
         numero = len([n for n in os.listdir(self.artefatos) if n.startswith("programa")])
         saida = open(os.path.join(self.artefatos, "programa-%d.log" % numero), "ab")
         self.programa = self.ambiente.registrar_processo(subprocess.Popen(
-            [PROGRAMA, *argumentos], env=self.ambiente_do_programa(hub_url), cwd=self.ambiente.casa,
+            [programa, *argumentos], env=self.ambiente_do_programa(hub_url), cwd=self.ambiente.casa,
             stdout=saida, stderr=saida))
         saida.close()
         if esperar_janela:
@@ -183,9 +183,19 @@ class CasoPontaAPonta(unittest.TestCase):
         return self.x.geometria(self.janela)
 
     def barra(self):
-        if getattr(self, "_barra", None) is None or self._barra.largura != self.geometria()[2]:
-            self._barra = Barra.medir(self.x, self.janela, self.capturar("barra-medida"))
+        """The bar of the program on screen, measured once it is drawn: until its faces are in,
+        the bar page shows its colour alone, and a click there lands on nothing."""
+        if (getattr(self, "_barra", None) is None or self._barra_de is not self.programa
+                or self._barra.largura != self.geometria()[2]):
+            self._barra = esperar(self._medir_barra, 10, "barra de título desenhada")
+            self._barra_de = self.programa
         return self._barra
+
+    def _medir_barra(self):
+        try:
+            return Barra.medir(self.x, self.janela, self.capturar("barra-medida"))
+        except AssertionError:
+            return None
 
     def clicar_na_barra(self, ident, vezes=1):
         self.x.clicar(self.janela, *self.barra().botao(ident), vezes=vezes)

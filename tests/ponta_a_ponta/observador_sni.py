@@ -35,15 +35,22 @@ PROPRIEDADE_DO_HOSPEDEIRO = '<property name="IsStatusNotifierHostRegistered" typ
 
 # How the watcher answers IsStatusNotifierHostRegistered.
 COM_HOSPEDEIRO, SEM_HOSPEDEIRO, SEM_PROPRIEDADE = "com", "sem", "ausente"
+# How it answers RegisterStatusNotifierItem: it takes the item, refuses it with an error of its
+# own, or fails with the bus's generic failure.
+ACEITA, RECUSA, FALHA = "aceita", "recusa", "falha"
+ERRO_DO_REGISTRO = {RECUSA: "org.kde.StatusNotifierWatcher.Error.Refused",
+                    FALHA: "org.freedesktop.DBus.Error.Failed"}
 
 
 class Observador:
     """Start with `iniciar`, end with `encerrar`; every other method runs in the caller's thread."""
 
-    def __init__(self, endereco_do_barramento, hospedeiro=COM_HOSPEDEIRO):
+    def __init__(self, endereco_do_barramento, hospedeiro=COM_HOSPEDEIRO, registro=ACEITA):
         self.endereco = endereco_do_barramento
         self.hospedeiro = hospedeiro
+        self.registro = registro
         self.registros = []  # (service argument, sender unique name), in arrival order
+        self.tentativas = 0  # registrations asked for, accepted or not
         self._trava = threading.Lock()
         self._pronto = threading.Event()
         self._erro = None
@@ -91,6 +98,11 @@ class Observador:
         if metodo == "RegisterStatusNotifierItem":
             servico = parametros.unpack()[0]
             with self._trava:
+                self.tentativas += 1
+            if self.registro != ACEITA:
+                chamada.return_dbus_error(ERRO_DO_REGISTRO[self.registro], "item recusado pelo teste")
+                return
+            with self._trava:
                 self.registros.append((servico, remetente))
             conexao.emit_signal(None, CAMINHO, interface, "StatusNotifierItemRegistered",
                                 GLib.Variant("(s)", (servico,)))
@@ -126,6 +138,13 @@ class Observador:
         return False
 
     # -- what a host does --------------------------------------------------------------------
+
+    def esperar_tentativa(self, prazo=20):
+        """Waits until the item has asked to be registered at least once."""
+        def ler():
+            with self._trava:
+                return self.tentativas
+        return esperar(ler, prazo, "pedido de registro do ícone")
 
     def esperar_item(self, prazo=20, depois_de=0):
         """The bus name of the item registered after the first `depois_de` registrations: the

@@ -88,6 +88,20 @@ class Entrada(CasoPontaAPonta):
         self.hub.esperar_carga("/", desde=post["t"])
         self.assertEqual(self.posts_estaveis(desde), [corpo_esperado("retido")])
 
+    def test_codigo_enquanto_a_primeira_pagina_do_hub_demora_espera_por_ela(self):
+        # The start page has asked for the hub, whose first page is slow to come: the view still
+        # shows the start page, so the code waits for a hub page instead of running in it.
+        self.hub.atrasar_saude(1500)  # holds the probe while the hub is made slow
+        self.iniciar_programa()
+        self.hub.esperar_pedido("/v1/saude")
+        self.hub.controlar("/lento?ms=3000")
+        self.hub.esperar_pedido("/", "GET")
+        desde = time.time()
+        self.assertEqual(self.segunda_execucao("norva://sessao?codigo=D1"), 0)
+        post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        self.assertEqual(post["corpo"], corpo_esperado("D1"))
+        self.assertEqual(self.posts_estaveis(desde), [corpo_esperado("D1")])
+
     def test_primeira_execucao_com_endereco_de_entrada(self):
         self.iniciar_programa("norva://sessao?codigo=Y1")
         # Any local user can read a process's arguments; the code does not stay there.
@@ -101,6 +115,21 @@ class Entrada(CasoPontaAPonta):
         self.assertEqual(post["corpo"], corpo_esperado("Y1"))
         self.hub.esperar_carga("/", desde=post["t"])
         self.assertEqual(self.posts_estaveis(), [corpo_esperado("Y1")])
+
+    def test_primeira_execucao_com_endereco_em_outra_forma(self):
+        # Forms that the URL-scheme facility records although they do not begin with "norva://".
+        for endereco, codigo in (("NORVA://sessao?codigo=M1", "M1"), ("norva:sessao?codigo=S1", "S1")):
+            with self.subTest(endereco=endereco):
+                desde = time.time()
+                self.iniciar_programa(endereco)
+                try:
+                    post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+                    self.assertEqual(post["corpo"], corpo_esperado(codigo))
+                    self.hub.esperar_carga("/", desde=post["t"])
+                finally:
+                    # Also after a failed case, so that the next start is a first one.
+                    status = self.encerrar_programa()
+                self.assertEqual(status, 0)
 
     def test_gio_open_chega_a_instancia_em_execucao(self):
         self.iniciar_programa()

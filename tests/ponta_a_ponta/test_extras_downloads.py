@@ -62,6 +62,15 @@ class Downloads(CasoComAvisos):
         esperar(self.ambiente.enderecos_abertos, 15, "pasta aberta pelo sistema",
                 aceitar=lambda abertos: self.pasta in abertos or "file://" + self.pasta in abertos)
 
+    def test_arquivo_salvo_guarda_de_onde_veio(self):
+        # The attributes that the Linux browsers set and file managers show.
+        self.clicar_na_pagina("l-relatorio")
+        self.esperar_aviso("Download concluído", "relatorio.pdf")
+        arquivo = os.path.join(self.pasta, "relatorio.pdf")
+        atributos = {nome: os.getxattr(arquivo, nome).decode() for nome in os.listxattr(arquivo)}
+        self.assertEqual(atributos, {"user.xdg.origin.url": self.hub.url + "/downloads/relatorio.pdf",
+                                     "user.xdg.referrer.url": self.hub.url + "/"})
+
     def test_download_lento_mostra_a_linha_de_progresso_sem_mexer_na_barra(self):
         x, y, largura, _ = self.geometria()
         # The window title can change before the title bar's own page has repainted its pill:

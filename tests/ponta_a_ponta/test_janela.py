@@ -120,7 +120,10 @@ class TituloEBarra(CasoPontaAPonta):
                 self.ir(lambda: self.x.teclar(tecla), titulo, caminho)
 
     def test_abrir_no_navegador_leva_a_pagina_atual(self):
+        desde = time.time()
         self.ir(lambda: self.clicar_na_pagina("l-bi"), "Norva BI", "/hub/modulo/bi")
+        # The current page is the one committed: its request alone may still be on its way.
+        self.hub.esperar_carga("/hub/modulo/bi", desde=desde)
         self.clicar_na_barra("b-nav-ext")
         esperar(self.ambiente.enderecos_abertos, 10, "página no navegador do sistema",
                 aceitar=lambda a: a == [self.hub.url + "/hub/modulo/bi"])

@@ -1,10 +1,11 @@
 # Nothing secret is written: after sign-ins by every way in, no code and no sign-in address is in
 # the program's output or in any file under the test's home (configuration, data and cache
-# folders, WebKit's own stores included).
+# folders, WebKit's own stores included), nor in the command line of any of its processes.
 import os
+import threading
 import time
 
-from caso import CasoPontaAPonta, principal
+from caso import PROGRAMA, CasoPontaAPonta, principal
 from espera import esperar
 
 # Distinct enough that a hit cannot be a coincidence.
@@ -40,7 +41,89 @@ def ocorrencias(pasta, procurados):
     return achados
 
 
+def ler_link(caminho):
+    try:
+        return os.readlink(caminho)
+    except OSError:
+        return None
+
+
+class VigiaDeLinhasDeComando(threading.Thread):
+    """Reads the command line of every process on the machine, over and over, while codes are
+    handed over, and keeps each sighting of a code.
+
+    Any local user can read /proc/<pid>/cmdline. Only the launcher's own, for the moment before
+    it blanks the arguments that the desktop gave it, may hold a code: after the launcher's first
+    clean reading, and in every other program (the window program it becomes, the web engine's
+    processes), a code is a leak. The program file is read before and after the command line, so
+    that a reading across the launcher's exec is not taken for either program's."""
+
+    def __init__(self, lancador, procurados):
+        super().__init__(name="vigia-de-linhas-de-comando", daemon=True)
+        self.lancador = os.path.realpath(lancador)
+        self.procurados = [p.encode() for p in procurados]
+        self.vazamentos = []
+        self.leituras = 0
+        self._limpo = set()  # pids whose launcher was seen without a code
+        self._parar = threading.Event()
+
+    def run(self):
+        while not self._parar.is_set():
+            for nome in os.listdir("/proc"):
+                if nome.isdigit():
+                    self._ler(int(nome))
+            self.leituras += 1
+
+    def _ler(self, pid):
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as entrada:
+                linha = entrada.read()
+        except OSError:
+            return
+        achado = next((p for p in self.procurados if p in linha), None)
+        if achado is None and b"norva" not in linha:
+            return
+        antes, depois = ler_link("/proc/%d/exe" % pid), None
+        # Read again between the two looks at the program file.
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as entrada:
+                linha = entrada.read()
+        except OSError:
+            return
+        depois = ler_link("/proc/%d/exe" % pid)
+        if antes is None or antes != depois:
+            return
+        achado = next((p for p in self.procurados if p in linha), None)
+        if antes == self.lancador and pid not in self._limpo:
+            if achado is None:
+                self._limpo.add(pid)
+            return
+        if achado is not None:
+            self.vazamentos.append((pid, antes, achado.decode(), linha.replace(b"\0", b" ")[:200]))
+
+    def parar(self):
+        self._parar.set()
+        self.join(10)
+
+
 class NadaSecretoEscrito(CasoPontaAPonta):
+    def test_codigos_nao_ficam_na_linha_de_comando_de_nenhum_processo(self):
+        vigia = VigiaDeLinhasDeComando(PROGRAMA, (NA_PARTIDA, NA_SEGUNDA, "sessao?codigo"))
+        vigia.start()
+        self.addCleanup(vigia.parar)
+        # Watched from before the first start: a reading every few milliseconds.
+        esperar(lambda: vigia.leituras, 10, "primeira varredura dos processos")
+        self.iniciar_programa("norva://sessao?codigo=" + NA_PARTIDA)
+        primeiro = self.hub.esperar_pedido("/app/sessao", "POST")
+        self.hub.esperar_carga("/", desde=primeiro["t"])
+        desde = time.time()
+        self.assertEqual(self.segunda_execucao("norva://sessao?codigo=" + NA_SEGUNDA), 0)
+        self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        vigia.parar()
+        self.assertGreater(vigia.leituras, 10)
+        self.assertEqual(vigia.vazamentos, [])
+        self.assertEqual(self.encerrar_programa(), 0)
+
     def test_codigos_e_enderecos_de_entrada_nao_ficam_em_arquivo_nem_na_saida(self):
         self.iniciar_programa("norva://sessao?codigo=" + NA_PARTIDA)
         primeiro = self.hub.esperar_pedido("/app/sessao", "POST")

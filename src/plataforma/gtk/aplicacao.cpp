@@ -165,7 +165,7 @@ void ao_abrir_tela(GdkDisplayManager*, GdkDisplay*, gpointer) noexcept {
 int executar(int argc, char** argv) {
   marcar_etapa("main");
   escolher_desenho_do_motor();
-  argumentos_protegidos argumentos{argc, argv};
+  argumentos_protegidos argumentos{receber_argumentos(argc, argv)};
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it

@@ -21,10 +21,10 @@ struct descritor {
   int fd;
 };
 
-}  // namespace
+enum class dono { qualquer, so_este_usuario };
 
-std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& arquivo,
-                                                 std::size_t limite) {
+std::optional<std::string> ler(const std::filesystem::path& arquivo, std::size_t limite,
+                               dono exigido) {
   // O_NONBLOCK: a FIFO under that name must not hold start-up. The checks use the opened file
   // itself, so the file cannot be swapped in between.
   const descritor aberto{::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
@@ -34,7 +34,8 @@ std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& ar
   }
   // A shared folder such as /tmp may hold someone else's file, which would send the user's
   // sign-in codes to a hub of their choosing.
-  if (dados.st_uid != ::geteuid() || (dados.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+  if (exigido == dono::so_este_usuario &&
+      (dados.st_uid != ::geteuid() || (dados.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
     return std::nullopt;
   }
   std::string conteudo;
@@ -50,6 +51,18 @@ std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& ar
     conteudo.append(bloco, static_cast<std::size_t>(lidos));
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ler_arquivo_regular(const std::filesystem::path& arquivo,
+                                               std::size_t limite) {
+  return ler(arquivo, limite, dono::qualquer);
+}
+
+std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& arquivo,
+                                                 std::size_t limite) {
+  return ler(arquivo, limite, dono::so_este_usuario);
 }
 
 }  // namespace norva

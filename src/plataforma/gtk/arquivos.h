@@ -8,8 +8,13 @@
 
 namespace norva {
 
-// The whole file when it is a regular file owned by this user that neither group nor others
-// may write, of at most `limite` bytes; nullopt otherwise. Never waits on a FIFO or a device.
+// The whole file when it is a regular file of at most `limite` bytes; nullopt otherwise (also
+// for a missing one). Never waits on a FIFO or a device.
+std::optional<std::string> ler_arquivo_regular(const std::filesystem::path& arquivo,
+                                               std::size_t limite);
+
+// As `ler_arquivo_regular`, for a file owned by this user that neither group nor others may
+// write.
 std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& arquivo,
                                                  std::size_t limite);
 

@@ -26,6 +26,8 @@ struct bandeja {
   GCancellable* consultas = nullptr;
   // a(iiay), rendered when a host first asks, off the start-up path, then kept.
   GVariant* icones = nullptr;
+  // The watcher accepted the item: only then can its host show the icon.
+  bool registrado = false;
   bool tem_hospedeiro = false;
 };
 
@@ -178,26 +180,31 @@ void ao_sinal_do_observador(GDBusConnection*, const char*, const char*, const ch
   consultar_hospedeiro(*static_cast<bandeja*>(dados));
 }
 
-void ao_registrar(GObject* origem, GAsyncResult* resultado, gpointer) noexcept {
-  // A watcher that refuses the item leaves it unseen; there is nothing else to try.
-  if (GVariant* resposta =
-          g_dbus_connection_call_finish(G_DBUS_CONNECTION(origem), resultado, nullptr)) {
-    g_variant_unref(resposta);
-  }
+// A watcher that refuses the item, or fails to answer, leaves it unseen: there is nothing else
+// to try, and a closed window must not be hidden where no icon can bring it back.
+void ao_registrar(GObject* origem, GAsyncResult* resultado, gpointer dados) noexcept {
+  g_autoptr(GError) erro = nullptr;
+  g_autoptr(GVariant) resposta =
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(origem), resultado, &erro);
+  if (g_error_matches(erro, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+  static_cast<bandeja*>(dados)->registrado = resposta != nullptr;
 }
 
 void ao_aparecer_observador(GDBusConnection* conexao, const char*, const char*,
                             gpointer dados) noexcept {
   auto& b = *static_cast<bandeja*>(dados);
+  b.registrado = false;
   g_dbus_connection_call(conexao, nome_do_observador, caminho_do_observador, nome_do_observador,
                          "RegisterStatusNotifierItem",
                          g_variant_new("(s)", b.nome_no_barramento.c_str()), nullptr,
-                         G_DBUS_CALL_FLAGS_NONE, -1, b.consultas, ao_registrar, nullptr);
+                         G_DBUS_CALL_FLAGS_NONE, -1, b.consultas, ao_registrar, &b);
   consultar_hospedeiro(b);
 }
 
 void ao_sumir_observador(GDBusConnection*, const char*, gpointer dados) noexcept {
-  static_cast<bandeja*>(dados)->tem_hospedeiro = false;
+  auto& b = *static_cast<bandeja*>(dados);
+  b.registrado = false;
+  b.tem_hospedeiro = false;
 }
 
 bool tomar_nome(bandeja& b, GError** erro) {
@@ -250,7 +257,9 @@ bandeja* criar_bandeja(const aplicativo& app, GError** erro) {
   return b;
 }
 
-bool bandeja_tem_hospedeiro(const bandeja* b) { return b != nullptr && b->tem_hospedeiro; }
+bool bandeja_tem_hospedeiro(const bandeja* b) {
+  return b != nullptr && b->registrado && b->tem_hospedeiro;
+}
 
 void destruir_bandeja(bandeja* b) {
   if (b == nullptr) return;

@@ -13,7 +13,7 @@ struct bandeja;
 // `app` must outlive the icon. Returns nullptr and sets `erro` when the bus cannot be used.
 bandeja* criar_bandeja(const aplicativo& app, GError** erro);
 
-// A watcher is on the bus and says a host shows the icon.
+// A watcher on the bus accepted the icon and says a host shows it.
 bool bandeja_tem_hospedeiro(const bandeja* b);
 
 void destruir_bandeja(bandeja* b);

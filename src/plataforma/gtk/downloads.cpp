@@ -11,9 +11,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "navegacao/download.h"
 #include "navegacao/nome_livre.h"
+#include "plataforma/gtk/procedencia_do_arquivo.h"
 #include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
@@ -50,6 +52,33 @@ std::string nome_pelo_endereco(WebKitDownload* download) {
   texto = texto.substr(0, texto.find_first_of("?#"));
   g_autofree char* decodificado = g_uri_unescape_string(texto.c_str(), nullptr);
   return nome_seguro(decodificado != nullptr ? decodificado : texto);
+}
+
+// The file's own address, after any redirect.
+std::string endereco_do_download(WebKitDownload* download) {
+  WebKitURIResponse* resposta = webkit_download_get_response(download);
+  const char* uri = resposta != nullptr ? webkit_uri_response_get_uri(resposta) : nullptr;
+  if (uri == nullptr) {
+    WebKitURIRequest* pedido = webkit_download_get_request(download);
+    uri = pedido != nullptr ? webkit_uri_request_get_uri(pedido) : nullptr;
+  }
+  return uri != nullptr ? uri : "";
+}
+
+// The request's referrer, else the page that the content view had committed when the download
+// began (a popup's pages are not followed).
+std::string pagina_de(const programa& p, WebKitDownload* download) {
+  WebKitURIRequest* pedido = webkit_download_get_request(download);
+  SoupMessageHeaders* cabecalhos =
+      pedido != nullptr ? webkit_uri_request_get_http_headers(pedido) : nullptr;
+  if (const char* referencia =
+          cabecalhos != nullptr ? soup_message_headers_get_one(cabecalhos, "Referer") : nullptr) {
+    return referencia;
+  }
+  if (webkit_download_get_web_view(download) == p.conteudo.visao) {
+    return p.conteudo.endereco_confirmado.value_or("");
+  }
+  return {};
 }
 
 void transmitir_progresso(programa& p, bool forcar) {
@@ -154,6 +183,7 @@ void ao_terminar_download(WebKitDownload* download, gpointer dados) noexcept {
     }
     if (!d.falhou) {
       p.downloads.concluidos.insert(d.caminho);
+      marcar_procedencia(d.caminho, endereco_do_download(download), d.pagina);
     }
     transmitir_progresso(p, true);
     avisar_fim(p, d);
@@ -173,7 +203,9 @@ void ao_iniciar_download(WebKitWebContext*, WebKitDownload* download, gpointer d
     return;
   }
   if (!protegido("download-started", false, [&p, download] {
-        p.downloads.em_curso.emplace(download, download_em_curso{});
+        download_em_curso d;
+        d.pagina = pagina_de(p, download);
+        p.downloads.em_curso.emplace(download, std::move(d));
         return true;
       })) {
     webkit_download_cancel(download);

@@ -4,11 +4,13 @@
 #include <gdk/gdkx.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "estado_da_janela.h"
 #include "identidade.h"
 #include "janela.h"
+#include "plataforma/gtk/arquivos.h"
 
 namespace norva::gtk {
 
@@ -30,12 +32,12 @@ bool posiciona_janelas(GtkWindow* janela) {
   return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(janela)));
 }
 
+// A FIFO or a device under that name must not hold the window back, nor a huge file fill the
+// memory: such a file reads as none, and the window opens as if never saved.
 void ler_arquivo(acompanhamento_de_geometria& a) {
   a.caminho = caminho_do_arquivo();
-  g_autofree char* texto = nullptr;
-  gsize tamanho = 0;
-  if (g_file_get_contents(a.caminho.c_str(), &texto, &tamanho, nullptr)) {
-    a.texto_no_disco.assign(texto, tamanho);
+  if (auto texto = ler_arquivo_confiavel(a.caminho, limite_do_arquivo_de_estado)) {
+    a.texto_no_disco = std::move(*texto);
     a.estados = ler_estados(a.texto_no_disco);
   }
 }

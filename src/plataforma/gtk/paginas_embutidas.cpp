@@ -6,7 +6,6 @@
 #include "identidade.h"
 #include "manifesto.h"
 #include "plataforma/gtk/etapas.h"
-#include "url/url.h"
 
 namespace norva::gtk {
 
@@ -47,10 +46,7 @@ void responder_nao_encontrado(WebKitURISchemeRequest* pedido) {
 
 void ao_pedir_pagina(WebKitURISchemeRequest* pedido, gpointer) noexcept {
   const char* uri = webkit_uri_scheme_request_get_uri(pedido);
-  const auto endereco = url::parse(uri != nullptr ? uri : "");
-  const auto arquivo =
-      endereco ? manifesto::arquivo_para(endereco->host_serialized(), endereco->serialize_path())
-               : std::nullopt;
+  const auto arquivo = manifesto::arquivo_para(uri != nullptr ? uri : "");
   if (arquivo) {
     marcar_etapa("pedido", arquivo->caminho);
   }

@@ -10,6 +10,7 @@
 #include "comandos/ponte.h"
 #include "identidade.h"
 #include "plataforma/gtk/etapas.h"
+#include "plataforma/gtk/mensagem_da_ponte.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/sinais.h"
 
@@ -18,10 +19,6 @@ namespace norva::gtk {
 namespace {
 
 constexpr std::string_view marcador_do_token = "__NORVA_TOKEN__";
-// The script world's half refuses a call longer than this many UTF-16 code units (its limit
-// and margin); its UTF-8 text is at most three bytes a unit.
-constexpr std::size_t maximo_de_bytes = std::size_t{3} * (65536 + 256);
-
 std::string texto_json(const nlohmann::json& valor) {
   return valor.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -35,25 +32,6 @@ std::optional<visao> visao_do_gerente(const programa& p, WebKitUserContentManage
     }
   }
   return std::nullopt;
-}
-
-// The world's half posts the call as one string; its size is known before any of it is read.
-std::optional<std::string> texto_da_mensagem(JSCValue* mensagem) {
-  if (!jsc_value_is_string(mensagem)) {
-    return std::nullopt;
-  }
-  GBytes* bytes = jsc_value_to_string_as_bytes(mensagem);
-  if (bytes == nullptr) {
-    return std::nullopt;
-  }
-  gsize tamanho = 0;
-  const auto* dados = static_cast<const char*>(g_bytes_get_data(bytes, &tamanho));
-  std::optional<std::string> texto;
-  if (tamanho <= maximo_de_bytes) {
-    texto.emplace(dados != nullptr ? dados : "", tamanho);
-  }
-  g_bytes_unref(bytes);
-  return texto;
 }
 
 // For the start-up marks only: the command's name, or the operation's kind.
@@ -73,7 +51,7 @@ resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente
   if (!origem || !p.app) {
     return falha{"Origem da chamada desconhecida"};
   }
-  const auto texto = texto_da_mensagem(mensagem);
+  const auto texto = mensagem_para_texto(mensagem);
   if (!texto) {
     return falha{"Mensagem inválida"};
   }

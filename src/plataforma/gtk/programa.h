@@ -29,7 +29,8 @@ struct acompanhamento_de_visao {
   WebKitWebView* visao = nullptr;
   // The page committed in the top-level frame: the view's current address.
   std::optional<std::string> endereco_confirmado;
-  // Between Started and Committed the view's uri is the provisional one, not the current.
+  // From a load the shell asked for, or Started, to Committed the view's uri is the
+  // provisional one, not the current.
   bool provisoria = false;
   // The bridge answers only messages of this view that carry its token; the script world
   // that holds it, injected into the view's embedded pages, is this script.
@@ -42,6 +43,7 @@ struct acompanhamento_de_visao {
 struct download_em_curso {
   std::string nome;     // as shown to the user
   std::string caminho;  // empty until a file was created for it
+  std::string pagina;   // the page that led to it, when known, for the saved file's attributes
   bool falhou = false;
 };
 

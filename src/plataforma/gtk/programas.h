@@ -18,6 +18,8 @@ inline constexpr std::string_view nome_da_janela = "norva-janela";
 class argumentos_protegidos {
  public:
   argumentos_protegidos(int argc, char** argv);
+  // Arguments that were never on a command line.
+  explicit argumentos_protegidos(std::vector<std::string> textos);
   argumentos_protegidos(const argumentos_protegidos&) = delete;
   argumentos_protegidos& operator=(const argumentos_protegidos&) = delete;
 
@@ -29,6 +31,20 @@ class argumentos_protegidos {
   std::vector<std::string> textos_;
   std::vector<char*> ponteiros_;
 };
+
+// The launcher's exec would put the arguments back on the window program's command line, which
+// every local user can read for as long as it takes that program to load: they go in an
+// inherited memory file instead, and its descriptor number is the one argument, after this.
+inline constexpr std::string_view prefixo_dos_argumentos_herdados = "--norva-argumentos-em=";
+
+// A memory file holding `argumentos`, each followed by NUL, that an exec'd program inherits;
+// nullopt when none can be made.
+std::optional<int> guardar_argumentos_para_exec(const std::vector<std::string>& argumentos);
+
+// The window program's arguments: copies of `argv` (the originals after the name blanked), or,
+// when its one argument names an inherited memory file, the program's name followed by what
+// that file holds (nothing more when it cannot be read); the file is closed at once.
+std::vector<std::string> receber_argumentos(int argc, char** argv);
 
 // The running program's own file, or empty when the system does not say.
 std::string caminho_do_proprio_programa();

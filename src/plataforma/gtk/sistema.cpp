@@ -31,6 +31,9 @@ void ligar_visoes(programa& p, plataforma& s) {
     if (w == nullptr) {
       return falha{"Webview principal não encontrado"};
     }
+    // The view's uri turns to the requested address at once, before the load starts, while
+    // the page on screen (still loading, maybe) stays until the new one commits.
+    acompanhamento(p, v).provisoria = true;
     webkit_web_view_load_uri(w, std::string{endereco}.c_str());
     return sucesso();
   };

@@ -20,6 +20,7 @@ namespace {
 using norva::gtk::achar_programa_irmao;
 using norva::gtk::argumentos_protegidos;
 using norva::gtk::caminho_do_proprio_programa;
+using norva::gtk::guardar_argumentos_para_exec;
 
 GApplicationClass* classe_mae = nullptr;
 
@@ -91,10 +92,20 @@ int abrir_janela(argumentos_protegidos& argumentos) {
                  std::string{norva::gtk::nome_da_janela}.c_str(), proprio.c_str());
     return 1;
   }
-  // The window program's own name first, even when this start was given none (argc 0).
+  // The window program's own name first, even when this start was given none (argc 0); the
+  // arguments go in a memory file, not on its command line.
   std::vector<char*> argv{janela->data()};
-  for (int i = 1; i < argumentos.argc(); ++i) {
-    argv.push_back(argumentos.argv()[i]);
+  std::string herdados;
+  if (argumentos.argc() > 1) {
+    const auto descritor = guardar_argumentos_para_exec(
+        std::vector<std::string>{argumentos.argv() + 1, argumentos.argv() + argumentos.argc()});
+    if (!descritor) {
+      std::fprintf(stderr, "%s: %s\n", erro_ao_iniciar.c_str(), std::strerror(errno));
+      return 1;
+    }
+    herdados =
+        std::string{norva::gtk::prefixo_dos_argumentos_herdados} + std::to_string(*descritor);
+    argv.push_back(herdados.data());
   }
   argv.push_back(nullptr);
   execv(janela->c_str(), argv.data());

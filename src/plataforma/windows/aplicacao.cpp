@@ -1,0 +1,175 @@
+// The Windows program's start: the single-instance lock first, then the hub address, the
+// views, set-up in the rules' order, and the event loop until the user quits.
+#include "plataforma/windows/aplicacao.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shobjidl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "estado.h"
+#include "hub_url.h"
+#include "identidade.h"
+#include "inicio.h"
+#include "plataforma/windows/bandeja.h"
+#include "plataforma/windows/geometria.h"
+#include "plataforma/windows/instancia.h"
+#include "plataforma/windows/janela_principal.h"
+#include "plataforma/windows/linha_de_comando.h"
+#include "plataforma/windows/processo.h"
+#include "plataforma/windows/programa.h"
+#include "plataforma/windows/rede.h"
+#include "plataforma/windows/registro.h"
+#include "plataforma/windows/sistema.h"
+#include "plataforma/windows/token.h"
+#include "plataforma/windows/utf16.h"
+#include "plataforma/windows/visoes_falsas.h"
+#include "plataforma/windows/webview2.h"
+
+namespace norva::windows {
+
+namespace {
+
+void escrever_no_erro_padrao(std::string_view texto) {
+  HANDLE erro = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD escritos = 0;
+  if (erro != nullptr && erro != INVALID_HANDLE_VALUE) {
+    ::WriteFile(erro, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
+  }
+}
+
+// A failure that ends start-up: its report, then the end of the process with no clean-up and
+// no exit status of our own.
+[[noreturn]] void falhar(std::string_view contexto, std::string_view descricao) {
+  const std::string texto = std::string{contexto} + ": " + std::string{descricao};
+  escrever_no_erro_padrao(texto + "\n");
+  // The program has no console: the standard error stream is seen only when redirected, so
+  // the person who started it is told in a box.
+  ::MessageBoxW(nullptr, utf8_para_utf16(texto).c_str(),
+                utf8_para_utf16(identidade::nome_do_produto).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  ::RaiseFailFastException(nullptr, nullptr, 0);
+  std::abort();  // not reached
+}
+
+// The test hook's file, read once: see visoes_falsas.h.
+std::optional<std::filesystem::path> registro_das_visoes_de_teste() {
+  wchar_t valor[MAX_PATH + 1] = {};
+  const DWORD tamanho = ::GetEnvironmentVariableW(variavel_das_visoes_de_teste, valor, MAX_PATH);
+  if (tamanho == 0 || tamanho >= MAX_PATH) {
+    return std::nullopt;
+  }
+  return std::filesystem::path{std::wstring{valor, tamanho}};
+}
+
+// The WebView2 views come with their own implementation; until then the window opens with
+// no views at all.
+visoes_da_janela sem_visoes() {
+  visoes_da_janela s;
+  s.criar = [](HWND, const std::string&, const ouvintes_das_visoes&) { return sucesso(); };
+  s.existe = [](visao) { return false; };
+  s.endereco_atual = [](visao) -> std::optional<std::string> { return std::nullopt; };
+  s.navegar = [](visao, std::string_view) -> feito {
+    return falha{"Webview principal não encontrado"};
+  };
+  s.executar_script = s.navegar;
+  s.executar_script_isolado = s.navegar;
+  s.entregar_evento = [](visao, std::string_view, std::string_view) {};
+  s.posicionar = [](visao, const RECT&) {};
+  s.limpar_dados_de_navegacao = [](visao) {};
+  s.destruir = [] {};
+  return s;
+}
+
+// Without the test hook, the WebView2 runtime must be there.
+visoes_da_janela escolher_visoes(const std::filesystem::path& pasta_do_programa) {
+  if (const auto registro = registro_das_visoes_de_teste()) {
+    return criar_visoes_falsas(*registro);
+  }
+  const auto runtime = versao_do_runtime(pasta_do_programa);
+  if (!runtime.ok()) {
+    falhar(identidade::erro_ao_iniciar, runtime.erro().mensagem);
+  }
+  return sem_visoes();
+}
+
+void preparar(processo& p) {
+  const auto programa = caminho_do_programa();
+  p.caminho_do_programa = programa ? utf16_para_utf8(programa->native()).value_or("") : "";
+  p.estado =
+      std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(programa.value_or(""))));
+  p.visoes = escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{});
+  auto token = gerar_token();
+  if (!token) {
+    falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
+  }
+  p.token = std::move(*token);
+  p.sistema = criar_plataforma(p);
+  p.app.emplace(aplicativo{*p.estado, p.sistema});
+}
+
+void configurar(processo& p) {
+  passos_de_inicio passos;
+  passos.registrar_esquema = [&p] {
+    if (!p.caminho_do_programa.empty()) {
+      registrar_esquema(HKEY_CURRENT_USER, p.caminho_do_programa);
+    }
+  };
+  passos.criar_janela = [&p] { return criar_janela_principal(p); };
+  passos.criar_bandeja = [&p] { return criar_bandeja(p); };
+  if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos_do_programa());
+      !configurado.ok()) {
+    falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
+  }
+  p.configurado = true;
+}
+
+int rodar_laco() {
+  MSG mensagem{};
+  while (::GetMessageW(&mensagem, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&mensagem);
+    ::DispatchMessageW(&mensagem);
+  }
+  return static_cast<int>(mensagem.wParam);
+}
+
+// The window state facility saves once more as the program ends; then everything goes.
+void encerrar(processo& p) {
+  salvar_geometria(p);
+  destruir_bandeja(p);
+  destruir_janela_principal(p);
+  destruir_janela_de_passagem(p);
+  if (p.mutex != nullptr) {
+    ::ReleaseMutex(p.mutex);
+    ::CloseHandle(p.mutex);
+    p.mutex = nullptr;
+  }
+}
+
+}  // namespace
+
+int executar() {
+  processo p;
+  p.instancia = ::GetModuleHandleW(nullptr);
+  // Before anything is resolved: a second start only hands its command line over.
+  if (travar_instancia(p) == partida::segunda) {
+    passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
+    return 0;
+  }
+  // The same AppUserModelID as the Start-menu shortcut, before any window, so that the taskbar
+  // groups the window with the pinned shortcut.
+  ::SetCurrentProcessExplicitAppUserModelID(utf8_para_utf16(identidade::identificador).c_str());
+  criar_janela_de_passagem(p);
+  preparar(p);
+  configurar(p);
+  atender_passagens_pendentes(p);
+  const int codigo = rodar_laco();
+  encerrar(p);
+  return codigo;
+}
+
+}  // namespace norva::windows

@@ -1,0 +1,156 @@
+// Reads the saved geometry before the window shows, follows it, and writes it when asked.
+#include "plataforma/windows/geometria.h"
+
+#include <shellscalingapi.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "identidade.h"
+#include "plataforma/windows/arquivo_de_estado.h"
+#include "plataforma/windows/protecao.h"
+#include "plataforma/windows/utf16.h"
+
+namespace norva::windows {
+
+namespace {
+
+// Far more than a handful of windows' entries; a larger file is not ours.
+constexpr std::size_t limite_do_arquivo = std::size_t{64} * 1024;
+constexpr double dpi_padrao = 96.0;
+constexpr UINT_PTR temporizador_da_leitura = 1;
+constexpr UINT espera_da_leitura_ms = 100;
+
+retangulo_de_tela para_tela(const RECT& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+BOOL CALLBACK ao_ver_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM dados) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoW(monitor, &info) != 0) {
+    auto& areas = *como_ponteiro<std::vector<retangulo_de_tela>>(dados);
+    const retangulo_de_tela area = para_tela(info.rcWork);
+    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+      areas.insert(areas.begin(), area);
+    } else {
+      areas.push_back(area);
+    }
+  }
+  return TRUE;
+}
+
+// Every monitor's work area, the primary first: the rule falls back on the first.
+std::vector<retangulo_de_tela> areas_de_trabalho() {
+  std::vector<retangulo_de_tela> areas;
+  ::EnumDisplayMonitors(nullptr, nullptr, ao_ver_monitor, reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
+double escala_do_monitor(HMONITOR monitor) {
+  UINT x = 0;
+  UINT y = 0;
+  if (monitor == nullptr || FAILED(::GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &x, &y)) ||
+      x == 0) {
+    return 1.0;
+  }
+  return x / dpi_padrao;
+}
+
+// The monitor that the saved window lies on most, or the primary one.
+HMONITOR monitor_de(const estado_da_janela* salvo) {
+  if (salvo == nullptr) {
+    return ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  }
+  const RECT r{salvo->x_anterior, salvo->y_anterior, salvo->x_anterior + salvo->largura,
+               salvo->y_anterior + salvo->altura};
+  return ::MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY);
+}
+
+bool eh_arquivo(const std::filesystem::path& caminho) {
+  const DWORD atributos = ::GetFileAttributesW(caminho.c_str());
+  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path caminho_do_estado() {
+  PWSTR pasta = nullptr;
+  std::filesystem::path caminho;
+  if (SUCCEEDED(
+          ::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &pasta))) {
+    caminho = std::filesystem::path{pasta} / utf8_para_utf16(identidade::identificador) /
+              utf8_para_utf16(nome_do_arquivo_de_estado);
+  }
+  ::CoTaskMemFree(pasta);
+  return caminho;
+}
+
+abertura ler_geometria_salva(processo& p) {
+  auto& a = p.geometria;
+  a.caminho = caminho_do_estado();
+  if (auto texto =
+          a.caminho.empty() ? std::nullopt : ler_arquivo_regular(a.caminho, limite_do_arquivo)) {
+    a.texto_no_disco = std::move(*texto);
+    a.estados = ler_estados(a.texto_no_disco);
+  }
+  const auto entrada = a.estados.find(rotulo_da_janela_principal);
+  const estado_da_janela* salvo = entrada != a.estados.end() ? &entrada->second : nullptr;
+  auto areas = areas_de_trabalho();
+  const retangulo_de_tela principal =
+      areas.empty() ? retangulo_de_tela{0, 0, largura_inicial, altura_inicial} : areas.front();
+  const double escala = escala_do_monitor(monitor_de(salvo));
+  const abertura aberta = calcular_abertura(salvo, escala, principal, areas);
+  if (salvo != nullptr) {
+    a.atual = *salvo;
+  }
+  registrar_medidas(a.atual, aberta.retangulo, escala, false);
+  a.atual.maximizada = aberta.maximizada;
+  return aberta;
+}
+
+void acompanhar_geometria(processo& p) {
+  if (p.janela != nullptr) {
+    // Each change puts the reading off again.
+    ::SetTimer(p.janela, temporizador_da_leitura, espera_da_leitura_ms, nullptr);
+  }
+}
+
+void ao_assentar_geometria(processo& p) {
+  if (p.janela != nullptr) {
+    ::KillTimer(p.janela, temporizador_da_leitura);
+  }
+  if (p.janela == nullptr || ::IsWindowVisible(p.janela) == 0 || ::IsIconic(p.janela) != 0) {
+    return;
+  }
+  RECT r{};
+  if (::GetWindowRect(p.janela, &r) == 0) {
+    return;
+  }
+  const UINT dpi = ::GetDpiForWindow(p.janela);
+  const double escala = dpi != 0 ? dpi / dpi_padrao : 1.0;
+  registrar_medidas(p.geometria.atual, para_tela(r), escala, ::IsZoomed(p.janela) != 0);
+}
+
+void salvar_geometria(processo& p) {
+  auto& a = p.geometria;
+  if (p.janela == nullptr || a.caminho.empty()) {
+    return;
+  }
+  ao_assentar_geometria(p);
+  a.atual.visivel = ::IsWindowVisible(p.janela) != 0;
+  a.atual.decorada = false;
+  a.estados.insert_or_assign(std::string{rotulo_da_janela_principal}, a.atual);
+  std::string texto = escrever_estados(a.estados);
+  // Hide and quit both save; an unchanged window costs no write, unless the file went away.
+  if (texto == a.texto_no_disco && eh_arquivo(a.caminho)) {
+    return;
+  }
+  ::CreateDirectoryW(a.caminho.parent_path().c_str(), nullptr);
+  if (gravar_arquivo_inteiro(a.caminho, texto)) {
+    a.texto_no_disco = std::move(texto);
+  }
+}
+
+}  // namespace norva::windows

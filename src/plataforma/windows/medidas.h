@@ -1,0 +1,42 @@
+// The main window's measures between the logical pixels that the rules and the state file
+// speak and the physical pixels of the desktop that Win32 speaks.
+#pragma once
+
+#include <windows.h>
+
+#include <span>
+
+#include "estado_da_janela.h"
+#include "janela.h"
+
+namespace norva::windows {
+
+// Logical pixels at `escala` in physical ones, rounded and kept in an int.
+int para_fisico(double logico, double escala);
+
+// A view's rectangle in physical pixels: each edge rounded on its own, so that views that
+// meet in logical pixels meet in physical ones and the last one reaches the window's edge.
+RECT retangulo_fisico(const retangulo& r, double escala);
+
+// The main window's least size, in physical pixels at `escala`.
+retangulo_de_tela tamanho_minimo(double escala);
+
+struct abertura {
+  // Desktop pixels; with no frame of its own the window's outer size is its inner size.
+  retangulo_de_tela retangulo;
+  bool maximizada = false;
+};
+
+// Where and how large the main window opens at `escala`: the saved entry (a logical size at a
+// desktop position), or the first size centred in `area_principal`; either kept on a visible
+// monitor of `areas`.
+abertura calcular_abertura(const estado_da_janela* salvo, double escala,
+                           const retangulo_de_tela& area_principal,
+                           std::span<const retangulo_de_tela> areas);
+
+// The entry after the window was seen at `janela` (desktop pixels) at `escala`. Only a window
+// in its normal state gives the size and the place to restore to; a maximised one keeps them.
+void registrar_medidas(estado_da_janela& e, const retangulo_de_tela& janela, double escala,
+                       bool maximizada);
+
+}  // namespace norva::windows

@@ -1,0 +1,73 @@
+// What the Win32 layer keeps for the life of the process: its windows, the shell's records and
+// each part's state, one typed record per part, reached from every window procedure.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "estado.h"
+#include "estado_da_janela.h"
+#include "janela.h"
+#include "plataforma.h"
+#include "plataforma/windows/visoes.h"
+
+namespace norva::windows {
+
+// The main window's geometry as last seen, and the state file as last read or written.
+// Sizes are logical pixels; positions are the desktop's own (physical) pixels, the one space
+// in which Windows places windows on monitors of different scales.
+struct acompanhamento_de_geometria {
+  std::filesystem::path caminho;
+  estados_das_janelas estados;
+  std::string texto_no_disco;
+  estado_da_janela atual;
+};
+
+struct estado_da_bandeja {
+  // Hidden and top-level, so that the shell's TaskbarCreated broadcast reaches it.
+  HWND janela = nullptr;
+  HMENU menu = nullptr;
+  HICON icone = nullptr;
+  UINT mensagem_de_barra_criada = 0;
+  // The icon is in the notification area now.
+  bool adicionado = false;
+  // A left button's release was the last event: the selection that follows it is that click.
+  bool soltou_o_botao = false;
+};
+
+struct processo {
+  HINSTANCE instancia = nullptr;
+  // The single-instance lock and the window that receives hand-overs.
+  HANDLE mutex = nullptr;
+  HWND passagem = nullptr;
+
+  std::unique_ptr<EstadoApp> estado;
+  plataforma sistema;
+  std::optional<aplicativo> app;
+  // The bridge answers only calls that carry it; made at each start.
+  std::string token;
+  // The running program's full path, in UTF-8.
+  std::string caminho_do_programa;
+
+  visoes_da_janela visoes;
+  HWND janela = nullptr;
+  // A ring over the views along the window's edges, through which they resize it.
+  HWND bordas = nullptr;
+  // Each view's place in logical pixels, as the layout rule last set it.
+  retangulo barra;
+  retangulo conteudo;
+
+  estado_da_bandeja bandeja;
+  acompanhamento_de_geometria geometria;
+
+  // Command lines handed over before set-up was done, answered once it is.
+  std::vector<std::vector<std::string>> passagens_pendentes;
+  bool configurado = false;
+};
+
+}  // namespace norva::windows

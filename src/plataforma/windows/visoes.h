@@ -1,0 +1,47 @@
+// The main window's two views behind one record of callables: the WebView2 views, or, for the
+// tests under Wine, the double of visoes_falsas.cpp, so that the rest of the layer does not
+// know which it drives.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "plataforma.h"
+#include "resultado.h"
+
+namespace norva::windows {
+
+// What the views hand to the layer.
+struct ouvintes_das_visoes {
+  // A call of the bridge from the view's page, as its script posts it, with the token already
+  // in; the answer goes back to that page.
+  std::function<resultado<nlohmann::json>(visao, std::string_view mensagem)> ao_chamar_ponte;
+};
+
+struct visoes_da_janela {
+  // Both views, as children of `janela` and below the edges that resize it; `token` is the
+  // bridge's for this run. An error ends start-up.
+  std::function<feito(HWND janela, const std::string& token, ouvintes_das_visoes ouvintes)> criar;
+  std::function<bool(visao)> existe;
+  // The address committed in the view's top-level frame.
+  std::function<std::optional<std::string>(visao)> endereco_atual;
+  std::function<feito(visao, std::string_view endereco)> navegar;
+  // Fire and forget.
+  std::function<feito(visao, std::string_view script)> executar_script;
+  // The same, in a script world of its own, where the page's scripts cannot reach.
+  std::function<feito(visao, std::string_view script)> executar_script_isolado;
+  // A bridge event for the view's page; JSON payload.
+  std::function<void(visao, std::string_view evento, std::string_view carga_json)> entregar_evento;
+  // In physical pixels of the main window's client area.
+  std::function<void(visao, const RECT& limites)> posicionar;
+  // Started and not awaited.
+  std::function<void(visao)> limpar_dados_de_navegacao;
+  std::function<void()> destruir;
+};
+
+}  // namespace norva::windows

@@ -1,0 +1,482 @@
+#!/usr/bin/env python3
+"""The installer under Wine, as Windows and a person see it.
+
+A silent install puts every file, the Start-menu shortcut and the uninstall entry in place, and
+the installed program starts (and stops at the missing-runtime error, Wine having no runtime);
+installing again over it works and keeps the user's data; the silent uninstall that the entry
+names leaves nothing behind, the program's scheme registration included, and keeps the user's
+data, which the uninstaller's box removes too. A running Norva stops both. The shortcut carries
+the identifier as its AppUserModelID. The first page says when the WebView2 runtime is missing.
+
+Runs inside the desktop that scripts/testar-windows prepares (DISPLAY, WINEPREFIX, a running
+wineserver). Paths come from CTest: NORVA_INSTALADOR, NORVA_SONDA, NORVA_SONDA_INSTALADOR,
+NORVA_ATALHO_FALSO, NORVA_ICONE, NORVA_EMULADOR; screenshots go to NORVA_ARTEFATOS.
+"""
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+IDENTIFICADOR = "br.com.norva.app"
+VERSAO = "0.1.0"
+EMPRESA = "Norva Tecnologia Ltda."
+DESCRICAO = "Aplicativo desktop da Norva (casca fina em volta do Norva Hub)"
+CHAVE_DE_DESINSTALACAO = rf"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\{IDENTIFICADOR}"
+CHAVE_DO_ESQUEMA = r"HKCU\Software\Classes\norva"
+CLIENTE_DO_RUNTIME = r"Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+RUNTIME_POR_MAQUINA = rf"HKLM\SOFTWARE\WOW6432Node\{CLIENTE_DO_RUNTIME}"
+RUNTIME_POR_USUARIO = rf"HKCU\Software\{CLIENTE_DO_RUNTIME}"
+LINK_DO_SHELL = r"HKLM\Software\Classes\CLSID\{00021401-0000-0000-C000-000000000046}\InprocServer32"
+SEM_RUNTIME = ("Erro ao iniciar o aplicativo Norva: o Microsoft Edge WebView2 Runtime não foi "
+               "encontrado neste computador.")
+AVISO_DO_RUNTIME = ("O Norva precisa do Microsoft Edge WebView2 Runtime, que não foi encontrado "
+                    "neste computador.")
+TITULO_DO_INSTALADOR = "Instalação do Norva"
+TITULO_DO_DESINSTALADOR = "Desinstalação do Norva"
+# What a silent run that gave up waiting for a running Norva ends with.
+CODIGO_NORVA_ABERTO = 3
+ARQUIVOS_INSTALADOS = {
+    "norva.exe", "WebView2Loader.dll", "desinstalar.exe", r"licencas\LICENCA.txt",
+    r"licencas\OFL-archivo.txt", r"licencas\OFL-ibm-plex-mono.txt",
+    r"licencas\WebView2-LICENSE.txt", r"licencas\WebView2-NOTICE.txt",
+}
+
+
+def caminho(variavel):
+    valor = os.environ.get(variavel)
+    if not valor:
+        raise SystemExit(f"{variavel} não definido: este teste roda pelo CTest do build-windows")
+    return valor
+
+
+def esperar(condicao, segundos):
+    prazo = time.monotonic() + segundos
+    while time.monotonic() < prazo:
+        resultado = condicao()
+        if resultado:
+            return resultado
+        time.sleep(0.1)
+    return None
+
+
+def janela_x(titulo, fim="$"):
+    """A visible window titled `titulo` (followed by anything when fim is empty)."""
+    achadas = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{titulo}{fim}"],
+                             capture_output=True, text=True).stdout.split()
+    return achadas[0] if achadas else None
+
+
+def encerrar_janelas(padrao):
+    """Ends the processes of the windows whose title matches: an uninstaller runs as a copy
+    of itself that the test did not start, and a failed test must not leave one for the next."""
+    achadas = subprocess.run(["xdotool", "search", "--name", padrao],
+                             capture_output=True, text=True).stdout.split()
+    for janela in achadas:
+        pid = subprocess.run(["xdotool", "getwindowpid", janela], capture_output=True,
+                             text=True).stdout.strip()
+        if pid.isdigit():
+            try:
+                os.kill(int(pid), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
+def teclar(janela, *teclas):
+    subprocess.run(["xdotool", "windowactivate", "--sync", janela], check=True)
+    for tecla in teclas:
+        subprocess.run(["xdotool", "key", tecla], check=True)
+        time.sleep(0.3)
+
+
+def imagens_do_icone(dados):
+    """The images of an .ico file, each cut at its PNG end."""
+    _, _, quantas = struct.unpack_from("<HHH", dados, 0)
+    imagens = []
+    for i in range(quantas):
+        tamanho, inicio = struct.unpack_from("<II", dados, 6 + 16 * i + 8)
+        imagens.append(ate_o_fim_do_png(dados[inicio:inicio + tamanho]))
+    return sorted(imagens)
+
+
+def ate_o_fim_do_png(imagem):
+    fim = imagem.find(b"IEND")
+    return imagem[:fim + 8] if fim >= 0 else imagem
+
+
+def recurso(exe, *seletores):
+    return subprocess.run(["wrestool", "-x", "--raw", *seletores, exe], check=True,
+                          capture_output=True).stdout
+
+
+def imagens_do_programa(exe):
+    """The images of the program file's icon group, as the shell shows them."""
+    grupo = recurso(exe, "--type=14")
+    _, _, quantas = struct.unpack_from("<HHH", grupo, 0)
+    imagens = []
+    for i in range(quantas):
+        (numero,) = struct.unpack_from("<H", grupo, 6 + 14 * i + 12)
+        imagens.append(ate_o_fim_do_png(recurso(exe, "--type=3", f"--name={numero}")))
+    return sorted(imagens)
+
+
+class Instalador(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.emulador = caminho("NORVA_EMULADOR")
+        cls.instalador = caminho("NORVA_INSTALADOR")
+        cls.artefatos = os.environ.get("NORVA_ARTEFATOS", tempfile.gettempdir())
+        os.makedirs(cls.artefatos, exist_ok=True)
+        saida = cls.rodar_no_windows(caminho("NORVA_SONDA_INSTALADOR"), "pastas")
+        cls.pastas = dict(linha.split("=", 1) for linha in saida.splitlines())
+        cls.destino = cls.pastas["LocalAppData"] + r"\Programs\Norva"
+        cls.atalho = cls.pastas["Programs"] + r"\Norva.lnk"
+        cls.dados = [cls.pastas["RoamingAppData"] + "\\" + IDENTIFICADOR,
+                     cls.pastas["LocalAppData"] + "\\" + IDENTIFICADOR]
+
+    @classmethod
+    def rodar_no_windows(cls, *argumentos, codigo=0):
+        feito = subprocess.run([cls.emulador, *argumentos], stdin=subprocess.DEVNULL,
+                               capture_output=True, timeout=120)
+        if codigo is not None and feito.returncode != codigo:
+            raise AssertionError(f"{argumentos}: código {feito.returncode}")
+        return feito.stdout.decode("utf-8")
+
+    @staticmethod
+    def no_linux(caminho_do_windows):
+        """The Linux path of a C:\\ path in the test's prefix."""
+        unidade, resto = caminho_do_windows.split(":\\", 1)
+        assert unidade.upper() == "C"
+        return os.path.join(os.environ["WINEPREFIX"], "drive_c", *resto.split("\\"))
+
+    def setUp(self):
+        self.limpar()
+        self.addCleanup(self.limpar)
+
+    def limpar(self):
+        for padrao in (f"^{TITULO_DO_INSTALADOR}", f"^{TITULO_DO_DESINSTALADOR}", "^Norva$"):
+            encerrar_janelas(padrao)
+        for chave in (CHAVE_DE_DESINSTALACAO, CHAVE_DO_ESQUEMA, RUNTIME_POR_MAQUINA,
+                      RUNTIME_POR_USUARIO):
+            self.rodar_no_windows("reg", "delete", chave, "/f", codigo=None)
+        for pasta in [self.destino, *self.dados]:
+            shutil.rmtree(self.no_linux(pasta), ignore_errors=True)
+        if os.path.exists(self.no_linux(self.atalho)):
+            os.remove(self.no_linux(self.atalho))
+
+    def registro(self, chave):
+        """The values of a key as the registry holds them, or None when it does not exist."""
+        feito = subprocess.run([self.emulador, "reg", "query", chave], stdin=subprocess.DEVNULL,
+                               capture_output=True, timeout=60)
+        if feito.returncode != 0:
+            return None
+        valores = {}
+        for linha in feito.stdout.decode("utf-8").splitlines():
+            achado = re.match(r"^    (.+?)    (REG_\w+)    ?(.*)$", linha)
+            if achado:
+                nome, tipo, dados = achado.groups()
+                valores[nome] = int(dados, 16) if tipo == "REG_DWORD" else dados
+        return valores
+
+    def lancar(self, *argumentos):
+        """Runs a program to its end, with its output nowhere to be read."""
+        feito = subprocess.run([self.emulador, *argumentos], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        return feito.returncode
+
+    def instalar(self, *argumentos):
+        return self.lancar(self.instalador, *argumentos)
+
+    def arquivos_instalados(self):
+        raiz = self.no_linux(self.destino)
+        return {os.path.relpath(os.path.join(pasta, nome), raiz).replace("/", "\\")
+                for pasta, _, nomes in os.walk(raiz) for nome in nomes}
+
+    def o_que_ficou(self):
+        """Everything of an installation that is still there, one line each."""
+        ficou = [f"arquivo {self.destino}\\{nome}" for nome in sorted(self.arquivos_instalados())]
+        if os.path.isdir(self.no_linux(self.destino)):
+            ficou.append(f"pasta {self.destino}")
+        if os.path.exists(self.no_linux(self.atalho)):
+            ficou.append(f"atalho {self.atalho}")
+        for chave in (CHAVE_DE_DESINSTALACAO, CHAVE_DO_ESQUEMA):
+            if self.registro(chave) is not None:
+                ficou.append(f"chave {chave}")
+        return ficou
+
+    def gravar_dados_do_usuario(self):
+        """What the program leaves in the user's folders: window state and web data."""
+        arquivos = [os.path.join(self.no_linux(self.dados[0]), ".window-state.json"),
+                    os.path.join(self.no_linux(self.dados[1]), "EBWebView", "Local State")]
+        for arquivo in arquivos:
+            os.makedirs(os.path.dirname(arquivo), exist_ok=True)
+            with open(arquivo, "w") as saida:
+                saida.write("{}")
+        return arquivos
+
+    def verificar_instalacao(self):
+        self.assertEqual(self.arquivos_instalados(), ARQUIVOS_INSTALADOS)
+        programa = self.destino + r"\norva.exe"
+        self.assertEqual(self.rodar_no_windows(caminho("NORVA_SONDA_INSTALADOR"), "atalho",
+                                               self.atalho).splitlines(),
+                         [f"Alvo={programa}", f"Pasta={self.destino}", f"Icone={programa},0",
+                          "Argumentos="])
+        entrada = self.registro(CHAVE_DE_DESINSTALACAO)
+        self.assertIsNotNone(entrada, "sem a entrada de desinstalação")
+        tamanho = entrada.pop("EstimatedSize", 0)
+        desinstalador = f'"{self.destino}\\desinstalar.exe"'
+        self.assertEqual(entrada, {
+            "DisplayName": "Norva", "DisplayVersion": VERSAO, "Publisher": EMPRESA,
+            "DisplayIcon": f"{programa},0", "InstallLocation": self.destino,
+            "UninstallString": desinstalador, "QuietUninstallString": f"{desinstalador} /S",
+            "NoModify": 1, "NoRepair": 1,
+        })
+        # In KiB, summed over the files.
+        soma = sum(os.path.getsize(os.path.join(self.no_linux(self.destino), *nome.split("\\")))
+                   for nome in ARQUIVOS_INSTALADOS)
+        self.assertLessEqual(abs(tamanho - soma // 1024), len(ARQUIVOS_INSTALADOS))
+
+    def desinstalar_em_silencio(self):
+        """Runs the entry's quiet command; it hands over to a copy of itself and returns."""
+        comando = self.registro(CHAVE_DE_DESINSTALACAO)["QuietUninstallString"]
+        programa, argumentos = re.fullmatch(r'"([^"]+)" (.*)', comando).groups()
+        self.assertEqual(self.lancar(programa, *argumentos.split()), 0)
+        esperar(lambda: not os.path.isdir(self.no_linux(self.destino)), 60)
+
+    def test_instala_em_silencio_abre_reinstala_e_a_remocao_nao_deixa_nada(self):
+        dados = self.gravar_dados_do_usuario()
+        self.assertEqual(self.instalar("/S"), 0)
+        with self.subTest("instalado"):
+            self.verificar_instalacao()
+        with self.subTest("o programa instalado abre e para no erro do runtime"):
+            self.abrir_o_programa_instalado_ate_o_erro()
+        # The program registers its scheme at every start; today's stops before that.
+        self.rodar_no_windows(caminho("NORVA_SONDA_INSTALADOR"), "esquema",
+                              self.destino + r"\norva.exe")
+        self.assertIsNotNone(self.registro(CHAVE_DO_ESQUEMA + r"\shell\open\command"))
+        with self.subTest("instalado de novo por cima"):
+            self.assertEqual(self.instalar("/S"), 0)
+            self.verificar_instalacao()
+        with self.subTest("a remoção silenciosa não deixa nada"):
+            self.desinstalar_em_silencio()
+            self.assertEqual(self.o_que_ficou(), [])
+        with self.subTest("os dados do usuário ficam"):
+            self.assertEqual([os.path.exists(arquivo) for arquivo in dados], [True, True])
+
+    def abrir_o_programa_instalado_ate_o_erro(self):
+        processo, janela, erro = self.abrir_o_programa_instalado()
+        codigo, texto = self.sonda("caixa", "Norva", "10")
+        self.assertEqual(codigo, 0)
+        self.assertTrue(texto.startswith(SEM_RUNTIME), texto)
+        teclar(janela, "Return")
+        self.assertNotEqual(processo.wait(timeout=30), 0)
+        erro.seek(0)
+        self.assertIn(SEM_RUNTIME, erro.read().decode("utf-8"))
+
+    def sonda(self, *argumentos):
+        feito = subprocess.run([self.emulador, caminho("NORVA_SONDA"), *argumentos],
+                               stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        return feito.returncode, feito.stdout.decode("utf-8").strip()
+
+    def test_recursos_e_icone_da_marca_no_instalador_e_no_desinstalador(self):
+        self.assertEqual(self.instalar("/S"), 0)
+        with open(caminho("NORVA_ICONE"), "rb") as icone:
+            marca = imagens_do_icone(icone.read())
+        for nome, exe in (("instalador", self.instalador),
+                          ("desinstalador", self.no_linux(self.destino + r"\desinstalar.exe"))):
+            with self.subTest(nome):
+                self.assertEqual(imagens_do_programa(exe), marca)
+                codigo, texto = self.sonda("versao", "Z:" + exe.replace("/", "\\"))
+                self.assertEqual(codigo, 0)
+                self.assertEqual(texto.splitlines(), [
+                    "Fixa=0.1.0.0",
+                    f"CompanyName={EMPRESA}",
+                    "FileDescription=Instalação e remoção do Norva",
+                    f"FileVersion={VERSAO}",
+                    "LegalCopyright=© 2026 Norva Tecnologia Ltda.",
+                    "ProductName=Norva",
+                    f"ProductVersion={VERSAO}",
+                ])
+        with self.subTest("sem pedir administrador"):
+            # Wine runs any program without elevation: only the manifest shows what Windows
+            # would ask for.
+            manifesto = recurso(self.instalador, "--type=24").decode("utf-8")
+            self.assertIn('<requestedExecutionLevel level="asInvoker"', manifesto)
+
+    def test_atalho_leva_o_identificador_como_appusermodelid(self):
+        # Wine's link object drops property-store values: a recorder stands in for it.
+        original = self.registro(LINK_DO_SHELL)[r"(Default)"]
+        falso = "Z:" + caminho("NORVA_ATALHO_FALSO").replace("/", "\\")
+        self.rodar_no_windows("reg", "add", LINK_DO_SHELL, "/ve", "/d", falso, "/f")
+        self.addCleanup(self.rodar_no_windows, "reg", "add", LINK_DO_SHELL, "/ve", "/d", original,
+                        "/f")
+        self.assertEqual(self.instalar("/S"), 0)
+        with open(self.no_linux(self.atalho), encoding="utf-8") as registro:
+            chamadas = registro.read().splitlines()
+        programa = self.destino + r"\norva.exe"
+        self.assertEqual(chamadas, [
+            f"SetPath {programa}",
+            f"SetIconLocation {programa},0",
+            f"SetWorkingDirectory {self.destino}",
+            f"SetDescription {DESCRICAO}",
+            f"SetValue PKEY_AppUserModel_ID {IDENTIFICADOR}",
+            "Commit",
+            f"Save {self.atalho}",
+        ])
+
+    def test_um_norva_aberto_faz_a_instalacao_silenciosa_esperar_e_desistir(self):
+        self.assertEqual(self.instalar("/S"), 0)
+        licenca = self.no_linux(self.destino + r"\licencas\LICENCA.txt")
+        casos = [
+            ("programa instalado aberto", self.programa_instalado_aberto),
+            ("mutex da instância única", self.segurar_a_instancia),
+        ]
+        for nome, abrir in casos:
+            with self.subTest(nome):
+                os.remove(licenca)
+                fechar = abrir()
+                self.assertEqual(self.instalar("/S"), CODIGO_NORVA_ABERTO)
+                self.assertFalse(os.path.exists(licenca), "a instalação não esperou")
+                fechar()
+                self.assertEqual(self.instalar("/S"), 0)
+                self.assertTrue(os.path.exists(licenca))
+        with self.subTest("a remoção também espera"):
+            fechar = self.segurar_a_instancia()
+            # In place (_?=), so that its own exit code is the one seen.
+            desinstalador = self.destino + r"\desinstalar.exe"
+            self.assertEqual(self.lancar(desinstalador, "/S", f"_?={self.destino}"),
+                             CODIGO_NORVA_ABERTO)
+            fechar()
+            self.assertEqual(self.arquivos_instalados(), ARQUIVOS_INSTALADOS)
+
+    def test_com_o_norva_aberto_o_instalador_pede_para_fechar_e_segue_quando_fechado(self):
+        self.assertEqual(self.instalar("/S"), 0)
+        fechar_o_norva = self.programa_instalado_aberto()
+        processo = subprocess.Popen([self.emulador, self.instalador], stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: processo.poll() is None and processo.kill())
+        # Before the first page: a box of the installer's own title.
+        codigo, texto = self.sonda("caixa", TITULO_DO_INSTALADOR, "30")
+        self.assertEqual(codigo, 0)
+        self.assertIn("O Norva está aberto.", texto)
+        self.assertIn("Feche o Norva", texto)
+        self.fotografar("instalador_norva_aberto")
+        caixa = janela_x(TITULO_DO_INSTALADOR)
+        fechar_o_norva()
+        # Its first button tries again, and finds no Norva now.
+        teclar(caixa, "Return")
+        self.assertTrue(esperar(lambda: "Este assistente instala o Norva" in self.sonda(
+            "caixa", TITULO_DO_INSTALADOR, "1")[1], 30), "a primeira página não veio")
+        teclar(janela_x(TITULO_DO_INSTALADOR), "Escape")
+        self.assertEqual(processo.wait(timeout=30), 1)
+
+    def abrir_o_programa_instalado(self):
+        """The installed norva.exe, which Wine's missing runtime holds at its error box."""
+        # Files, not pipes: a Wine process started on the way must not hold the test open.
+        erro = tempfile.TemporaryFile()
+        self.addCleanup(erro.close)
+        processo = subprocess.Popen([self.emulador, self.destino + r"\norva.exe"],
+                                    env=dict(os.environ, NORVA_HUB_URL="http://127.0.0.1:8796"),
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=erro)
+        self.addCleanup(lambda: processo.poll() is None and processo.kill())
+        janela = esperar(lambda: janela_x("Norva"), 30)
+        self.assertIsNotNone(janela, "a caixa de mensagem do programa instalado não apareceu")
+        return processo, janela, erro
+
+    def programa_instalado_aberto(self):
+        """Opens the installed program; returns what closes it."""
+        processo, janela, _ = self.abrir_o_programa_instalado()
+
+        def fechar():
+            teclar(janela, "Return")
+            processo.wait(timeout=30)
+        return fechar
+
+    def segurar_a_instancia(self):
+        """The single-instance mutex, held as a running Norva holds it; returns its closer."""
+        processo = subprocess.Popen([self.emulador, caminho("NORVA_SONDA_INSTALADOR"),
+                                     "instancia"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(lambda: processo.poll() is None and processo.kill())
+        self.assertEqual(processo.stdout.readline(), b"pronto\n")
+
+        def fechar():
+            processo.stdin.close()
+            self.assertEqual(processo.wait(timeout=30), 0)
+            processo.stdout.close()
+        return fechar
+
+    def test_primeira_pagina_avisa_quando_falta_o_runtime(self):
+        versao = "138.0.3351.48"
+        casos = [
+            ("sem runtime", [], True),
+            ("por máquina", [(RUNTIME_POR_MAQUINA, versao)], False),
+            ("por usuário", [(RUNTIME_POR_USUARIO, versao)], False),
+            ("zero por máquina", [(RUNTIME_POR_MAQUINA, "0.0.0.0")], True),
+            ("zero por usuário", [(RUNTIME_POR_USUARIO, "0.0.0.0")], True),
+            ("vazia por usuário", [(RUNTIME_POR_USUARIO, "")], True),
+            ("zero por máquina, um por usuário",
+             [(RUNTIME_POR_MAQUINA, "0.0.0.0"), (RUNTIME_POR_USUARIO, versao)], False),
+        ]
+        for nome, valores, avisa in casos:
+            with self.subTest(nome):
+                self.limpar()
+                for chave, pv in valores:
+                    self.rodar_no_windows("reg", "add", chave, "/v", "pv", "/d", pv, "/f")
+                processo = subprocess.Popen([self.emulador, self.instalador],
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+                self.addCleanup(lambda p=processo: p.poll() is None and p.kill())
+                janela = esperar(lambda: janela_x(TITULO_DO_INSTALADOR), 30)
+                self.assertIsNotNone(janela, "o instalador não abriu")
+                codigo, texto = self.sonda("caixa", TITULO_DO_INSTALADOR, "10")
+                self.assertEqual(codigo, 0)
+                self.assertIn("Este assistente instala o Norva para você", texto)
+                self.assertEqual(AVISO_DO_RUNTIME in texto, avisa, texto)
+                if nome == "sem runtime":
+                    self.fotografar("instalador_primeira_pagina")
+                teclar(janela, "Escape")
+                self.assertEqual(processo.wait(timeout=30), 1)
+
+    def fotografar(self, nome):
+        subprocess.run(["import", "-window", "root", os.path.join(self.artefatos, f"{nome}.png")],
+                       check=False, timeout=30)
+
+    def test_caixa_do_desinstalador_remove_tambem_os_dados(self):
+        self.assertEqual(self.instalar("/S"), 0)
+        dados = self.gravar_dados_do_usuario()
+        # Without arguments, as the system's list of programs starts it.
+        comando = self.registro(CHAVE_DE_DESINSTALACAO)["UninstallString"]
+        # Through the emulator's pipe, it returns only when its copy of itself ends.
+        processo = subprocess.Popen([self.emulador, comando.strip('"')], stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: processo.poll() is None and processo.kill())
+        janela = esperar(lambda: janela_x(TITULO_DO_DESINSTALADOR), 30)
+        self.assertIsNotNone(janela, "o desinstalador não abriu")
+        codigo, texto = self.sonda("caixa", TITULO_DO_DESINSTALADOR, "10")
+        self.assertEqual(codigo, 0)
+        self.assertIn("ficam guardados neste computador", texto)
+        self.fotografar("desinstalador_primeira_pagina")
+        # The box has the focus; the default button uninstalls.
+        teclar(janela, "space")
+        self.fotografar("desinstalador_caixa_marcada")
+        teclar(janela, "Return")
+        esperar(lambda: not os.path.isdir(self.no_linux(self.destino)), 60)
+        self.assertEqual(self.o_que_ficou(), [])
+        self.assertEqual([os.path.exists(arquivo) for arquivo in dados], [False, False])
+        self.assertEqual([os.path.exists(self.no_linux(pasta)) for pasta in self.dados],
+                         [False, False])
+        # The last page; its caption gains a space.
+        final = esperar(lambda: janela_x(TITULO_DO_DESINSTALADOR, fim=""), 30)
+        self.assertIsNotNone(final, "a última página do desinstalador não apareceu")
+        teclar(final, "Return")
+        self.assertEqual(processo.wait(timeout=30), 0)
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
