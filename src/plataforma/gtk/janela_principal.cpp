@@ -1,6 +1,9 @@
 // Creates the main window, keeps its views laid out and answers its window-manager events.
 #include "plataforma/gtk/janela_principal.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -87,6 +90,37 @@ void pintar_fundo(GtkWindow* janela) {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
   g_object_unref(estilo);
+}
+
+// The X server fills a window that it maps, or that grows, with the window's own background
+// before the program draws there: the same two colours, in a pixmap one pixel wide that the
+// server repeats across the window, so that even that moment is the shell's.
+void ao_realizar_janela(GtkWidget* janela, gpointer) noexcept {
+  GdkWindow* nativa = gtk_widget_get_window(janela);
+  if (nativa == nullptr || !GDK_IS_X11_WINDOW(nativa)) {
+    return;
+  }
+  GdkVisual* visual = gdk_window_get_visual(nativa);
+  if (gdk_visual_get_visual_type(visual) != GDK_VISUAL_TRUE_COLOR) {
+    return;
+  }
+  Display* tela = GDK_WINDOW_XDISPLAY(nativa);
+  const Window id = GDK_WINDOW_XID(nativa);
+  const int profundidade = gdk_visual_get_depth(visual);
+  constexpr unsigned altura = 4096;
+  const auto barra = static_cast<unsigned>(altura_da_barra) *
+                     static_cast<unsigned>(gdk_window_get_scale_factor(nativa));
+  const unsigned long opaco = profundidade == 32 ? 0xff000000UL : 0;
+  const Pixmap faixa = XCreatePixmap(tela, id, 1, altura, static_cast<unsigned>(profundidade));
+  GC pincel = XCreateGC(tela, faixa, 0, nullptr);
+  XSetForeground(tela, pincel, opaco | manifesto::cor_de_fundo_da_pagina_inicial);
+  XFillRectangle(tela, faixa, pincel, 0, 0, 1, altura);
+  XSetForeground(tela, pincel, opaco | manifesto::cor_de_fundo_da_barra);
+  XFillRectangle(tela, faixa, pincel, 0, 0, 1, barra);
+  XFreeGC(tela, pincel);
+  XSetWindowBackgroundPixmap(tela, id, faixa);
+  // The window holds the pixmap for as long as it needs it.
+  XFreePixmap(tela, faixa);
 }
 
 void configurar_janela(GtkWindow* janela) {
@@ -272,6 +306,7 @@ void iniciar_arraste_se_pressionado(GtkWindow* janela) {
 void ligar_sinais_da_janela(programa& p) {
   const std::string mensagem_da_ponte =
       std::string{"script-message-with-reply-received::"} + nome_do_manipulador;
+  ligar(p.janela, "realize", &ao_realizar_janela, &p);
   ligar(p.janela, "window-state-event", &ao_mudar_geometria, &p);
   ligar(p.janela, "configure-event", &ao_mudar_geometria, &p);
   ligar(p.janela, "window-state-event", &ao_mudar_estado_da_janela, &p);
