@@ -46,12 +46,12 @@ def perto(cor, alvo, tolerancia=12):
 class Vigia:
     """The watcher of one start: started before the program, read once it has loaded."""
 
-    def __init__(self, programa, env, pasta):
+    def __init__(self, programa, env, pasta, imagens=None):
         self.saida = os.path.join(pasta, "pintura.txt")
         pronto = os.path.join(pasta, "pintura.pronto")
         with open(self.saida, "w") as saida:
-            self.processo = subprocess.Popen([programa, pronto], env=env, stdout=saida,
-                                             stderr=subprocess.DEVNULL)
+            self.processo = subprocess.Popen([programa, pronto] + ([imagens] if imagens else []),
+                                             env=env, stdout=saida, stderr=subprocess.DEVNULL)
         fim = time.monotonic() + 5
         while not os.path.exists(pronto) and time.monotonic() < fim:
             if self.processo.poll() is not None:

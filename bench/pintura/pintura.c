@@ -6,7 +6,11 @@
  * the window showed and when. The root window is first painted in a colour that no measured page
  * uses (COR_DA_RAIZ), so that a window that shows nothing of its own is seen as such.
  *
- *   norva_pintura PRONTO   (PRONTO: a file written once the watcher listens)
+ *   norva_pintura PRONTO [QUADROS]
+ *
+ * PRONTO: a file written once the watcher listens. QUADROS: a folder that gets, as PPM images,
+ * the whole window at each of its first reads that differ (for a look at the first frames;
+ * reading whole windows costs the display server more, so the measured runs do without).
  *
  * Each line: "<time> <window> <x> <y> <width> <height> <row>:<colour>,<colour>,... ..." with
  * times in seconds since 1970 and colours as rrggbb; "mapa <time> <window> ..." when a window is
@@ -38,7 +42,11 @@ struct janela {
   char ultima[LINHAS * (COLUNAS * 7 + 8) + 1];
 };
 
+enum { MAXIMO_DE_QUADROS = 16 };
+
 static struct janela janelas[MAXIMO_DE_JANELAS];
+static const char* pasta_dos_quadros = NULL;
+static int quadros_salvos = 0;
 static int quantas = 0;
 static volatile sig_atomic_t parar = 0;
 
@@ -91,6 +99,33 @@ static int linha_em_pixels(double linha, int altura) {
   return y < 0 ? 0 : y >= altura ? altura - 1 : y;
 }
 
+static void salvar_quadro(Display* tela, Window raiz, const struct janela* j, double quando) {
+  if (pasta_dos_quadros == NULL || quadros_salvos >= MAXIMO_DE_QUADROS) {
+    return;
+  }
+  XImage* imagem = XGetImage(tela, raiz, j->x, j->y, (unsigned)j->largura, (unsigned)j->altura,
+                             AllPlanes, ZPixmap);
+  if (imagem == NULL) {
+    return;
+  }
+  char nome[4096];
+  snprintf(nome, sizeof nome, "%s/%02d-%.3f.ppm", pasta_dos_quadros, quadros_salvos++, quando);
+  FILE* saida = fopen(nome, "wb");
+  if (saida != NULL) {
+    fprintf(saida, "P6\n%d %d\n255\n", j->largura, j->altura);
+    for (int y = 0; y < j->altura; ++y) {
+      for (int x = 0; x < j->largura; ++x) {
+        const unsigned long pixel = XGetPixel(imagem, x, y);
+        const unsigned char rgb[3] = {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8),
+                                      (unsigned char)pixel};
+        fwrite(rgb, 1, 3, saida);
+      }
+    }
+    fclose(saida);
+  }
+  XDestroyImage(imagem);
+}
+
 static void amostrar(Display* tela, Window raiz, struct janela* j, int largura_da_tela,
                      int altura_da_tela) {
   if (!j->mapeada || j->largura < MINIMO_LARGURA || j->altura < MINIMO_ALTURA) {
@@ -125,14 +160,16 @@ static void amostrar(Display* tela, Window raiz, struct janela* j, int largura_d
     printf("%.6f %lu %d %d %d %d %s\n", quando, (unsigned long)j->id, j->x, j->y, j->largura,
            j->altura, texto);
     fflush(stdout);
+    salvar_quadro(tela, raiz, j, quando);
   }
 }
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "uso: %s PRONTO\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    fprintf(stderr, "uso: %s PRONTO [QUADROS]\n", argv[0]);
     return 2;
   }
+  pasta_dos_quadros = argc == 3 ? argv[2] : NULL;
   Display* tela = XOpenDisplay(NULL);
   if (tela == NULL) {
     fprintf(stderr, "sem tela\n");
