@@ -15,6 +15,7 @@
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/janela_principal.h"
 #include "plataforma/gtk/paginas_embutidas.h"
+#include "plataforma/gtk/permissoes.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/programa.h"
 #include "plataforma/gtk/programas.h"
@@ -86,6 +87,8 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   passos.criar_janela = [&p] {
     criar_contexto_web(p);
     marcar_etapa("contexto web");
+    // Each web process asks for the hub's permissions as it starts, the first one too.
+    ligar_permissoes_do_contexto(p);
     // The start page's web process is the slowest part of start-up: it starts before the
     // window and the title bar are built.
     criar_visao_de_conteudo(p);

@@ -259,7 +259,6 @@ feito criar_janela_principal(programa& p) {
   p.recipiente = criar_recipiente(&ao_alocar_janela, &p);
   gtk_container_add(GTK_CONTAINER(p.janela), p.recipiente);
 
-  ligar_permissoes_do_contexto(p);
   criar_visao_da_barra(p);
   if (p.barra.visao == nullptr || p.conteudo.visao == nullptr) {
     return falha{"não foi possível criar as visões da janela principal"};
