@@ -107,7 +107,7 @@ void ao_realizar_janela(GtkWidget* janela, gpointer) noexcept {
   Display* tela = GDK_WINDOW_XDISPLAY(nativa);
   const Window id = GDK_WINDOW_XID(nativa);
   const int profundidade = gdk_visual_get_depth(visual);
-  constexpr unsigned altura = 4096;
+  constexpr unsigned altura = 8192;
   const auto barra = static_cast<unsigned>(altura_da_barra) *
                      static_cast<unsigned>(gdk_window_get_scale_factor(nativa));
   const unsigned long opaco = profundidade == 32 ? 0xff000000UL : 0;
