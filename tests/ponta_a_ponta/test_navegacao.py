@@ -161,6 +161,8 @@ class Saida(CasoPontaAPonta):
         self.assertEqual(self.segunda_execucao("norva://sessao?codigo=sessao-para-sair"), 0)
         post = self.hub.esperar_pedido("/app/sessao", "POST")
         esperar(lambda: self.inicios_com_cookie(post["t"]), 20, "início com sessão")
+        # The request is not the page: a click before its load lands on the page it replaces.
+        self.hub.esperar_carga("/", desde=post["t"])
 
     def inicios_com_cookie(self, desde):
         return [tem_cookie(p) for p in self.hub.pedidos("/", "GET", desde=desde)]
