@@ -5,6 +5,7 @@
 
 #include "identidade.h"
 #include "manifesto.h"
+#include "plataforma/gtk/etapas.h"
 
 namespace norva::gtk {
 
@@ -46,6 +47,9 @@ void responder_nao_encontrado(WebKitURISchemeRequest* pedido) {
 void ao_pedir_pagina(WebKitURISchemeRequest* pedido, gpointer) noexcept {
   const char* uri = webkit_uri_scheme_request_get_uri(pedido);
   const auto arquivo = manifesto::arquivo_para(uri != nullptr ? uri : "");
+  if (arquivo) {
+    marcar_etapa("pedido", arquivo->caminho);
+  }
   GBytes* corpo = arquivo ? ler_recurso(arquivo->caminho) : nullptr;
   if (corpo == nullptr) {
     responder_nao_encontrado(pedido);
