@@ -62,8 +62,8 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
   if (opcoes == nullptr || FAILED(opcoes->get_TargetCompatibleBrowserVersion(&versao))) {
     return E_INVALIDARG;
   }
-  escrever(std::wstring{L"ambiente dados="} + (dados != nullptr ? dados : L"") +
-           L" versao=" + versao + L"\n");
+  escrever(std::wstring{L"ambiente dados="} + (dados != nullptr ? dados : L"") + L" versao=" +
+           versao + L"\n");
   ::CoTaskMemFree(versao);
   fim->AddRef();
   pendente = fim;
