@@ -67,7 +67,7 @@ void criar_contexto_web(programa& p) {
 void ajustar_aceleracao(WebKitWebView* visao) {
   const char* uri = webkit_web_view_get_uri(visao);
   const auto endereco = url::parse(uri != nullptr ? uri : "");
-  const auto politica = endereco && eh_pagina_interna(*endereco)
+  const auto politica = endereco && eh_pagina_interna(*endereco, origem_das_paginas)
                             ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
                             : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
   WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
