@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "plataforma_falsa.h"
@@ -19,6 +20,15 @@ inline bool vale(em onde, const origem_embutida& paginas) {
   const bool por_http = paginas.esquema == "http";
   return onde == em::ambas || (onde == em::http && por_http) ||
          (onde == em::esquema_proprio && !por_http);
+}
+
+// An address that a view may fail to report, as a model.
+inline std::optional<std::string> na_origem_se_houver(const std::optional<std::string>& modelo,
+                                                      const origem_embutida& paginas) {
+  if (!modelo) {
+    return std::nullopt;
+  }
+  return na_origem(*modelo, paginas);
 }
 
 class por_origem : public testing::TestWithParam<origem_embutida> {};
