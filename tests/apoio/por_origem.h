@@ -5,9 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "plataforma_falsa.h"
+
+namespace norva {
+
+// GoogleTest names the parameter by the origin it stands for.
+inline void PrintTo(const origem_embutida& paginas, std::ostream* saida) {
+  *saida << paginas.origem();
+}
+
+}  // namespace norva
 
 namespace norva::teste {
 
