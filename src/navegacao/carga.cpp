@@ -44,12 +44,13 @@ void ao_terminar(const gancho_de_conteudo& gancho, visao v, const url::url_recor
   const aplicativo& app = gancho.app;
   if (eh_pagina_de_erro(endereco)) {
     // A failed navigation leaves the view where it is; the label still says offline.
-    static_cast<void>(app.sistema.navegar(v, app.sistema.origem_das_paginas.pagina_inicial_com_erro()));
+    static_cast<void>(
+        app.sistema.navegar(v, app.sistema.origem_das_paginas.pagina_inicial_com_erro()));
     definir_contexto(app, rotulo_sem_conexao);
     return;
   }
-  definir_contexto(app,
-                   rotulo_da_pagina(endereco, gancho.origem_do_hub, app.sistema.origem_das_paginas));
+  definir_contexto(
+      app, rotulo_da_pagina(endereco, gancho.origem_do_hub, app.sistema.origem_das_paginas));
   if (!eh_origem_do_hub(endereco, gancho.origem_do_hub)) {
     return;
   }

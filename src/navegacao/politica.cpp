@@ -107,7 +107,8 @@ bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view texto) {
   if (!endereco) {
     return false;
   }
-  switch (decidir_navegacao(gancho.origem_do_hub, gancho.app.sistema.origem_das_paginas, *endereco)) {
+  switch (
+      decidir_navegacao(gancho.origem_do_hub, gancho.app.sistema.origem_das_paginas, *endereco)) {
     case destino::carregar:
       return true;
     case destino::entrada:

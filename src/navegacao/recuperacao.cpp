@@ -64,7 +64,8 @@ void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
   if (v == visao::barra_de_titulo) {
     r.barra_recarregando = true;
   }
-  static_cast<void>(app.sistema.navegar(v, endereco_de_recuperacao(como, app.sistema.origem_das_paginas)));
+  static_cast<void>(
+      app.sistema.navegar(v, endereco_de_recuperacao(como, app.sistema.origem_das_paginas)));
 }
 
 void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
@@ -75,7 +76,8 @@ void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r
   std::string rotulo_do_endereco;
   if (const auto endereco = app.sistema.endereco_atual(visao::conteudo)) {
     if (const auto registro = url::parse(*endereco)) {
-      rotulo_do_endereco = rotulo_da_pagina(*registro, app.estado.origem_do_hub, app.sistema.origem_das_paginas);
+      rotulo_do_endereco =
+          rotulo_da_pagina(*registro, app.estado.origem_do_hub, app.sistema.origem_das_paginas);
     }
   }
   transmitir_contexto(app, rotulo_do_titulo(titulo, rotulo_do_endereco));

@@ -22,7 +22,7 @@ std::string na_origem(std::string_view modelo, const origem_embutida& paginas) {
     c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   const auto& outra = paginas.esquema == origens_das_paginas[0].esquema ? origens_das_paginas[1]
-                                                                         : origens_das_paginas[0];
+                                                                        : origens_das_paginas[0];
   const std::pair<std::string_view, std::string> trocas[] = {
       {"{origem}", paginas.origem()},
       {"{outra}", outra.origem()},

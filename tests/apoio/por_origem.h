@@ -50,8 +50,8 @@ inline std::string nome_da_origem(const testing::TestParamInfo<origem_embutida>&
 }  // namespace norva::teste
 
 // Instantiates a suite derived from `por_origem` on both origins.
-#define NORVA_EM_CADA_ORIGEM(suite)                                                      \
-  INSTANTIATE_TEST_SUITE_P(Origens, suite,                                               \
-                           testing::ValuesIn(norva::teste::origens_das_paginas.begin(),  \
-                                             norva::teste::origens_das_paginas.end()),   \
+#define NORVA_EM_CADA_ORIGEM(suite)                                                     \
+  INSTANTIATE_TEST_SUITE_P(Origens, suite,                                              \
+                           testing::ValuesIn(norva::teste::origens_das_paginas.begin(), \
+                                             norva::teste::origens_das_paginas.end()),  \
                            norva::teste::nome_da_origem)

@@ -60,8 +60,8 @@ TEST_P(EhPaginaEmbutida, SoAOrigemDasPaginas) {
 // The pages that the rules open are ones that the bridge then answers.
 TEST_P(EhPaginaEmbutida, PaginasDaOrigem) {
   const auto& paginas = GetParam();
-  for (const auto& pagina : {paginas.pagina_inicial(), paginas.pagina_inicial_com_erro(),
-                             paginas.pagina_da_barra()}) {
+  for (const auto& pagina :
+       {paginas.pagina_inicial(), paginas.pagina_inicial_com_erro(), paginas.pagina_da_barra()}) {
     SCOPED_TRACE(pagina);
     EXPECT_TRUE(paginas.contem(pagina));
   }

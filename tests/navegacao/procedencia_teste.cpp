@@ -40,7 +40,8 @@ const caso casos[] = {
      "http://norva.localhost.evil.example/a.pdf"},
     {"host_das_paginas_com_ponto_final", "http://norva.localhost./a.pdf",
      "http://norva.localhost./a.pdf"},
-    {"host_das_paginas_por_https", "https://norva.localhost/a.pdf", "https://norva.localhost/a.pdf"},
+    {"host_das_paginas_por_https", "https://norva.localhost/a.pdf",
+     "https://norva.localhost/a.pdf"},
     {"nao_analisavel", "https://[hub/a.pdf", std::nullopt},
     {"vazio", "", std::nullopt},
 };

@@ -152,8 +152,7 @@ feito criar_janela_principal(programa& p) {
   aplicar_geometria_salva(p);
   ligar_sinais_da_janela(p);
   webkit_web_view_load_uri(p.barra.visao, p.sistema.origem_das_paginas.pagina_da_barra().c_str());
-  webkit_web_view_load_uri(p.conteudo.visao,
-                           p.sistema.origem_das_paginas.pagina_inicial().c_str());
+  webkit_web_view_load_uri(p.conteudo.visao, p.sistema.origem_das_paginas.pagina_inicial().c_str());
   gtk_widget_show_all(GTK_WIDGET(p.janela));
   // The keys of the content view (F5, Alt+arrows) work from the start.
   gtk_widget_grab_focus(GTK_WIDGET(p.conteudo.visao));
