@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
 # Measures what the shell costs beyond the page it shows, beside the bare engine, in one table.
-"""bench/medir [--rodadas N] [--sem-chromium] [--sem-decisoes] [--build PASTA]
+"""bench/medir [--rodadas N] [--sem-chromium] [--sem-decisoes] [--etapas] [--build PASTA]
 
 Under one Xvfb display with openbox and a private session bus, it starts in turn, in a rotating
 order, the shell (norva), the baseline (one window, one web view loading the hub page directly)
 and, when installed, `chromium --app`, each with a fresh HOME, against the local development
 hub. Every program shows the hub's static page: the shell is given a hub address whose root is
 that page, the others load it. After one discarded start of each, per run it reads: exec to the
-hub page's first request and to its `load` beacon (from the hub's request log), the PSS of the
-whole process tree once loaded, its CPU time (and the display server's) over idle seconds, and,
-for the shell, a second start's hand-over time. The address decision benchmark runs with
+hub page's first request and to its `load` beacon (from the hub's request log), what the screen
+showed and when (bench/pintura watches the display from outside: the window on screen, the
+start page's card, the hub page's first paint, any white or black flash), the PSS of the whole
+process tree once loaded, its CPU time (and the display server's) over idle seconds, and, for
+the shell, a second start's hand-over time. The address decision benchmark runs with
 interleaved repetitions. Medians and ratios go into one table.
+
+With --etapas the shell and the baseline also write their start-up marks (NORVA_ETAPAS), and a
+second table shows, stage by stage, when each mark came after exec, beside the hub's log and
+the screen's.
 """
 import argparse
 import json
@@ -24,6 +30,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ambiente as amb  # noqa: E402
+import quadros  # noqa: E402
 import tabela  # noqa: E402
 
 PAGINA = "/estatica"
@@ -57,12 +64,53 @@ def comando_do_programa(nome, opcoes, hub, casa):
     return comando
 
 
-def ambiente_da_rodada(ambiente, casa):
+def ambiente_da_rodada(ambiente, casa, etapas):
     env = dict(ambiente.env, HOME=casa, XDG_CONFIG_HOME=f"{casa}/.config",
                XDG_DATA_HOME=f"{casa}/.local/share", XDG_CACHE_HOME=f"{casa}/.cache",
                XDG_RUNTIME_DIR=f"{casa}/run", NORVA_HUB_URL=ambiente.hub + PAGINA)
+    if etapas:
+        env["NORVA_ETAPAS"] = "1"
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     return env
+
+
+def ler_etapas(caminho, inicio):
+    """{mark: seconds since exec}, each mark's first time; a repeated one gets a number."""
+    etapas = {}
+    try:
+        linhas = open(caminho, errors="replace").read().splitlines()
+    except OSError:
+        return etapas
+    for linha in linhas:
+        partes = linha.split(" ", 2)
+        if len(partes) < 3 or partes[0] != "norva-etapa":
+            continue
+        try:
+            quando = float(partes[1]) - inicio
+        except ValueError:
+            continue
+        nome, n = partes[2], 2
+        while nome in etapas:
+            nome, n = f"{partes[2]} ({n}ª)", n + 1
+        etapas[nome] = quando
+    return etapas
+
+
+def etapas_do_registro(entradas, inicio):
+    """The hub's side of a start: the probe, the page's request and its load beacon."""
+    etapas = {}
+    for e in entradas:
+        caminho = caminho_e_query(e)[0]
+        if caminho.endswith("/v1/saude"):
+            nome = "hub: sonda /v1/saude"
+        elif eh_pedido_da_pagina(e):
+            nome = "hub: 1º pedido da página"
+        elif eh_sinal_de_carga(e):
+            nome = "hub: evento load da página"
+        else:
+            continue
+        etapas.setdefault(nome, e["t"] - inicio)
+    return etapas
 
 
 def processos_da_rodada(pid):
@@ -135,13 +183,18 @@ def segunda_partida(env, ambiente, opcoes, resultado):
 
 def uma_rodada(nome, ambiente, opcoes):
     casa = tempfile.mkdtemp(prefix=f"casa-{nome}-", dir=ambiente.pasta)
-    env = ambiente_da_rodada(ambiente, casa)
+    etapas = opcoes.etapas and nome != "chromium"
+    env = ambiente_da_rodada(ambiente, casa, etapas)
     posicao = ambiente.posicao_do_registro()
     resultado = {}
     conhecidos = set()
+    vigia = quadros.Vigia(os.path.join(opcoes.build, "bench", "norva_pintura"), ambiente.env,
+                          casa)
+    marcas = os.path.join(casa, "etapas.txt")
     inicio = time.time()
     processo = subprocess.Popen(comando_do_programa(nome, opcoes, ambiente.hub, casa), env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL,
+                                stderr=open(marcas, "w") if etapas else subprocess.DEVNULL,
                                 start_new_session=True)
     try:
         def achar(teste):
@@ -154,6 +207,12 @@ def uma_rodada(nome, ambiente, opcoes):
         resultado["pedido"] = pedido["t"] - inicio
         resultado["carga"] = carga["t"] - inicio
         time.sleep(ASSENTAR)
+        resultado.update(quadros.tempos(vigia.encerrar(), inicio, nome == "casca"))
+        if etapas:
+            resultado["etapas"] = {**ler_etapas(marcas, inicio),
+                                   **etapas_do_registro(ambiente.registro_desde(posicao), inicio),
+                                   **{f"tela: {chave}": resultado[chave]
+                                      for chave in ("janela", "cartao", "hub") if chave in resultado}}
         pids = processos_da_rodada(processo.pid)
         conhecidos |= amb.identidades(pids)
         ler_memoria(processo, pids, resultado)
@@ -162,6 +221,7 @@ def uma_rodada(nome, ambiente, opcoes):
         if nome == "casca":
             segunda_partida(env, ambiente, opcoes, resultado)
     finally:
+        vigia.encerrar()
         amb.terminar_arvore(processo, conhecidos)
         shutil.rmtree(casa, ignore_errors=True)
     return resultado
@@ -187,6 +247,8 @@ def main():
     argumentos.add_argument("--ocioso", type=float, default=10.0, help="segundos de ócio medidos")
     argumentos.add_argument("--sem-chromium", action="store_true")
     argumentos.add_argument("--sem-decisoes", action="store_true")
+    argumentos.add_argument("--etapas", action="store_true",
+                            help="marcas de início da casca e da base, etapa por etapa")
     argumentos.add_argument("--build", default=os.environ.get("NORVA_BUILD",
                                                               os.path.join(amb.RAIZ, "build")))
     opcoes = argumentos.parse_args()
@@ -220,12 +282,14 @@ def main():
     finally:
         ambiente.encerrar()
     tabela.imprimir(medidas, falhas, decisoes, opcoes.ocioso)
+    if opcoes.etapas:
+        tabela.imprimir_etapas(medidas)
     return 0 if not any(falhas.values()) else 1
 
 
 def formatar(resultado):
     return " ".join(f"{chave}={valor:.3f}" if isinstance(valor, float) else f"{chave}={valor}"
-                    for chave, valor in resultado.items())
+                    for chave, valor in resultado.items() if chave != "etapas")
 
 
 if __name__ == "__main__":

@@ -39,6 +39,7 @@ def imprimir(medidas, falhas, decisoes, ocioso):
 
     meta("início → 1º pedido da página do hub (s)", "pedido", 1.25, 0, "≤ 1,25 × base")
     meta("início → evento load da página (s)", "carga", 1.25, 0, "≤ 1,25 × base")
+    imprimir_pinturas(casca, base, chromium)
     meta("PSS da árvore de processos (MiB)", "pss", 1.3, 0, "≤ 1,3 × base")
     for tipo, nome in (("interface", "interface"), ("web", "web"), ("rede", "rede"),
                        ("outros", "outros")):
@@ -66,6 +67,71 @@ def imprimir(medidas, falhas, decisoes, ocioso):
                                                     if falhas[nome] else "")
                         for nome, rodadas in medidas.items())
     print(f"rodadas válidas: {validas}")
+
+
+def contar(rodadas, chave):
+    valores = [r[chave] for r in rodadas if chave in r]
+    return float(sum(1 for v in valores if v)) if valores else math.nan
+
+
+def imprimir_pinturas(casca, base, chromium):
+    """What the screen showed: the shell's window and card against the baseline's first paint
+    of the hub page, which is the first thing of the page that a bare window shows."""
+    pintura_da_base = mediana(base, "hub")
+
+    def contra_a_pintura_da_base(rotulo, chave, fator, texto):
+        m_casca = mediana(casca, chave)
+        limite = fator * pintura_da_base
+        print(linha(rotulo, m_casca, mediana(base, chave), mediana(chromium, chave),
+                    razao_de(m_casca, pintura_da_base), limite, texto, m_casca <= limite))
+
+    contra_a_pintura_da_base("início → janela na tela (s)", "janela", 0.6,
+                             "≤ 0,6 × 1ª pintura do hub na base")
+    contra_a_pintura_da_base("início → cartão da página inicial pintado (s)", "cartao", 1.0,
+                             "≤ 1,0 × 1ª pintura do hub na base")
+    print(linha("início → 1ª pintura da página do hub (s)", mediana(casca, "hub"), pintura_da_base,
+                mediana(chromium, "hub")))
+    cores = contar(casca, "cores_da_inicial")
+    print(linha("  1ª imagem já nas cores da página inicial", cores, razao=None,
+                limite=float(len(casca)), meta="em todas as rodadas",
+                ok=cores == len(casca) if casca else None, casas=0))
+    clarao = contar(casca, "clarao")
+    print(linha("  rodadas com clarão branco ou preto", clarao, contar(base, "clarao"),
+                contar(chromium, "clarao"), limite=0.0, meta="nenhuma", ok=clarao == 0,
+                casas=0))
+
+
+def imprimir_etapas(medidas):
+    """Stage by stage: the median time after exec of each mark, and the step from the mark
+    before it, for the shell and the baseline; marks in the order of the shell's medians."""
+    casca, base = medidas["casca"], medidas["base"]
+
+    def medianas(rodadas):
+        nomes = {nome for r in rodadas for nome in r.get("etapas", {})}
+        return {nome: statistics.median(r["etapas"][nome] for r in rodadas
+                                        if nome in r.get("etapas", {}))
+                for nome in nomes}
+
+    m_casca, m_base = medianas(casca), medianas(base)
+    if not m_casca and not m_base:
+        return
+    nomes = sorted(set(m_casca) | set(m_base),
+                   key=lambda nome: (m_casca.get(nome, m_base.get(nome, math.inf)), nome))
+    print()
+    cabecalho = (f"{'etapa (mediana; s após o exec; passo em ms)':58} {'casca':>8} {'passo':>7} "
+                 f"{'base':>8} {'passo':>7}")
+    print(cabecalho)
+    print("-" * len(cabecalho))
+    anterior = {"casca": 0.0, "base": 0.0}
+    for nome in nomes:
+        celulas = []
+        for programa, m in (("casca", m_casca), ("base", m_base)):
+            if nome in m:
+                celulas += [f"{m[nome]:8.3f}", f"{1000 * (m[nome] - anterior[programa]):7.1f}"]
+                anterior[programa] = m[nome]
+            else:
+                celulas += [f"{'':8}", f"{'':7}"]
+        print(f"{nome[:58]:58} " + " ".join(celulas))
 
 
 def imprimir_decisoes(decisoes):

@@ -25,6 +25,12 @@ std::optional<arquivo_embutido> arquivo_para(std::string_view endereco,
 // The two pages are the only files that carry the policy.
 bool eh_pagina(const arquivo_embutido& arquivo);
 
+// The two pages' background colours (0xRRGGBB), as their style sheets paint them: a view or a
+// window shows them before its page has painted, so that the first frame is already the
+// page's own and never the engine's white.
+inline constexpr unsigned cor_de_fundo_da_pagina_inicial = 0xeff1f3;  // styles.css --paper
+inline constexpr unsigned cor_de_fundo_da_barra = 0x24212b;           // titlebar.css body
+
 inline constexpr std::string_view politica_de_conteudo =
     "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; "
     "script-src 'self'; font-src 'self'; connect-src 'self' http://127.0.0.1:* "

@@ -254,6 +254,9 @@ class Manipulador(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "NorvaHubLocal/0.1"
     timeout = 30
+    # The headers and the body leave in two writes: with Nagle's algorithm the body of a
+    # response on a kept-alive connection waits for the client's delayed ACK (40 ms here).
+    disable_nagle_algorithm = True
 
     def log_message(self, formato, *args):
         pass
@@ -324,6 +327,7 @@ class Manipulador(BaseHTTPRequestHandler):
 
 class ManipuladorDeControle(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
 
     def log_message(self, formato, *args):
         pass

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "../apoio/por_origem.h"
@@ -91,6 +94,32 @@ TEST(Manifesto, CadaArquivoDaTabelaExisteNasPaginas) {
     SCOPED_TRACE(std::string{arquivo.caminho});
     EXPECT_TRUE(std::filesystem::is_regular_file(paginas / arquivo.caminho.substr(1)));
   }
+}
+
+std::string ler_pagina(const char* nome) {
+  std::ifstream arquivo{std::filesystem::path{NORVA_DADOS_DE_TESTE} / ".." / ".." / "pages" / nome};
+  std::ostringstream texto;
+  texto << arquivo.rdbuf();
+  return texto.str();
+}
+
+// The first `#rrggbb` that `padrao` captures in the file, as a number; -1 when none.
+long cor_em(const char* arquivo, const char* padrao) {
+  std::smatch achado;
+  const std::string texto = ler_pagina(arquivo);
+  if (!std::regex_search(texto, achado, std::regex{padrao})) {
+    return -1;
+  }
+  return std::stol(achado[1].str(), nullptr, 16);
+}
+
+// The window and the views show these colours until the pages paint: a page whose colour
+// changed without them would start with a frame of another colour.
+TEST(Manifesto, CoresDeFundoSaoAsDasPaginas) {
+  EXPECT_EQ(cor_em("styles.css", R"(--paper:\s*#([0-9a-fA-F]{6});)"),
+            static_cast<long>(cor_de_fundo_da_pagina_inicial));
+  EXPECT_EQ(cor_em("titlebar.css", R"(\nbody \{[^}]*\n  background:\s*#([0-9a-fA-F]{6});)"),
+            static_cast<long>(cor_de_fundo_da_barra));
 }
 
 // Only the two pages carry the policy; the policy's sources for the hub probe are the

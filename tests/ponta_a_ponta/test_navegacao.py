@@ -42,6 +42,15 @@ class SemConexao(CasoPontaAPonta):
         self.hub.esperar_carga("/", desde=desde)
         self.esperar_titulo("Norva Hub")
 
+    def test_hub_fora_no_inicio_a_barra_de_titulo_aparece_e_funciona(self):
+        # The bar's page waits for the hub's first page, which never comes here: it is loaded
+        # all the same, and its buttons work.
+        self.hub.cair()
+        self.iniciar_programa()
+        self.esperar_titulo(TITULO_SEM_CONEXAO)
+        self.clicar_na_barra("b-max")
+        esperar(lambda: self.x.maximizada(self.janela), 10, "janela maximizada pela barra")
+
     def test_tentar_de_novo_com_hub_ainda_fora_continua_no_erro(self):
         self.hub.cair()
         self.iniciar_programa()
@@ -152,6 +161,8 @@ class Saida(CasoPontaAPonta):
         self.assertEqual(self.segunda_execucao("norva://sessao?codigo=sessao-para-sair"), 0)
         post = self.hub.esperar_pedido("/app/sessao", "POST")
         esperar(lambda: self.inicios_com_cookie(post["t"]), 20, "início com sessão")
+        # The request is not the page: a click before its load lands on the page it replaces.
+        self.hub.esperar_carga("/", desde=post["t"])
 
     def inicios_com_cookie(self, desde):
         return [tem_cookie(p) for p in self.hub.pedidos("/", "GET", desde=desde)]

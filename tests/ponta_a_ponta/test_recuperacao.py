@@ -44,6 +44,9 @@ class Recuperacao(CasoPontaAPonta):
         self.iniciar_programa()
         self.hub.esperar_carga("/")
         self.esperar_titulo("Norva Hub")
+        # The title bar's page loads after the hub's first page: once it is on screen, both
+        # views' processes are up, and none is killed while it is still starting.
+        self.esperar_barra_na_tela()
         return esperar(lambda: processos_web(self.programa.pid), 10, "processos web")
 
     def matar(self, pids):
@@ -96,8 +99,8 @@ class Recuperacao(CasoPontaAPonta):
         processos = self.iniciar_no_hub()
         if len(processos) < 2:
             self.skipTest("a barra de título está no mesmo processo web que o conteúdo")
-        # The title bar's page loads first, so its process is the oldest one.
-        barra = processos[0][0]
+        # The title bar's page loads after the hub's first page, so its process is the newest.
+        barra = processos[-1][0]
         antes = {pid for pid, _ in processos}
         desde = time.time()
         self.matar([barra])

@@ -11,8 +11,11 @@
 #include "hub_url.h"
 #include "identidade.h"
 #include "inicio.h"
+#include "plataforma/gtk/desenho.h"
+#include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/janela_principal.h"
 #include "plataforma/gtk/paginas_embutidas.h"
+#include "plataforma/gtk/permissoes.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/programa.h"
 #include "plataforma/gtk/programas.h"
@@ -58,6 +61,13 @@ void definir_icone_embutido() {
   g_list_free_full(icones, g_object_unref);
 }
 
+gboolean registrar_esquema_depois(gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  protegido("registrar_esquema", [&p] { registrar_esquema_do_usuario(p.lancador); });
+  marcar_etapa("esquema registrado");
+  return G_SOURCE_REMOVE;
+}
+
 void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // The installed hicolor icons carry the identifier's name, like the desktop entry.
   const std::string nome_do_icone{identidade::identificador};
@@ -70,9 +80,18 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   // StartupWMClass names the identifier itself. Windows take the class when they are realised.
   gdk_set_program_class(std::string{identidade::identificador}.c_str());
   passos_de_inicio passos;
-  passos.registrar_esquema = [&p] { registrar_esquema_do_usuario(p.lancador); };
+  // Waits until nothing else is pending: the window and the start page's web process go first.
+  passos.registrar_esquema = [&p] {
+    g_idle_add_full(G_PRIORITY_LOW, &registrar_esquema_depois, &p, nullptr);
+  };
   passos.criar_janela = [&p] {
     criar_contexto_web(p);
+    marcar_etapa("contexto web");
+    // Each web process asks for the hub's permissions as it starts, the first one too.
+    ligar_permissoes_do_contexto(p);
+    // The start page's web process is the slowest part of start-up: it starts before the
+    // window and the title bar are built.
+    criar_visao_de_conteudo(p);
     return criar_janela_principal(p);
   };
   passos.criar_bandeja = [&p]() -> feito {
@@ -81,6 +100,7 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
     if (p.icone == nullptr) {
       return falha{erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja"};
     }
+    marcar_etapa("bandeja");
     return sucesso();
   };
   if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos);
@@ -139,15 +159,24 @@ void preparar_estado(programa& p) {
   p.gancho.emplace(gancho_de_conteudo{*p.app, p.estado->origem_do_hub});
 }
 
+void ao_abrir_tela(GdkDisplayManager*, GdkDisplay*, gpointer) noexcept {
+  marcar_etapa("tela aberta");
+}
+
 }  // namespace
 
 int executar(int argc, char** argv) {
+  marcar_etapa("main");
+  escolher_desenho_do_motor();
   argumentos_protegidos argumentos{receber_argumentos(argc, argv)};
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
   // was. Set before registering, which starts GTK.
   gdk_set_allowed_backends("x11,*");
+  if (etapas_ativas()) {
+    ligar(gdk_display_manager_get(), "display-opened", &ao_abrir_tela, nullptr);
+  }
   programa p;
   p.aplicacao = gtk_application_new(identificador.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   GApplication* aplicacao = G_APPLICATION(p.aplicacao);
@@ -155,6 +184,7 @@ int executar(int argc, char** argv) {
   if (!g_application_register(aplicacao, nullptr, &erro)) {
     falhar(identidade::erro_ao_iniciar, erro != nullptr ? erro->message : "registro recusado");
   }
+  marcar_etapa("registrado");
   if (g_application_get_is_remote(aplicacao)) {
     // Hands the command line and working directory to the running instance; nothing else
     // of this process is resolved or shown.
@@ -163,6 +193,7 @@ int executar(int argc, char** argv) {
     return 0;
   }
   preparar_estado(p);
+  marcar_etapa("hub resolvido");
   static const GActionEntry acoes[] = {{"quit", ao_sair, nullptr, nullptr, nullptr, {0, 0, 0}}};
   g_action_map_add_action_entries(G_ACTION_MAP(aplicacao), acoes, 1, &p);
   ligar(aplicacao, "command-line", &ao_receber_linha_de_comando, &p);

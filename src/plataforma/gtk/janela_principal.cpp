@@ -1,18 +1,25 @@
 // Creates the main window, keeps its views laid out and answers its window-manager events.
 #include "plataforma/gtk/janela_principal.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "bandeja/bandeja.h"
 #include "identidade.h"
 #include "janela.h"
+#include "manifesto.h"
 #include "plataforma/gtk/downloads.h"
+#include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/geometria.h"
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/janela_avulsa.h"
 #include "plataforma/gtk/navegacao_gtk.h"
+#include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/permissoes.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/recipiente.h"
@@ -24,6 +31,8 @@
 namespace norva::gtk {
 
 namespace {
+
+constexpr guint espera_maxima_da_barra_ms = 1000;
 
 // The container is told its size first, so the layout pass reads the size being applied.
 void ao_alocar_janela(GtkAllocation alocacao, gpointer dados) noexcept {
@@ -66,6 +75,54 @@ void ao_destruir_janela(GtkWidget*, gpointer dados) noexcept {
   p.conteudo.visao = nullptr;
 }
 
+// Until the views have painted, the window's own background is on screen: the bar's colour
+// over the bar and the start page's under it, so that the first frame is already the shell's.
+void pintar_fundo(GtkWindow* janela) {
+  char css[160];
+  std::snprintf(css, sizeof css,
+                "window { background: linear-gradient(to bottom, #%06x %gpx, #%06x %gpx); }",
+                manifesto::cor_de_fundo_da_barra, altura_da_barra,
+                manifesto::cor_de_fundo_da_pagina_inicial, altura_da_barra);
+  GtkCssProvider* estilo = gtk_css_provider_new();
+  if (gtk_css_provider_load_from_data(estilo, css, -1, nullptr) != FALSE) {
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(janela)),
+                                   GTK_STYLE_PROVIDER(estilo),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  g_object_unref(estilo);
+}
+
+// The X server fills a window that it maps, or that grows, with the window's own background
+// before the program draws there: the same two colours, in a pixmap one pixel wide that the
+// server repeats across the window, so that even that moment is the shell's.
+void ao_realizar_janela(GtkWidget* janela, gpointer) noexcept {
+  GdkWindow* nativa = gtk_widget_get_window(janela);
+  if (nativa == nullptr || !GDK_IS_X11_WINDOW(nativa)) {
+    return;
+  }
+  GdkVisual* visual = gdk_window_get_visual(nativa);
+  if (gdk_visual_get_visual_type(visual) != GDK_VISUAL_TRUE_COLOR) {
+    return;
+  }
+  Display* tela = GDK_WINDOW_XDISPLAY(nativa);
+  const Window id = GDK_WINDOW_XID(nativa);
+  const int profundidade = gdk_visual_get_depth(visual);
+  constexpr unsigned altura = 8192;
+  const auto barra = static_cast<unsigned>(altura_da_barra) *
+                     static_cast<unsigned>(gdk_window_get_scale_factor(nativa));
+  const unsigned long opaco = profundidade == 32 ? 0xff000000UL : 0;
+  const Pixmap faixa = XCreatePixmap(tela, id, 1, altura, static_cast<unsigned>(profundidade));
+  GC pincel = XCreateGC(tela, faixa, 0, nullptr);
+  XSetForeground(tela, pincel, opaco | manifesto::cor_de_fundo_da_pagina_inicial);
+  XFillRectangle(tela, faixa, pincel, 0, 0, 1, altura);
+  XSetForeground(tela, pincel, opaco | manifesto::cor_de_fundo_da_barra);
+  XFillRectangle(tela, faixa, pincel, 0, 0, 1, barra);
+  XFreeGC(tela, pincel);
+  XSetWindowBackgroundPixmap(tela, id, faixa);
+  // The window holds the pixmap for as long as it needs it.
+  XFreePixmap(tela, faixa);
+}
+
 void configurar_janela(GtkWindow* janela) {
   gtk_window_set_title(janela, std::string{identidade::nome_do_produto}.c_str());
   gtk_window_set_decorated(janela, FALSE);
@@ -76,6 +133,7 @@ void configurar_janela(GtkWindow* janela) {
   limites.min_height = altura_minima;
   gtk_window_set_geometry_hints(janela, nullptr, &limites, GDK_HINT_MIN_SIZE);
   gtk_window_set_position(janela, GTK_WIN_POS_CENTER);
+  pintar_fundo(janela);
 }
 
 void posicionar_visoes(programa& p, const disposicao& d) {
@@ -97,13 +155,74 @@ gboolean ao_teclar(GtkWidget*, GdkEventKey* tecla, gpointer dados) noexcept {
   });
 }
 
+void marcar_carga(std::string_view visao, WebKitWebView* v, WebKitLoadEvent evento) {
+  if (!etapas_ativas()) {
+    return;
+  }
+  static constexpr std::string_view fases[] = {"started", "redirected", "committed", "finished"};
+  const char* uri = webkit_web_view_get_uri(v);
+  const auto fase = static_cast<std::size_t>(evento);
+  marcar_etapa(std::string{visao} + " " + std::string{fase < 4 ? fases[fase] : "?"},
+               uri != nullptr ? uri : "");
+}
+
+gboolean ao_mapear_janela(GtkWidget*, GdkEvent*, gpointer) noexcept {
+  marcar_etapa("janela mapeada");
+  return FALSE;
+}
+
+gboolean ao_desenhar_janela(GtkWidget* janela, cairo_t*, gpointer) noexcept {
+  marcar_etapa("janela desenhada");
+  g_signal_handlers_disconnect_by_func(janela, reinterpret_cast<gpointer>(&ao_desenhar_janela),
+                                       nullptr);
+  return FALSE;
+}
+
+// The title bar's page, once: two web processes that start side by side each start more
+// slowly, and the start page's is the one that the hub waits for.
+void carregar_barra(programa& p) {
+  if (p.espera_da_barra != 0) {
+    g_source_remove(p.espera_da_barra);
+    p.espera_da_barra = 0;
+  }
+  if (p.barra_pedida || p.barra.visao == nullptr) {
+    return;
+  }
+  p.barra_pedida = true;
+  webkit_web_view_load_uri(p.barra.visao, origem_das_paginas.pagina_da_barra().c_str());
+}
+
+gboolean carregar_barra_depois(gpointer dados) noexcept {
+  auto& p = *static_cast<programa*>(dados);
+  p.espera_da_barra = 0;
+  protegido("carregar_barra", [&p] { carregar_barra(p); });
+  return G_SOURCE_REMOVE;
+}
+
+// The bar's page waits for the content view's first page after the start page, so that its
+// web process does not start while the start page's process starts, probes and loads the hub;
+// when that page is slow to come (a hub that does not answer), for a second at most.
+void esperar_para_carregar_barra(programa& p, WebKitLoadEvent evento) {
+  if (p.barra_pedida) {
+    return;
+  }
+  if (evento == WEBKIT_LOAD_STARTED && p.espera_da_barra == 0) {
+    p.espera_da_barra = g_timeout_add(espera_maxima_da_barra_ms, &carregar_barra_depois, &p);
+  } else if (evento == WEBKIT_LOAD_FINISHED && p.conteudo.endereco_confirmado &&
+             !origem_das_paginas.contem(*p.conteudo.endereco_confirmado)) {
+    carregar_barra(p);
+  }
+}
+
 // Every phase of the content view's loads, in the order each part needs it.
 void ao_mudar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
                                 gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   protegido("load-changed", [&p, visao, evento] {
+    marcar_carga("conteudo", visao, evento);
+    esperar_para_carregar_barra(p, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {
-      ajustar_aceleracao(visao);
+      ajustar_a_pagina(visao);
     }
     acompanhar_carga(p, visao, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {
@@ -117,6 +236,7 @@ void ao_mudar_carga_da_barra(WebKitWebView* visao, WebKitLoadEvent evento,
                              gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   protegido("load-changed", [&p, visao, evento] {
+    marcar_carga("barra", visao, evento);
     acompanhar_carga(p, visao, evento);
     if (evento == WEBKIT_LOAD_COMMITTED) {
       renovar_token_ao_confirmar(p.barra);
@@ -139,8 +259,7 @@ feito criar_janela_principal(programa& p) {
   p.recipiente = criar_recipiente(&ao_alocar_janela, &p);
   gtk_container_add(GTK_CONTAINER(p.janela), p.recipiente);
 
-  ligar_permissoes_do_contexto(p);
-  criar_visoes(p);
+  criar_visao_da_barra(p);
   if (p.barra.visao == nullptr || p.conteudo.visao == nullptr) {
     return falha{"não foi possível criar as visões da janela principal"};
   }
@@ -151,9 +270,12 @@ feito criar_janela_principal(programa& p) {
 
   aplicar_geometria_salva(p);
   ligar_sinais_da_janela(p);
-  webkit_web_view_load_uri(p.barra.visao, p.sistema.origem_das_paginas.pagina_da_barra().c_str());
-  webkit_web_view_load_uri(p.conteudo.visao, p.sistema.origem_das_paginas.pagina_inicial().c_str());
+  if (etapas_ativas()) {
+    ligar(p.janela, "map-event", &ao_mapear_janela, nullptr);
+    ligar(p.janela, "draw", &ao_desenhar_janela, nullptr);
+  }
   gtk_widget_show_all(GTK_WIDGET(p.janela));
+  marcar_etapa("janela mostrada");
   // The keys of the content view (F5, Alt+arrows) work from the start.
   gtk_widget_grab_focus(GTK_WIDGET(p.conteudo.visao));
   return sucesso();
@@ -183,6 +305,7 @@ void iniciar_arraste_se_pressionado(GtkWindow* janela) {
 void ligar_sinais_da_janela(programa& p) {
   const std::string mensagem_da_ponte =
       std::string{"script-message-with-reply-received::"} + nome_do_manipulador;
+  ligar(p.janela, "realize", &ao_realizar_janela, &p);
   ligar(p.janela, "window-state-event", &ao_mudar_geometria, &p);
   ligar(p.janela, "configure-event", &ao_mudar_geometria, &p);
   ligar(p.janela, "window-state-event", &ao_mudar_estado_da_janela, &p);
@@ -217,6 +340,10 @@ void ligar_sinais_da_janela(programa& p) {
 }
 
 void desligar_sinais_da_janela(programa& p) {
+  if (p.espera_da_barra != 0) {
+    g_source_remove(p.espera_da_barra);
+    p.espera_da_barra = 0;
+  }
   desligar_downloads(p);
   desligar_permissoes(p);
   parar_geometria(p);

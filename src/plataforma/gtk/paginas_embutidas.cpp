@@ -4,6 +4,7 @@
 #include <libsoup/soup.h>
 
 #include "manifesto.h"
+#include "plataforma/gtk/etapas.h"
 
 namespace norva::gtk {
 
@@ -45,6 +46,9 @@ void responder_nao_encontrado(WebKitURISchemeRequest* pedido) {
 void ao_pedir_pagina(WebKitURISchemeRequest* pedido, gpointer) noexcept {
   const char* uri = webkit_uri_scheme_request_get_uri(pedido);
   const auto arquivo = manifesto::arquivo_para(uri != nullptr ? uri : "", origem_das_paginas);
+  if (arquivo) {
+    marcar_etapa("pedido", arquivo->caminho);
+  }
   GBytes* corpo = arquivo ? ler_recurso(arquivo->caminho) : nullptr;
   if (corpo == nullptr) {
     responder_nao_encontrado(pedido);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "comandos/ponte.h"
+#include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/mensagem_da_ponte.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/sinais.h"
@@ -32,6 +33,17 @@ std::optional<visao> visao_do_gerente(const programa& p, WebKitUserContentManage
   return std::nullopt;
 }
 
+// For the start-up marks only: the command's name, or the operation's kind.
+std::string nome_da_chamada(const std::string& texto) {
+  const auto chamada = nlohmann::json::parse(texto, nullptr, false);
+  for (const char* campo : {"nome", "tipo"}) {
+    if (chamada.is_object() && chamada.contains(campo) && chamada[campo].is_string()) {
+      return chamada[campo].get<std::string>();
+    }
+  }
+  return {};
+}
+
 resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente,
                                   JSCValue* mensagem) {
   const auto origem = visao_do_gerente(p, gerente);
@@ -41,6 +53,9 @@ resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente
   const auto texto = mensagem_para_texto(mensagem);
   if (!texto) {
     return falha{"Mensagem inválida"};
+  }
+  if (etapas_ativas()) {
+    marcar_etapa("ponte", nome_da_chamada(*texto));
   }
   return atender_chamada(*p.app, *origem, acompanhamento(p, *origem).token, *texto);
 }

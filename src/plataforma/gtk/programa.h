@@ -110,6 +110,9 @@ struct programa {
   GtkAllocation alocacao{0, 0, 0, 0};
   // The last state the window manager reported; a toggle starts from it.
   bool maximizada = false;
+  // The title bar's page has been asked for; until then, the timer that asks at the latest.
+  bool barra_pedida = false;
+  guint espera_da_barra = 0;
   bool configurado = false;
   int codigo_de_saida = 0;
 };

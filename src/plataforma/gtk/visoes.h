@@ -9,11 +9,13 @@ namespace norva::gtk {
 // session survives a restart.
 void criar_contexto_web(programa& p);
 
-// At each commit of the content view: embedded pages are painted on the CPU, hub pages get
-// the engine's GPU compositing.
-void ajustar_aceleracao(WebKitWebView* visao);
+// At each commit of the content view: embedded pages are painted on the CPU over the start
+// page's colour, hub pages get the engine's GPU compositing and its white.
+void ajustar_a_pagina(WebKitWebView* visao);
 
-// Fills p.barra.visao and p.conteudo.visao; the views are floating until placed.
-void criar_visoes(programa& p);
+// The content view, loading the start page, and the title bar view (its page waits); each is
+// floating until placed.
+void criar_visao_de_conteudo(programa& p);
+void criar_visao_da_barra(programa& p);
 
 }  // namespace norva::gtk

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "identidade.h"
+#include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/programas.h"
 
 namespace {
@@ -116,6 +117,7 @@ int abrir_janela(argumentos_protegidos& argumentos) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  norva::gtk::marcar_etapa("lancador");
   argumentos_protegidos argumentos{argc, argv};
   const std::string identificador{norva::identidade::identificador};
   // Without a session bus there is nobody to hand over to; the window program says why it
