@@ -41,8 +41,8 @@ enum class recuperacao {
 // Records a death of the view's web process at `agora` and says how the view recovers.
 recuperacao recuperar_apos_queda(quedas_do_conteudo& quedas, visao v, instante agora);
 
-// The embedded page that the recovery loads.
-std::string_view endereco_de_recuperacao(recuperacao r);
+// The embedded page of `paginas` that the recovery loads.
+std::string endereco_de_recuperacao(recuperacao r, const origem_embutida& paginas);
 
 // The context label that a reloaded title bar should show: the label that made the window's
 // title `titulo`, preferring the one of the content view's address (`rotulo_do_endereco`),

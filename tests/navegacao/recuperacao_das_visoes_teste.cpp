@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "navegacao/recuperacao.h"
 
 namespace norva {
@@ -15,19 +15,26 @@ using teste::cenario;
 
 instante em(int segundos) { return instante{} + std::chrono::seconds{1000 + segundos}; }
 
-TEST(RecuperacaoDasVisoes, CadaVisaoCarregaSuaPaginaDeRecuperacao) {
-  cenario c;
+class RecuperacaoDasVisoesPorOrigem : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(RecuperacaoDasVisoesPorOrigem);
+
+TEST_P(RecuperacaoDasVisoesPorOrigem, CadaVisaoCarregaSuaPaginaDeRecuperacao) {
+  cenario c{GetParam()};
   recuperacao_das_visoes r;
   ao_cair_processo(c.app, r, visao::conteudo, em(0));
   ao_cair_processo(c.app, r, visao::barra_de_titulo, em(1));
   ao_cair_processo(c.app, r, visao::conteudo, em(2));
   ao_cair_processo(c.app, r, visao::conteudo, em(3));
-  EXPECT_EQ(c.falsa.chamadas, (std::vector<std::string>{
-                                  "navegar content norva-app://norva.localhost/index.html",
-                                  "navegar titlebar norva-app://norva.localhost/titlebar.html",
-                                  "navegar content norva-app://norva.localhost/index.html",
-                                  "navegar content norva-app://norva.localhost/index.html?erro=1",
-                              }));
+  std::vector<std::string> esperado;
+  for (const char* linha : {
+           "navegar content {origem}/index.html",
+           "navegar titlebar {origem}/titlebar.html",
+           "navegar content {origem}/index.html",
+           "navegar content {origem}/index.html?erro=1",
+       }) {
+    esperado.push_back(teste::na_origem(linha, GetParam()));
+  }
+  EXPECT_EQ(c.falsa.chamadas, esperado);
 }
 
 TEST(RecuperacaoDasVisoes, VisaoQueJaNaoExisteNaoCarregaNada) {
