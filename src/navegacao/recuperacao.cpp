@@ -62,7 +62,7 @@ void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
   }
   const auto como = recuperar_apos_queda(r.quedas, v, agora);
   if (v == visao::barra_de_titulo) {
-    r.barra_recarregando = true;
+    r.barra_sem_rotulo = true;
   }
   static_cast<void>(
       app.sistema.navegar(v, endereco_de_recuperacao(como, app.sistema.origem_das_paginas)));
@@ -70,7 +70,7 @@ void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
 
 void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
                                 std::string_view titulo) {
-  if (!std::exchange(r.barra_recarregando, false)) {
+  if (!std::exchange(r.barra_sem_rotulo, false)) {
     return;
   }
   std::string rotulo_do_endereco;

@@ -1,5 +1,5 @@
 // Carrying out a recovery: the page each view loads after its process died, and the label a
-// reloaded title bar gets back.
+// title bar gets back on its first page and after a reload.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,10 +43,9 @@ TEST(RecuperacaoDasVisoes, VisaoQueJaNaoExisteNaoCarregaNada) {
   recuperacao_das_visoes r;
   ao_cair_processo(c.app, r, visao::barra_de_titulo, em(0));
   EXPECT_TRUE(c.falsa.chamadas.empty());
-  EXPECT_FALSE(r.barra_recarregando);
 }
 
-TEST(RecuperacaoDasVisoes, BarraRecarregadaRecebeORotuloUmaVez) {
+TEST(RecuperacaoDasVisoes, PrimeiraPaginaDaBarraEARecarregadaRecebemORotuloUmaVez) {
   struct caso {
     const char* nome;
     const char* endereco_do_conteudo;
@@ -67,8 +66,11 @@ TEST(RecuperacaoDasVisoes, BarraRecarregadaRecebeORotuloUmaVez) {
       c.falsa.enderecos[visao::conteudo] = k.endereco_do_conteudo;
     }
     recuperacao_das_visoes r;
+    // The bar's first page loads after the content view's first pages have set the label.
     ao_terminar_carga_da_barra(c.app, r, k.titulo);
-    EXPECT_TRUE(c.falsa.chamadas.empty()) << "a bar that was not reloaded gets nothing";
+    ao_terminar_carga_da_barra(c.app, r, k.titulo);
+    EXPECT_EQ(c.falsa.chamadas, std::vector<std::string>{k.esperado}) << "first page";
+    c.falsa.chamadas.clear();
     ao_cair_processo(c.app, r, visao::barra_de_titulo, em(0));
     c.falsa.chamadas.clear();
     ao_terminar_carga_da_barra(c.app, r, k.titulo);
