@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include "comandos/ponte.h"
-#include "identidade.h"
 #include "plataforma/gtk/mensagem_da_ponte.h"
 #include "plataforma_falsa.h"
 
@@ -111,8 +110,8 @@ norva::resultado<nlohmann::json> atender(std::string_view mensagem, norva::visao
 
 void exigir_resposta_da_tabela(std::string_view mensagem) {
   bool agiu = false;
-  const auto resposta =
-      atender(mensagem, norva::visao::barra_de_titulo, norva::identidade::pagina_da_barra, agiu);
+  const auto resposta = atender(mensagem, norva::visao::barra_de_titulo,
+                                norva::teste::origem_por_esquema_proprio.pagina_da_barra(), agiu);
   if (resposta.ok() != deve_aceitar(mensagem)) {
     falhar(resposta.ok() ? "a porta aceitou" : "a porta recusou", mensagem);
   }

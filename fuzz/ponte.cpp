@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "comandos/ponte.h"
-#include "identidade.h"
 #include "plataforma_falsa.h"
 
 namespace {
 
 constexpr std::string_view token = "0123456789abcdef0123456789abcdef";
 
-void atender(std::string_view mensagem, norva::visao origem, const char* endereco, bool pode_agir) {
-  norva::teste::cenario cenario;
+void atender(std::string_view mensagem, const norva::origem_embutida& paginas, norva::visao origem,
+             const char* endereco, bool pode_agir) {
+  norva::teste::cenario cenario{paginas};
   cenario.falsa.enderecos[norva::visao::barra_de_titulo] = endereco;
   cenario.falsa.enderecos[norva::visao::conteudo] = endereco;
   (void)norva::atender_chamada(cenario.app, origem, token, mensagem);
@@ -27,8 +27,10 @@ void atender(std::string_view mensagem, norva::visao origem, const char* enderec
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   const std::string_view mensagem{reinterpret_cast<const char*>(dados), tamanho};  // NOLINT
-  const std::string embutida{norva::identidade::pagina_da_barra};
-  atender(mensagem, norva::visao::barra_de_titulo, embutida.c_str(), true);
-  atender(mensagem, norva::visao::conteudo, "https://hub.norva.com.br/", false);
+  for (const auto& paginas : norva::teste::origens_das_paginas) {
+    const std::string embutida = paginas.pagina_da_barra();
+    atender(mensagem, paginas, norva::visao::barra_de_titulo, embutida.c_str(), true);
+    atender(mensagem, paginas, norva::visao::conteudo, "https://hub.norva.com.br/", false);
+  }
   return 0;
 }

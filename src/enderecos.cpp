@@ -49,8 +49,8 @@ bool em_algum_dominio(std::string_view host, const std::array<std::string_view, 
 
 }  // namespace
 
-bool eh_pagina_interna(const url::url_record& endereco) {
-  if (endereco.scheme == "chrome-error" || endereco.scheme == identidade::esquema_das_paginas ||
+bool eh_pagina_interna(const url::url_record& endereco, const origem_embutida& paginas) {
+  if (endereco.scheme == "chrome-error" || paginas.eh_esquema_proprio(endereco.scheme) ||
       endereco.scheme == "about") {
     return true;
   }

@@ -3,12 +3,14 @@
 
 #include <string_view>
 
+#include "origem_embutida.h"
 #include "url/url.h"
 
 namespace norva {
 
-// An embedded page, an `about` page or the web runtime's error page.
-bool eh_pagina_interna(const url::url_record& endereco);
+// An embedded page (any address of the layer's own scheme, or the embedded-page host over http
+// or https on any port), an `about` page or the web runtime's error page.
+bool eh_pagina_interna(const url::url_record& endereco, const origem_embutida& paginas);
 // http or https, with an origin key equal to the hub's, byte for byte.
 bool eh_origem_do_hub(const url::url_record& endereco, std::string_view origem_do_hub);
 // The hub's origin, the product domain's sites over https and the loopback hosts.

@@ -29,15 +29,9 @@ inline constexpr std::string_view hub_de_producao = "https://hub.norva.com.br";
 inline constexpr std::string_view hub_local = "http://127.0.0.1:8796";
 inline constexpr int porta_do_hub_local = 8796;
 
-// The embedded pages live under a custom scheme of their own; this origin is the only one
-// that the bridge answers.
-inline constexpr std::string_view esquema_das_paginas = "norva-app";
+// The host of the embedded pages on every platform; the scheme is the platform layer's
+// (`origem_embutida`).
 inline constexpr std::string_view host_das_paginas = "norva.localhost";
-inline constexpr std::string_view origem_das_paginas = "norva-app://norva.localhost";
-inline constexpr std::string_view pagina_inicial = "norva-app://norva.localhost/index.html";
-inline constexpr std::string_view pagina_inicial_com_erro =
-    "norva-app://norva.localhost/index.html?erro=1";
-inline constexpr std::string_view pagina_da_barra = "norva-app://norva.localhost/titlebar.html";
 
 inline constexpr std::string_view sufixo_do_agente = " NorvaDesktop/" NORVA_VERSAO;
 

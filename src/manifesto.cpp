@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "identidade.h"
 #include "url/url.h"
 
 namespace norva::manifesto {
@@ -33,12 +32,10 @@ constexpr arquivo_embutido tabela[] = {
 
 std::span<const arquivo_embutido> arquivos_embutidos() { return tabela; }
 
-std::optional<arquivo_embutido> arquivo_para(std::string_view endereco) {
-  // The scheme's origins are opaque to the URL Standard, so the parts are compared one by one.
+std::optional<arquivo_embutido> arquivo_para(std::string_view endereco,
+                                             const origem_embutida& paginas) {
   const auto pedido = url::parse(endereco);
-  if (!pedido || pedido->scheme != identidade::esquema_das_paginas || !pedido->username.empty() ||
-      !pedido->password.empty() || pedido->host_serialized() != identidade::host_das_paginas ||
-      pedido->port) {
+  if (!pedido || !paginas.contem(*pedido)) {
     return std::nullopt;
   }
   const std::string caminho = pedido->serialize_path();

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "origem_embutida.h"
+
 namespace norva::manifesto {
 
 struct arquivo_embutido {
@@ -14,10 +16,11 @@ struct arquivo_embutido {
 
 std::span<const arquivo_embutido> arquivos_embutidos();
 
-// The file that answers a request for `endereco`: only on the embedded-page origin itself
-// (its scheme and host, no user name, password or port) and for a path of the table, query
-// and fragment aside. Nothing otherwise, which the scheme answers with 404.
-std::optional<arquivo_embutido> arquivo_para(std::string_view endereco);
+// The file that answers a request for `endereco`: only on the embedded-page origin `paginas`
+// itself (its scheme and host, no user name, password or port) and for a path of the table,
+// query and fragment aside. Nothing otherwise, which the layer answers with 404.
+std::optional<arquivo_embutido> arquivo_para(std::string_view endereco,
+                                             const origem_embutida& paginas);
 
 // The two pages are the only files that carry the policy.
 bool eh_pagina(const arquivo_embutido& arquivo);

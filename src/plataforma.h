@@ -1,6 +1,7 @@
 // The seam between the shell's rules and the desktop toolkit: one record of callables.
 //
-// The GTK layer fills it with WebKitGTK calls, the test double with recorders. The rules look
+// The GTK layer fills it with WebKitGTK calls, the test double with recorders; each also gives
+// the origin of its embedded pages, which differs by platform. The rules look
 // the window and views up through it each time and treat a missing one as nothing to do.
 // Add a member only when a rule needs a new effect.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "origem_embutida.h"
 #include "resultado.h"
 
 namespace norva {
@@ -25,6 +27,9 @@ struct tamanho_fisico {
 };
 
 struct plataforma {
+  // Where this layer serves the embedded pages: a value, fixed when the layer fills the record.
+  origem_embutida origem_das_paginas;
+
   // Views.
   std::function<bool(visao)> tem_visao;
   // The address committed in the view's top-level frame; nullopt when it cannot be read.

@@ -57,9 +57,11 @@ const std::vector<std::string>& corpus() {
   return enderecos;
 }
 
-// A toolkit that has no window and does nothing, so only the rules are timed.
+// A toolkit that has no window and does nothing, so only the rules are timed; it serves the
+// embedded pages under a scheme of its own, as the corpus's start page address does.
 norva::plataforma plataforma_muda() {
   norva::plataforma p;
+  p.origem_das_paginas = norva::origem_embutida{"norva-app"};
   p.tem_visao = [](norva::visao) { return false; };
   p.endereco_atual = [](norva::visao) { return std::optional<std::string>{}; };
   p.navegar = [](norva::visao, std::string_view) { return norva::sucesso(); };
@@ -113,10 +115,12 @@ void navegar(benchmark::State& estado) {
 
 void rotular(benchmark::State& estado) {
   const norva::EstadoApp estado_app{hub};
+  const norva::origem_embutida paginas = plataforma_muda().origem_das_paginas;
   for (auto _ : estado) {
     for (const auto& endereco : corpus()) {
       if (const auto analisado = url::parse(endereco)) {
-        benchmark::DoNotOptimize(norva::rotulo_da_pagina(*analisado, estado_app.origem_do_hub));
+        benchmark::DoNotOptimize(
+            norva::rotulo_da_pagina(*analisado, estado_app.origem_do_hub, paginas));
       }
     }
   }

@@ -4,7 +4,6 @@
 
 #include "comandos/manipuladores.h"
 #include "enderecos.h"
-#include "identidade.h"
 #include "navegacao/endereco_para_navegador.h"
 #include "url/url.h"
 
@@ -58,8 +57,8 @@ resposta navegar_recarregar(const aplicativo& app, const nlohmann::json& /*argum
   // Reloading the start page or the error page would not retry the hub: the start page,
   // loaded afresh without its error query, begins a new connection attempt.
   const auto endereco = endereco_do_conteudo(app);
-  if (endereco && eh_pagina_interna(*endereco)) {
-    (void)app.sistema.navegar(visao::conteudo, identidade::pagina_inicial);
+  if (endereco && eh_pagina_interna(*endereco, app.sistema.origem_das_paginas)) {
+    (void)app.sistema.navegar(visao::conteudo, app.sistema.origem_das_paginas.pagina_inicial());
   } else {
     (void)app.sistema.executar_script(visao::conteudo, script_recarregar);
   }

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "comandos/despachante.h"
-#include "identidade.h"
-#include "url/url.h"
 
 namespace norva {
 
@@ -93,13 +91,6 @@ resposta encaminhar(const aplicativo& app, visao origem, const chamada& pedido) 
 
 }  // namespace
 
-bool eh_pagina_embutida(std::string_view endereco) {
-  // Origins of schemes the URL Standard does not know are opaque, so the tuple is compared.
-  const auto registro = url::parse(endereco);
-  return registro && registro->scheme == identidade::esquema_das_paginas && registro->host &&
-         registro->host->serialized == identidade::host_das_paginas && !registro->port;
-}
-
 std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema) {
   std::vector<visao> visoes;
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
@@ -107,7 +98,7 @@ std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema) {
       continue;
     }
     if (const auto endereco = sistema.endereco_atual(v);
-        endereco && eh_pagina_embutida(*endereco)) {
+        endereco && sistema.origem_das_paginas.contem(*endereco)) {
       visoes.push_back(v);
     }
   }
@@ -126,7 +117,7 @@ resultado<nlohmann::json> atender_chamada(const aplicativo& app, visao origem,
       return falha{"Chamada recusada: credencial da ponte inválida."};
     }
     const auto endereco = app.sistema.endereco_atual(origem);
-    if (!endereco || !eh_pagina_embutida(*endereco)) {
+    if (!endereco || !app.sistema.origem_das_paginas.contem(*endereco)) {
       return falha{"Chamada recusada: só as páginas do aplicativo podem usar a ponte."};
     }
     return encaminhar(app, origem, *pedido);

@@ -9,8 +9,8 @@
 
 namespace norva {
 
-// Exactly the embedded-page origin (not every internal page).
-bool eh_pagina_embutida(std::string_view endereco);
+// "Embedded page" here is exactly the platform's embedded-page origin (`origem_embutida::
+// contem`), not every internal page.
 
 // The views that an event broadcast reaches: those whose current page is an embedded page.
 std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema);

@@ -8,7 +8,6 @@
 #include "enderecos.h"
 #include "entrada/origem_da_sessao.h"
 #include "entrada/script_de_sessao.h"
-#include "identidade.h"
 #include "navegacao/contexto.h"
 #include "navegacao/rotulo.h"
 
@@ -45,11 +44,13 @@ void ao_terminar(const gancho_de_conteudo& gancho, visao v, const url::url_recor
   const aplicativo& app = gancho.app;
   if (eh_pagina_de_erro(endereco)) {
     // A failed navigation leaves the view where it is; the label still says offline.
-    static_cast<void>(app.sistema.navegar(v, identidade::pagina_inicial_com_erro));
+    static_cast<void>(
+        app.sistema.navegar(v, app.sistema.origem_das_paginas.pagina_inicial_com_erro()));
     definir_contexto(app, rotulo_sem_conexao);
     return;
   }
-  definir_contexto(app, rotulo_da_pagina(endereco, gancho.origem_do_hub));
+  definir_contexto(
+      app, rotulo_da_pagina(endereco, gancho.origem_do_hub, app.sistema.origem_das_paginas));
   if (!eh_origem_do_hub(endereco, gancho.origem_do_hub)) {
     return;
   }
@@ -74,7 +75,8 @@ void ao_carregar_pagina(const gancho_de_conteudo& gancho, visao v, std::string_v
     case fase_de_carga::iniciada:
       // The error page gets its label when it has finished and been replaced.
       if (!eh_pagina_de_erro(*endereco)) {
-        definir_contexto(gancho.app, rotulo_da_pagina(*endereco, gancho.origem_do_hub));
+        definir_contexto(gancho.app, rotulo_da_pagina(*endereco, gancho.origem_do_hub,
+                                                      gancho.app.sistema.origem_das_paginas));
       }
       return;
     case fase_de_carga::terminada:

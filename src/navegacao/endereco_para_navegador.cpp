@@ -16,7 +16,7 @@ std::string endereco_para_navegador(const aplicativo& app, std::string_view rese
     return std::string{reserva};
   }
   const bool eh_web = endereco->scheme == "http" || endereco->scheme == "https";
-  if (eh_web && !eh_pagina_interna(*endereco)) {
+  if (eh_web && !eh_pagina_interna(*endereco, app.sistema.origem_das_paginas)) {
     return endereco->href();
   }
   return std::string{reserva};

@@ -21,7 +21,8 @@ bool sai_da_visao(const gancho_de_conteudo& gancho, std::string_view endereco) {
   if (!registro) {
     return false;
   }
-  const auto para = decidir_navegacao(gancho.origem_do_hub, *registro);
+  const auto para =
+      decidir_navegacao(gancho.origem_do_hub, gancho.app.sistema.origem_das_paginas, *registro);
   if (para == destino::entrada) {
     return true;
   }

@@ -37,8 +37,9 @@ bool eh_blob_permitido(const url::url_record& endereco, std::string_view origem_
   return criador->scheme == "https" && host && eh_host_power_bi(*host);
 }
 
-bool pode_carregar(const url::url_record& endereco, std::string_view origem_do_hub) {
-  if (eh_pagina_interna(endereco) || endereco.scheme == "data") {
+bool pode_carregar(const url::url_record& endereco, std::string_view origem_do_hub,
+                   const origem_embutida& paginas) {
+  if (eh_pagina_interna(endereco, paginas) || endereco.scheme == "data") {
     return true;
   }
   if (endereco.scheme == "blob") {
@@ -90,11 +91,12 @@ std::string endereco_para_o_sistema(const url::url_record& endereco) {
   return sem_anexos.href();
 }
 
-destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record& endereco) {
+destino decidir_navegacao(std::string_view origem_do_hub, const origem_embutida& paginas,
+                          const url::url_record& endereco) {
   if (endereco.scheme == identidade::esquema) {
     return destino::entrada;
   }
-  if (pode_carregar(endereco, origem_do_hub)) {
+  if (pode_carregar(endereco, origem_do_hub, paginas)) {
     return destino::carregar;
   }
   return eh_esquema_externo(endereco) ? destino::sistema : destino::descartar;
@@ -105,7 +107,8 @@ bool ao_navegar(const gancho_de_conteudo& gancho, std::string_view texto) {
   if (!endereco) {
     return false;
   }
-  switch (decidir_navegacao(gancho.origem_do_hub, *endereco)) {
+  switch (
+      decidir_navegacao(gancho.origem_do_hub, gancho.app.sistema.origem_das_paginas, *endereco)) {
     case destino::carregar:
       return true;
     case destino::entrada:
@@ -141,7 +144,7 @@ decisao_de_janela ao_pedir_janela(const gancho_de_conteudo& gancho, std::string_
     entregar_a_entrada(gancho.app, *endereco);
     return decisao_de_janela::negar;
   }
-  if (eh_pagina_interna(*endereco)) {
+  if (eh_pagina_interna(*endereco, sistema.origem_das_paginas)) {
     return decisao_de_janela::negar;
   }
   // A hub page opens in the content view itself, never in a window of its own.

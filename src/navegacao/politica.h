@@ -24,7 +24,8 @@ enum class destino {
   descartar,  // nothing happens
 };
 
-destino decidir_navegacao(std::string_view origem_do_hub, const url::url_record& endereco);
+destino decidir_navegacao(std::string_view origem_do_hub, const origem_embutida& paginas,
+                          const url::url_record& endereco);
 
 // What the system opener is given for an address that goes out: the address itself, but a
 // `mailto:` one without its `attach` and `attachment` fields (any letter case, percent-encoded

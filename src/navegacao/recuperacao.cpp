@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "estado.h"
-#include "identidade.h"
 #include "navegacao/contexto.h"
 #include "navegacao/rotulo.h"
 #include "url/url.h"
@@ -31,16 +30,16 @@ recuperacao recuperar_apos_queda(quedas_do_conteudo& quedas, visao v, instante a
                                                  : recuperacao::abrir_pagina_inicial;
 }
 
-std::string_view endereco_de_recuperacao(recuperacao r) {
+std::string endereco_de_recuperacao(recuperacao r, const origem_embutida& paginas) {
   switch (r) {
     case recuperacao::recarregar_a_barra:
-      return identidade::pagina_da_barra;
+      return paginas.pagina_da_barra();
     case recuperacao::abrir_pagina_inicial:
-      return identidade::pagina_inicial;
+      return paginas.pagina_inicial();
     case recuperacao::abrir_pagina_de_erro:
-      return identidade::pagina_inicial_com_erro;
+      return paginas.pagina_inicial_com_erro();
   }
-  return identidade::pagina_inicial;
+  return paginas.pagina_inicial();
 }
 
 std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do_endereco) {
@@ -63,20 +62,22 @@ void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
   }
   const auto como = recuperar_apos_queda(r.quedas, v, agora);
   if (v == visao::barra_de_titulo) {
-    r.barra_recarregando = true;
+    r.barra_sem_rotulo = true;
   }
-  static_cast<void>(app.sistema.navegar(v, endereco_de_recuperacao(como)));
+  static_cast<void>(
+      app.sistema.navegar(v, endereco_de_recuperacao(como, app.sistema.origem_das_paginas)));
 }
 
 void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
                                 std::string_view titulo) {
-  if (!std::exchange(r.barra_recarregando, false)) {
+  if (!std::exchange(r.barra_sem_rotulo, false)) {
     return;
   }
   std::string rotulo_do_endereco;
   if (const auto endereco = app.sistema.endereco_atual(visao::conteudo)) {
     if (const auto registro = url::parse(*endereco)) {
-      rotulo_do_endereco = rotulo_da_pagina(*registro, app.estado.origem_do_hub);
+      rotulo_do_endereco =
+          rotulo_da_pagina(*registro, app.estado.origem_do_hub, app.sistema.origem_das_paginas);
     }
   }
   transmitir_contexto(app, rotulo_do_titulo(titulo, rotulo_do_endereco));

@@ -26,8 +26,9 @@ struct quedas_do_conteudo {
 // What the recovery of both views keeps between two events.
 struct recuperacao_das_visoes {
   quedas_do_conteudo quedas;
-  // The title bar is being reloaded after its process died.
-  bool barra_recarregando = false;
+  // The title bar's next page has missed the last `norva-contexto`: the first one loads after
+  // the content view's first pages, and a reloaded one after its process died.
+  bool barra_sem_rotulo = true;
 };
 
 struct aplicativo;
@@ -41,8 +42,8 @@ enum class recuperacao {
 // Records a death of the view's web process at `agora` and says how the view recovers.
 recuperacao recuperar_apos_queda(quedas_do_conteudo& quedas, visao v, instante agora);
 
-// The embedded page that the recovery loads.
-std::string_view endereco_de_recuperacao(recuperacao r);
+// The embedded page of `paginas` that the recovery loads.
+std::string endereco_de_recuperacao(recuperacao r, const origem_embutida& paginas);
 
 // The context label that a reloaded title bar should show: the label that made the window's
 // title `titulo`, preferring the one of the content view's address (`rotulo_do_endereco`),
@@ -52,9 +53,9 @@ std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do
 // A view's web process died (not at the program's request): loads the page that recovers it.
 void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v, instante agora);
 
-// The title bar finished a load. A reloaded one has missed the last `norva-contexto`: it gets
-// the label that made the window's title `titulo` again; it asks for the maximised
-// state itself.
+// The title bar finished a load. Its first page and a reloaded one have missed the last
+// `norva-contexto`: they get the label that made the window's title `titulo` again; the
+// bar asks for the maximised state itself.
 void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
                                 std::string_view titulo);
 

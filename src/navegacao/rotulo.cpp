@@ -118,8 +118,9 @@ std::string_view rotulo_do_host(const url::url_record& endereco, std::string_vie
 
 }  // namespace
 
-std::string rotulo_da_pagina(const url::url_record& endereco, std::string_view origem_do_hub) {
-  if (eh_pagina_interna(endereco)) {
+std::string rotulo_da_pagina(const url::url_record& endereco, std::string_view origem_do_hub,
+                             const origem_embutida& paginas) {
+  if (eh_pagina_interna(endereco, paginas)) {
     const bool com_erro = endereco.query && endereco.query->find("erro=1") != std::string::npos;
     return std::string{com_erro ? rotulo_sem_conexao : rotulo_conectando};
   }

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "origem_embutida.h"
 #include "url/url.h"
 
 namespace norva {
 
-std::string rotulo_da_pagina(const url::url_record& endereco, std::string_view origem_do_hub);
+std::string rotulo_da_pagina(const url::url_record& endereco, std::string_view origem_do_hub,
+                             const origem_embutida& paginas);
 std::string_view rotulo_do_caminho(std::string_view caminho);
 // The label itself when it names Norva, otherwise the label followed by " · Norva".
 std::string titulo_da_janela(std::string_view rotulo);

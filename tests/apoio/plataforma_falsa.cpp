@@ -2,6 +2,7 @@
 #include "plataforma_falsa.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace norva::teste {
 
@@ -15,7 +16,31 @@ std::string numero(double valor) {
 
 }  // namespace
 
-plataforma_falsa::plataforma_falsa() {
+std::string na_origem(std::string_view modelo, const origem_embutida& paginas) {
+  std::string esquema_maiusculo{paginas.esquema};
+  for (char& c : esquema_maiusculo) {
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const auto& outra = paginas.esquema == origens_das_paginas[0].esquema ? origens_das_paginas[1]
+                                                                        : origens_das_paginas[0];
+  const std::pair<std::string_view, std::string> trocas[] = {
+      {"{origem}", paginas.origem()},
+      {"{outra}", outra.origem()},
+      {"{esquema}", std::string{paginas.esquema}},
+      {"{ESQUEMA}", esquema_maiusculo},
+  };
+  std::string endereco{modelo};
+  for (const auto& [marca, valor] : trocas) {
+    for (auto pos = endereco.find(marca); pos != std::string::npos;
+         pos = endereco.find(marca, pos + valor.size())) {
+      endereco.replace(pos, marca.size(), valor);
+    }
+  }
+  return endereco;
+}
+
+plataforma_falsa::plataforma_falsa(origem_embutida paginas) {
+  plataforma.origem_das_paginas = paginas;
   auto registrar = [this](std::string linha) { chamadas.push_back(std::move(linha)); };
   auto falhou = [this](const char* nome) { return falhas.count(nome) > 0; };
   auto com_visao = [](const char* nome, visao v) {

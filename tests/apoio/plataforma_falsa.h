@@ -7,10 +7,12 @@
 // so that a test compares the effects and their order at once.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "estado.h"
@@ -18,8 +20,21 @@
 
 namespace norva::teste {
 
+// The embedded-page origins of the two platform layers: a scheme of the layer's own, as the
+// GTK layer serves the pages, and http, as the Windows layer does. The rules answer alike on
+// both; the double serves under the first unless told otherwise.
+inline constexpr origem_embutida origem_por_esquema_proprio{"norva-app"};
+inline constexpr origem_embutida origem_por_http{"http"};
+inline constexpr std::array<origem_embutida, 2> origens_das_paginas{origem_por_esquema_proprio,
+                                                                    origem_por_http};
+
+// A model address on an origin: "{origem}" becomes "norva-app://norva.localhost" or
+// "http://norva.localhost", "{esquema}" the scheme alone and "{ESQUEMA}" it in capitals, and
+// "{outra}" the other platform's origin.
+std::string na_origem(std::string_view modelo, const origem_embutida& paginas);
+
 struct plataforma_falsa {
-  plataforma_falsa();
+  explicit plataforma_falsa(origem_embutida paginas = origem_por_esquema_proprio);
   plataforma_falsa(const plataforma_falsa&) = delete;
   plataforma_falsa& operator=(const plataforma_falsa&) = delete;
 
@@ -46,7 +61,10 @@ struct plataforma_falsa {
 
 // An application over a fresh state and this double.
 struct cenario {
-  explicit cenario(std::string hub = "https://hub.norva.com.br") : estado(std::move(hub)) {}
+  explicit cenario(std::string hub = "https://hub.norva.com.br",
+                   origem_embutida paginas = origem_por_esquema_proprio)
+      : estado(std::move(hub)), falsa(paginas) {}
+  explicit cenario(origem_embutida paginas) : cenario("https://hub.norva.com.br", paginas) {}
   EstadoApp estado;
   plataforma_falsa falsa;
   aplicativo app{estado, falsa.plataforma};

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "janela.h"
 
 namespace norva {
@@ -51,11 +51,14 @@ TEST(Bandeja, CliqueNoIconeMostraAJanela) {
   EXPECT_EQ(c.falsa.chamadas, mostrar);
 }
 
-TEST(Bandeja, ItensDoMenu) {
+class BandejaPorOrigem : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(BandejaPorOrigem);
+
+TEST_P(BandejaPorOrigem, ItensDoMenu) {
   const struct {
     const char* nome;
     const char* id;
-    std::optional<std::string> pagina;  // the content view's current address
+    std::optional<std::string> pagina;  // the content view's current address, a model
     std::vector<std::string> chamadas;
     const char* hub = hub_de_producao;
   } casos[] = {
@@ -70,11 +73,11 @@ TEST(Bandeja, ItensDoMenu) {
        {"abrir_no_sistema https://login.microsoftonline.com/common"}},
       {"navegador_na_pagina_inicial",
        "navegador",
-       "norva-app://norva.localhost/index.html",
+       "{origem}/index.html",
        {"abrir_no_sistema https://hub.norva.com.br"}},
       {"navegador_sem_conexao",
        "navegador",
-       "norva-app://norva.localhost/index.html?erro=1",
+       "{origem}/index.html?erro=1",
        {"abrir_no_sistema https://hub.norva.com.br"}},
       {"navegador_na_pagina_de_erro",
        "navegador",
@@ -95,8 +98,8 @@ TEST(Bandeja, ItensDoMenu) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    cenario cena{c.hub};
-    cena.falsa.enderecos[visao::conteudo] = c.pagina;
+    cenario cena{c.hub, GetParam()};
+    cena.falsa.enderecos[visao::conteudo] = teste::na_origem_se_houver(c.pagina, GetParam());
     ao_escolher_item(cena.app, c.id);
     EXPECT_EQ(cena.falsa.chamadas, c.chamadas);
   }

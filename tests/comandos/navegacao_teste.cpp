@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "comandos/despachante.h"
 #include "navegacao/endereco_para_navegador.h"
 #include "resposta_em_texto.h"
@@ -22,7 +22,7 @@ constexpr const char* reserva = "https://hub.norva.com.br/base";
 struct caso_de_endereco {
   const char* nome;
   bool visao_presente;
-  std::optional<std::string> endereco;
+  std::optional<std::string> endereco;  // a model for `teste::na_origem`
   std::string esperado;
 };
 
@@ -30,10 +30,18 @@ const caso_de_endereco casos_de_endereco[] = {
     {"sem_visao", false, "https://hub.norva.com.br/x", reserva},
     {"endereco_ilegivel", true, std::nullopt, reserva},
     {"endereco_nao_analisavel", true, "http://[::1", reserva},
-    {"pagina_inicial", true, "norva-app://norva.localhost/index.html", reserva},
-    {"pagina_inicial_com_erro", true, "norva-app://norva.localhost/index.html?erro=1", reserva},
+    {"pagina_inicial", true, "{origem}/index.html", reserva},
+    {"pagina_inicial_com_erro", true, "{origem}/index.html?erro=1", reserva},
     {"pagina_de_erro", true, "chrome-error://chromewebdata/", reserva},
     {"host_embutido_por_http", true, "http://norva.localhost/index.html", reserva},
+    // The pages' host over http is never a web page for the browser, in whatever form.
+    {"host_embutido_em_outra_porta", true, "http://norva.localhost:8080/", reserva},
+    {"host_embutido_com_usuario", true, "http://user@norva.localhost/", reserva},
+    {"host_embutido_em_maiusculas", true, "HTTP://NORVA.LOCALHOST/", reserva},
+    {"host_embutido_com_ponto_final", true, "http://norva.localhost./", reserva},
+    {"host_embutido_por_https", true, "https://norva.localhost/index.html", reserva},
+    {"host_com_sufixo", true, "http://norva.localhost.evil.example/",
+     "http://norva.localhost.evil.example/"},
     {"about", true, "about:blank", reserva},
     {"data", true, "data:text/html,oi", reserva},
     {"arquivo", true, "file:///etc/passwd", reserva},
@@ -46,19 +54,25 @@ const caso_de_endereco casos_de_endereco[] = {
     {"loopback_http", true, "http://127.0.0.1:8796/entrar", "http://127.0.0.1:8796/entrar"},
 };
 
-TEST(EnderecoParaNavegador, PaginaWebDoConteudoOuReserva) {
+class EnderecoParaNavegador : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(EnderecoParaNavegador);
+
+TEST_P(EnderecoParaNavegador, PaginaWebDoConteudoOuReserva) {
   for (const auto& caso : casos_de_endereco) {
     SCOPED_TRACE(caso.nome);
-    cenario c;
+    cenario c{GetParam()};
     if (!caso.visao_presente) {
       c.falsa.visoes.erase(visao::conteudo);
     }
-    c.falsa.enderecos[visao::conteudo] = caso.endereco;
+    c.falsa.enderecos[visao::conteudo] = teste::na_origem_se_houver(caso.endereco, GetParam());
     EXPECT_EQ(endereco_para_navegador(c.app, reserva), caso.esperado);
   }
 }
 
-TEST(AbrirNoNavegador, AbreOEnderecoEscolhidoOuRejeitaComAFalhaDoSistema) {
+class AbrirNoNavegador : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(AbrirNoNavegador);
+
+TEST_P(AbrirNoNavegador, AbreOEnderecoEscolhidoOuRejeitaComAFalhaDoSistema) {
   struct caso {
     const char* nome;
     const char* endereco;
@@ -67,8 +81,8 @@ TEST(AbrirNoNavegador, AbreOEnderecoEscolhidoOuRejeitaComAFalhaDoSistema) {
     const char* chamada;
   };
   const caso casos[] = {
-      {"pagina_inicial_abre_o_hub_como_guardado", "norva-app://norva.localhost/index.html", false,
-       "ok null", "abrir_no_sistema https://hub.norva.com.br/base"},
+      {"pagina_inicial_abre_o_hub_como_guardado", "{origem}/index.html", false, "ok null",
+       "abrir_no_sistema https://hub.norva.com.br/base"},
       {"pagina_do_hub_abre_a_propria", "https://hub.norva.com.br/base/hub/equipe?x=1#y", false,
        "ok null", "abrir_no_sistema https://hub.norva.com.br/base/hub/equipe?x=1#y"},
       {"sistema_falha", "https://hub.norva.com.br/", true, "erro falha simulada",
@@ -76,8 +90,8 @@ TEST(AbrirNoNavegador, AbreOEnderecoEscolhidoOuRejeitaComAFalhaDoSistema) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    cenario c{reserva};
-    c.falsa.enderecos[visao::conteudo] = caso.endereco;
+    cenario c{reserva, GetParam()};
+    c.falsa.enderecos[visao::conteudo] = teste::na_origem(caso.endereco, GetParam());
     if (caso.abertura_falha) {
       c.falsa.falhas.insert("abrir_no_sistema");
     }
@@ -123,8 +137,11 @@ TEST(NavegarVoltarEAvancar, ExecutamOScriptSeHaVisaoESempreRespondemNulo) {
   }
 }
 
-TEST(NavegarRecarregar, PaginaInternaVoltaAPaginaInicialSemQueryOutrasRecarregam) {
-  const std::string inicial = "navegar content norva-app://norva.localhost/index.html";
+class NavegarRecarregar : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(NavegarRecarregar);
+
+TEST_P(NavegarRecarregar, PaginaInternaVoltaAPaginaInicialSemQueryOutrasRecarregam) {
+  const std::string inicial = teste::na_origem("navegar content {origem}/index.html", GetParam());
   const std::string recarregar = "executar_script content window.location.reload();";
   struct caso {
     const char* nome;
@@ -134,8 +151,14 @@ TEST(NavegarRecarregar, PaginaInternaVoltaAPaginaInicialSemQueryOutrasRecarregam
     std::vector<std::string> chamadas;
   };
   const caso casos[] = {
-      {"inicial_com_erro", true, "norva-app://norva.localhost/index.html?erro=1", "", {inicial}},
-      {"inicial_conectando", true, "norva-app://norva.localhost/index.html", "", {inicial}},
+      {"inicial_com_erro", true, "{origem}/index.html?erro=1", "", {inicial}},
+      {"inicial_conectando", true, "{origem}/index.html", "", {inicial}},
+      {"paginas_em_outra_porta", true, "http://norva.localhost:8080/?erro=1", "", {inicial}},
+      {"host_das_paginas_com_sufixo",
+       true,
+       "http://norva.localhost.evil.example/?erro=1",
+       "",
+       {recarregar}},
       {"pagina_de_erro", true, "chrome-error://chromewebdata/", "", {inicial}},
       {"about", true, "about:blank", "", {inicial}},
       {"pagina_do_hub", true, "https://hub.norva.com.br/hub/equipe", "", {recarregar}},
@@ -147,11 +170,11 @@ TEST(NavegarRecarregar, PaginaInternaVoltaAPaginaInicialSemQueryOutrasRecarregam
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    cenario c;
+    cenario c{GetParam()};
     if (!caso.visao_presente) {
       c.falsa.visoes.erase(visao::conteudo);
     }
-    c.falsa.enderecos[visao::conteudo] = caso.endereco;
+    c.falsa.enderecos[visao::conteudo] = teste::na_origem_se_houver(caso.endereco, GetParam());
     c.falsa.falhas.insert(caso.falha);
     EXPECT_EQ(em_texto(despachar(c.app, "navegar_recarregar", json::object())), "ok null");
     EXPECT_EQ(c.falsa.chamadas, caso.chamadas);

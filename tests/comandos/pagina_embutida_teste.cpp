@@ -1,40 +1,78 @@
-// Which addresses count as the embedded pages, the only ones the bridge answers.
+// Which addresses count as the embedded pages, the only ones the bridge answers, on each
+// platform's origin.
 #include <gtest/gtest.h>
 
-#include "comandos/ponte.h"
+#include <string>
+
+#include "../apoio/por_origem.h"
+#include "origem_embutida.h"
 
 namespace norva {
 namespace {
 
-constexpr const char* barra = "norva-app://norva.localhost/titlebar.html";
-constexpr const char* inicial = "norva-app://norva.localhost/index.html";
+using teste::em;
 
-TEST(EhPaginaEmbutida, SoAOrigemDasPaginas) {
+class EhPaginaEmbutida : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(EhPaginaEmbutida);
+
+TEST_P(EhPaginaEmbutida, SoAOrigemDasPaginas) {
   struct caso {
     const char* nome;
-    const char* endereco;
-    bool esperado;
+    const char* endereco;  // a model for `teste::na_origem`
+    em esperado;
   };
   constexpr caso casos[] = {
-      {"pagina_inicial", inicial, true},
-      {"barra_de_titulo", barra, true},
-      {"com_query", "norva-app://norva.localhost/index.html?erro=1", true},
-      {"raiz", "norva-app://norva.localhost", true},
-      {"outra_porta", "norva-app://norva.localhost:8080/index.html", false},
-      {"outro_host", "norva-app://outro.localhost/index.html", false},
-      {"host_com_sufixo", "norva-app://norva.localhost.exemplo.net/index.html", false},
-      {"sem_host", "norva-app:/index.html", false},
-      {"host_embutido_por_http", "http://norva.localhost/index.html", false},
-      {"pagina_do_hub", "https://hub.norva.com.br/", false},
-      {"pagina_de_erro", "chrome-error://chromewebdata/", false},
-      {"about", "about:blank", false},
-      {"vazio", "", false},
-      {"nao_analisavel", "norva-app://[norva", false},
+      {"pagina_inicial", "{origem}/index.html", em::ambas},
+      {"barra_de_titulo", "{origem}/titlebar.html", em::ambas},
+      {"com_query", "{origem}/index.html?erro=1", em::ambas},
+      {"raiz", "{origem}", em::ambas},
+      {"porta_vazia", "{esquema}://norva.localhost:/index.html", em::ambas},
+      {"esquema_em_maiusculas", "{ESQUEMA}://norva.localhost/index.html", em::ambas},
+      // The parser lower-cases an http host, maps its full stops and drops its default port;
+      // an opaque host and a port of a scheme of the layer's own stay as written.
+      {"tudo_em_maiusculas", "{ESQUEMA}://NORVA.LOCALHOST/", em::http},
+      {"porta_80", "{esquema}://norva.localhost:80/", em::http},
+      {"ponto_ideografico", "{esquema}://norva\u3002localhost/", em::http},
+      {"outra_porta", "{esquema}://norva.localhost:8080/", em::nenhuma},
+      {"usuario", "{esquema}://user@norva.localhost/", em::nenhuma},
+      {"usuario_e_senha", "{esquema}://u:s@norva.localhost/index.html", em::nenhuma},
+      {"host_com_ponto_final", "{esquema}://norva.localhost./", em::nenhuma},
+      {"host_com_sufixo", "{esquema}://norva.localhost.evil.example/", em::nenhuma},
+      {"subdominio", "{esquema}://x.norva.localhost/", em::nenhuma},
+      {"outro_host", "{esquema}://outro.localhost/index.html", em::nenhuma},
+      {"sem_host", "{esquema}:/index.html", em::nenhuma},
+      {"origem_da_outra_plataforma", "{outra}/index.html", em::nenhuma},
+      {"https", "https://norva.localhost/index.html", em::nenhuma},
+      {"blob_da_pagina", "blob:{origem}/0c1d", em::nenhuma},
+      {"pagina_do_hub", "https://hub.norva.com.br/", em::nenhuma},
+      {"pagina_de_erro", "chrome-error://chromewebdata/", em::nenhuma},
+      {"about", "about:blank", em::nenhuma},
+      {"vazio", "", em::nenhuma},
+      {"nao_analisavel", "{esquema}://[norva", em::nenhuma},
   };
   for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.nome);
-    EXPECT_EQ(eh_pagina_embutida(caso.endereco), caso.esperado);
+    const std::string endereco = teste::na_origem(caso.endereco, GetParam());
+    SCOPED_TRACE(std::string{caso.nome} + " " + endereco);
+    EXPECT_EQ(GetParam().contem(endereco), teste::vale(caso.esperado, GetParam()));
   }
+}
+
+// The pages that the rules open are ones that the bridge then answers.
+TEST_P(EhPaginaEmbutida, PaginasDaOrigem) {
+  const auto& paginas = GetParam();
+  for (const auto& pagina :
+       {paginas.pagina_inicial(), paginas.pagina_inicial_com_erro(), paginas.pagina_da_barra()}) {
+    SCOPED_TRACE(pagina);
+    EXPECT_TRUE(paginas.contem(pagina));
+  }
+}
+
+// A record that names no scheme serves nothing.
+TEST(OrigemEmbutida, SemEsquemaNadaEhEmbutido) {
+  const origem_embutida nenhuma{};
+  EXPECT_FALSE(nenhuma.contem("://norva.localhost/index.html"));
+  EXPECT_FALSE(nenhuma.contem("http://norva.localhost/index.html"));
+  EXPECT_FALSE(nenhuma.eh_esquema_proprio(""));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "resposta_em_texto.h"
 
 namespace norva {
@@ -17,13 +17,14 @@ using teste::cenario;
 using teste::em_texto;
 
 constexpr const char* token = "segredo-da-ponte-7f3a";
-constexpr const char* barra = "norva-app://norva.localhost/titlebar.html";
-constexpr const char* inicial = "norva-app://norva.localhost/index.html";
+// Models for `teste::na_origem`, as the addresses of the rows are.
+constexpr const char* barra = "{origem}/titlebar.html";
+constexpr const char* inicial = "{origem}/index.html";
 
 struct caso_de_chamada {
   const char* nome;
   visao origem;
-  std::optional<std::string> endereco;  // the delivering view's current page
+  std::optional<std::string> endereco;  // the delivering view's current page, a model
   std::string mensagem;
   std::string esperado;
   std::vector<std::string> chamadas;
@@ -114,9 +115,64 @@ const caso_de_chamada casos_de_pagina[] = {
      comando("abrir_hub"),
      fora_das_paginas,
      {}},
-    {"conteudo_em_host_embutido_por_http",
+    {"conteudo_na_origem_da_outra_plataforma",
      visao::conteudo,
-     "http://norva.localhost/index.html",
+     "{outra}/index.html",
+     comando("abrir_hub"),
+     fora_das_paginas,
+     {}},
+    // Near misses of the origin, under its scheme and under http.
+    {"host_com_sufixo",
+     visao::barra_de_titulo,
+     "{esquema}://norva.localhost.evil.example/titlebar.html",
+     operacao("arrastar_janela"),
+     fora_das_paginas,
+     {}},
+    {"outra_porta",
+     visao::barra_de_titulo,
+     "{esquema}://norva.localhost:8080/titlebar.html",
+     operacao("arrastar_janela"),
+     fora_das_paginas,
+     {}},
+    {"usuario",
+     visao::barra_de_titulo,
+     "{esquema}://user@norva.localhost/titlebar.html",
+     operacao("arrastar_janela"),
+     fora_das_paginas,
+     {}},
+    {"ponto_final",
+     visao::barra_de_titulo,
+     "{esquema}://norva.localhost./titlebar.html",
+     operacao("arrastar_janela"),
+     fora_das_paginas,
+     {}},
+    {"http_com_sufixo",
+     visao::conteudo,
+     "http://norva.localhost.evil.example/",
+     comando("abrir_hub"),
+     fora_das_paginas,
+     {}},
+    {"http_em_outra_porta",
+     visao::conteudo,
+     "http://norva.localhost:8080/",
+     comando("abrir_hub"),
+     fora_das_paginas,
+     {}},
+    {"http_com_usuario",
+     visao::conteudo,
+     "http://user@norva.localhost/",
+     comando("abrir_hub"),
+     fora_das_paginas,
+     {}},
+    {"http_com_ponto_final",
+     visao::conteudo,
+     "http://norva.localhost./",
+     comando("abrir_hub"),
+     fora_das_paginas,
+     {}},
+    {"https_no_host",
+     visao::conteudo,
+     "https://norva.localhost/index.html",
      comando("abrir_hub"),
      fora_das_paginas,
      {}},
@@ -230,47 +286,50 @@ const caso_de_chamada casos_de_operacao[] = {
      {}},
 };
 
-void verificar(const caso_de_chamada& caso) {
+void verificar(const caso_de_chamada& caso, const origem_embutida& paginas) {
   SCOPED_TRACE(caso.nome);
-  cenario c;
-  c.falsa.enderecos[caso.origem] = caso.endereco;
+  cenario c{paginas};
+  c.falsa.enderecos[caso.origem] = teste::na_origem_se_houver(caso.endereco, paginas);
   const auto resposta = atender_chamada(c.app, caso.origem, token, caso.mensagem);
   EXPECT_EQ(em_texto(resposta), caso.esperado);
   EXPECT_EQ(c.falsa.chamadas, caso.chamadas);
   EXPECT_EQ(em_texto(resposta).find("segredo"), std::string::npos);
 }
 
-TEST(AtenderChamada, MensagemMalformadaNadaExecuta) {
+class AtenderChamada : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(AtenderChamada);
+
+TEST_P(AtenderChamada, MensagemMalformadaNadaExecuta) {
   for (const auto& caso : casos_de_mensagem) {
-    verificar(caso);
+    verificar(caso, GetParam());
   }
 }
 
-TEST(AtenderChamada, TokenDiferenteNadaExecutaENaoEhRepetido) {
+TEST_P(AtenderChamada, TokenDiferenteNadaExecutaENaoEhRepetido) {
   for (const auto& caso : casos_de_credencial) {
-    verificar(caso);
+    verificar(caso, GetParam());
   }
 }
 
-TEST(AtenderChamada, SoPaginasEmbutidasChegamAosComandos) {
+TEST_P(AtenderChamada, SoPaginasEmbutidasChegamAosComandos) {
   for (const auto& caso : casos_de_pagina) {
-    verificar(caso);
+    verificar(caso, GetParam());
   }
 }
 
-TEST(AtenderChamada, ComandosPassamPeloDespachante) {
+TEST_P(AtenderChamada, ComandosPassamPeloDespachante) {
   for (const auto& caso : casos_de_comando) {
-    verificar(caso);
+    verificar(caso, GetParam());
   }
 }
 
-TEST(AtenderChamada, OperacoesSoParaABarraDeTitulo) {
+TEST_P(AtenderChamada, OperacoesSoParaABarraDeTitulo) {
   for (const auto& caso : casos_de_operacao) {
-    verificar(caso);
+    verificar(caso, GetParam());
   }
 }
 
-TEST(AtenderChamada, JanelaMaximizadaLeOEstadoEFalsoQuandoIlegivel) {
+TEST_P(AtenderChamada, JanelaMaximizadaLeOEstadoEFalsoQuandoIlegivel) {
   struct caso {
     const char* nome;
     std::optional<bool> maximizada;
@@ -283,8 +342,8 @@ TEST(AtenderChamada, JanelaMaximizadaLeOEstadoEFalsoQuandoIlegivel) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    cenario c;
-    c.falsa.enderecos[visao::barra_de_titulo] = barra;
+    cenario c{GetParam()};
+    c.falsa.enderecos[visao::barra_de_titulo] = GetParam().pagina_da_barra();
     c.falsa.maximizada = caso.maximizada;
     EXPECT_EQ(em_texto(atender_chamada(c.app, visao::barra_de_titulo, token,
                                        operacao("janela_maximizada"))),
@@ -292,9 +351,9 @@ TEST(AtenderChamada, JanelaMaximizadaLeOEstadoEFalsoQuandoIlegivel) {
   }
 }
 
-TEST(AtenderChamada, TokenEsperadoVazioRecusaTudo) {
-  cenario c;
-  c.falsa.enderecos[visao::barra_de_titulo] = barra;
+TEST_P(AtenderChamada, TokenEsperadoVazioRecusaTudo) {
+  cenario c{GetParam()};
+  c.falsa.enderecos[visao::barra_de_titulo] = GetParam().pagina_da_barra();
   const auto resposta =
       atender_chamada(c.app, visao::barra_de_titulo, "",
                       R"({"token":"","tipo":"operacao","nome":"arrastar_janela"})");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "entrada/codigo.h"
 #include "entrada/script_de_sessao.h"
 #include "url/url.h"
@@ -43,7 +43,7 @@ std::string script_em(const char* visao, const std::string& codigo,
 
 struct caso {
   const char* nome;
-  std::optional<std::string> endereco;  // the content view's current page
+  std::optional<std::string> endereco;  // the content view's current page, a model
   std::vector<std::string> enderecos;
   bool roda_script;
   std::optional<std::string> pendente;
@@ -57,11 +57,7 @@ const caso casos[] = {
      true,
      std::nullopt},
     {"raiz_do_hub_roda_ja", "https://hub.norva.com.br/", {endereco_abc}, true, std::nullopt},
-    {"pagina_inicial_espera",
-     "norva-app://norva.localhost/index.html",
-     {endereco_abc},
-     false,
-     "abc"},
+    {"pagina_inicial_espera", "{origem}/index.html", {endereco_abc}, false, "abc"},
     {"pagina_de_erro_espera", "chrome-error://chromewebdata/", {endereco_abc}, false, "abc"},
     {"login_microsoft_espera", "https://login.microsoftonline.com/x", {endereco_abc}, false, "abc"},
     {"hub_em_outra_porta_espera", "https://hub.norva.com.br:8443/", {endereco_abc}, false, "abc"},
@@ -86,18 +82,28 @@ const caso casos[] = {
      {endereco_abc},
      false,
      "abc"},
+    // A hub on the pages' host is still not the start page.
+    {"hub_no_host_das_paginas_e_pagina_inicial",
+     "{origem}/index.html",
+     {endereco_abc},
+     false,
+     "abc",
+     "https://norva.localhost"},
     {"segundo_endereco_traz_o_codigo",
-     "norva-app://norva.localhost/index.html",
+     "{origem}/index.html",
      {"norva://sessao?codigo=", "norva://sessao?codigo=dois"},
      false,
      "dois"},
 };
 
-TEST(ReceberLinkDeEntrada, ScriptNaPaginaDoHubSenaoEsperaEVaiAoEntrar) {
+class ReceberLinkDeEntradaPorOrigem : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(ReceberLinkDeEntradaPorOrigem);
+
+TEST_P(ReceberLinkDeEntradaPorOrigem, ScriptNaPaginaDoHubSenaoEsperaEVaiAoEntrar) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    cenario c{caso.hub};
-    c.falsa.enderecos[visao::conteudo] = caso.endereco;
+    cenario c{caso.hub, GetParam()};
+    c.falsa.enderecos[visao::conteudo] = teste::na_origem_se_houver(caso.endereco, GetParam());
     receber_link_de_entrada(c.app, caso.enderecos);
     const auto e = observar(c.falsa);
     const auto codigo = caso.pendente.value_or("abc");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "entrada/script_de_sessao.h"
 #include "navegacao/contexto.h"
 
@@ -22,7 +22,10 @@ constexpr const char* hub_com_ponto_final = "https://hub.norva.com.br.";
 constexpr const char* codigo = "c0d1g0";
 
 struct gancho_de_teste {
-  explicit gancho_de_teste(const char* hub = hub_de_producao) : c(hub) {}
+  explicit gancho_de_teste(const char* hub = hub_de_producao,
+                           origem_embutida paginas = teste::origem_por_esquema_proprio)
+      : c(hub, paginas) {}
+  explicit gancho_de_teste(origem_embutida paginas) : gancho_de_teste(hub_de_producao, paginas) {}
   cenario c;
   gancho_de_conteudo gancho{c.app, c.estado.origem_do_hub};
 
@@ -55,7 +58,7 @@ constexpr auto terminada = fase_de_carga::terminada;
 // Every row starts with a code waiting, so each shows whether the load delivers it.
 struct caso {
   const char* nome;
-  const char* endereco;
+  const char* endereco;  // a model for `teste::na_origem`
   fase_de_carga fase;
   const char* rotulo;  // nullptr: no label is set
   bool limpa;
@@ -105,10 +108,12 @@ constexpr caso casos[] = {
      false, true, "https://HUB.Norva.com.br:443"},
     {"microsoft", "https://login.microsoftonline.com/common/oauth2", terminada,
      "Entrar · Microsoft", false, false},
-    {"pagina_inicial", "norva-app://norva.localhost/index.html", terminada, "Conectando à Norva…",
+    {"pagina_inicial", "{origem}/index.html", terminada, "Conectando à Norva…", false, false},
+    {"pagina_inicial_com_erro", "{origem}/index.html?erro=1", terminada, "Norva · Sem conexão",
      false, false},
-    {"pagina_inicial_com_erro", "norva-app://norva.localhost/index.html?erro=1", terminada,
-     "Norva · Sem conexão", false, false},
+    // A hub on the pages' host over http is no hub page: nothing is cleared or delivered.
+    {"pagina_inicial_com_hub_no_host_das_paginas", "{origem}/entrar?saiu=1", terminada,
+     "Conectando à Norva…", false, false, "https://norva.localhost"},
     // A start only labels.
     {"inicio_da_saida", "https://hub.norva.com.br/entrar?saiu=1", iniciada, "Entrar · Norva", false,
      false},
@@ -117,12 +122,16 @@ constexpr caso casos[] = {
     {"fim_de_texto_invalido", "nao e endereco", terminada, nullptr, false, false},
 };
 
-TEST(AoCarregarPagina, RotuloSaidaEEntregaPorCarga) {
+class AoCarregarPaginaPorOrigem : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(AoCarregarPaginaPorOrigem);
+
+TEST_P(AoCarregarPaginaPorOrigem, RotuloSaidaEEntregaPorCarga) {
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.nome);
-    gancho_de_teste h{c.hub};
+    const std::string endereco = teste::na_origem(c.endereco, GetParam());
+    SCOPED_TRACE(std::string{c.nome} + " " + endereco);
+    gancho_de_teste h{c.hub, GetParam()};
     h.c.estado.codigo_pendente.definir(codigo);
-    h.carregar(c.endereco, c.fase);
+    h.carregar(endereco, c.fase);
 
     std::vector<std::string> esperado;
     if (c.rotulo) {
@@ -139,10 +148,10 @@ TEST(AoCarregarPagina, RotuloSaidaEEntregaPorCarga) {
   }
 }
 
-TEST(AoCarregarPagina, PaginaDeErroVoltaAPaginaInicialSemConexao) {
+TEST_P(AoCarregarPaginaPorOrigem, PaginaDeErroVoltaAPaginaInicialSemConexao) {
   for (const bool navegacao_falha : {false, true}) {
     SCOPED_TRACE(navegacao_falha ? "navegacao_falha" : "navegacao_ok");
-    gancho_de_teste h;
+    gancho_de_teste h{GetParam()};
     if (navegacao_falha) {
       h.c.falsa.falhas = {"navegar"};
     }
@@ -150,7 +159,7 @@ TEST(AoCarregarPagina, PaginaDeErroVoltaAPaginaInicialSemConexao) {
     h.carregar("chrome-error://chromewebdata/", terminada);
 
     std::vector<std::string> esperado{
-        "navegar content norva-app://norva.localhost/index.html?erro=1"};
+        teste::na_origem("navegar content {origem}/index.html?erro=1", GetParam())};
     acrescentar(esperado, linhas_do_rotulo("Norva · Sem conexão"));
     EXPECT_EQ(h.c.falsa.chamadas, esperado);
     EXPECT_TRUE(h.c.estado.codigo_pendente.tem_valor());
@@ -158,16 +167,17 @@ TEST(AoCarregarPagina, PaginaDeErroVoltaAPaginaInicialSemConexao) {
 }
 
 // What the user goes through when the hub cannot be reached.
-TEST(AoCarregarPagina, CaminhoSemConexaoComoOUsuarioVe) {
-  gancho_de_teste h;
+TEST_P(AoCarregarPaginaPorOrigem, CaminhoSemConexaoComoOUsuarioVe) {
+  gancho_de_teste h{GetParam()};
+  const std::string pagina_de_erro = teste::na_origem("{origem}/index.html?erro=1", GetParam());
   h.carregar("https://hub.norva.com.br/", iniciada);
   h.carregar("chrome-error://chromewebdata/", iniciada);
   h.carregar("chrome-error://chromewebdata/", terminada);
-  h.carregar("norva-app://norva.localhost/index.html?erro=1", iniciada);
-  h.carregar("norva-app://norva.localhost/index.html?erro=1", terminada);
+  h.carregar(pagina_de_erro, iniciada);
+  h.carregar(pagina_de_erro, terminada);
 
   std::vector<std::string> esperado = linhas_do_rotulo("Norva Hub");
-  esperado.push_back("navegar content norva-app://norva.localhost/index.html?erro=1");
+  esperado.push_back("navegar content " + pagina_de_erro);
   for (int i = 0; i < 3; ++i) {
     acrescentar(esperado, linhas_do_rotulo("Norva · Sem conexão"));
   }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "../apoio/por_origem.h"
 #include "chaves.h"
 
 namespace norva {
@@ -60,53 +63,78 @@ TEST(EnderecosDeParceiros, ListasDeMicrosoftEPowerBi) {
   }
 }
 
+using teste::em;
+
 struct caso_de_endereco {
   const char* nome;
-  const char* endereco;
-  bool interna;
+  const char* endereco;  // a model for `teste::na_origem`
+  em interna;
   bool origem_do_hub;
   bool host_do_hub;
-  bool externo;
+  em externo;
   const char* hub = "https://hub.norva.com.br";
 };
 
 constexpr caso_de_endereco casos_de_endereco[] = {
-    {"hub", "https://hub.norva.com.br/x", false, true, true, true},
-    {"hub_porta_padrao_escrita", "https://hub.norva.com.br:443/", false, true, true, true},
-    {"hub_maiusculo_com_ponto", "https://HUB.norva.com.br./", false, true, true, true},
-    {"hub_por_http", "http://hub.norva.com.br/", false, false, false, true},
-    {"hub_outra_porta", "https://hub.norva.com.br:444/", false, false, true, true},
-    {"websocket_do_hub", "wss://hub.norva.com.br/", false, false, false, false},
-    {"hub_local", "http://127.0.0.1:8796/", false, true, true, true, "http://127.0.0.1:8796"},
-    {"hub_local_por_outro_nome", "http://localhost:8796/", false, false, true, true,
+    {"hub", "https://hub.norva.com.br/x", em::nenhuma, true, true, em::ambas},
+    {"hub_porta_padrao_escrita", "https://hub.norva.com.br:443/", em::nenhuma, true, true,
+     em::ambas},
+    {"hub_maiusculo_com_ponto", "https://HUB.norva.com.br./", em::nenhuma, true, true, em::ambas},
+    {"hub_por_http", "http://hub.norva.com.br/", em::nenhuma, false, false, em::ambas},
+    {"hub_outra_porta", "https://hub.norva.com.br:444/", em::nenhuma, false, true, em::ambas},
+    {"websocket_do_hub", "wss://hub.norva.com.br/", em::nenhuma, false, false, em::nenhuma},
+    {"hub_local", "http://127.0.0.1:8796/", em::nenhuma, true, true, em::ambas,
      "http://127.0.0.1:8796"},
-    {"hub_local_outra_porta", "http://127.0.0.1:8797/", false, false, true, true,
+    {"hub_local_por_outro_nome", "http://localhost:8796/", em::nenhuma, false, true, em::ambas,
      "http://127.0.0.1:8796"},
-    {"localhost_com_ponto", "http://localhost.:1/", false, false, true, true},
-    {"ipv6_loopback_https", "https://[::1]/", false, false, false, true},
-    {"pagina_inicial", "norva-app://norva.localhost/index.html", true, false, false, false},
-    {"outro_host_do_esquema", "norva-app://outro/", true, false, false, false},
-    {"paginas_por_http", "http://norva.localhost:8080/?erro=1", true, false, false, true},
-    {"paginas_por_https", "https://NORVA.localhost./", true, false, false, true},
-    {"about", "about:srcdoc", true, false, false, false},
-    {"pagina_de_erro", "chrome-error://chromewebdata/", true, false, false, false},
-    {"mailto", "mailto:a@b.c", false, false, false, true},
-    {"tel_maiusculo", "TEL:+55", false, false, false, true},
-    {"file", "file:///etc/passwd", false, false, false, false},
-    {"data", "data:,x", false, false, false, false},
+    {"hub_local_outra_porta", "http://127.0.0.1:8797/", em::nenhuma, false, true, em::ambas,
+     "http://127.0.0.1:8796"},
+    {"localhost_com_ponto", "http://localhost.:1/", em::nenhuma, false, true, em::ambas},
+    {"ipv6_loopback_https", "https://[::1]/", em::nenhuma, false, false, em::ambas},
+    // The embedded pages: every address of a scheme of the layer's own, and the embedded-page
+    // host over http or https on any port, user name or trailing dot; http is an external
+    // scheme, which the callers only ask about once the address is not internal.
+    {"pagina_inicial", "{origem}/index.html", em::ambas, false, false, em::http},
+    {"pagina_inicial_com_erro", "{origem}/index.html?erro=1", em::ambas, false, false, em::http},
+    {"host_em_maiusculas", "{ESQUEMA}://NORVA.LOCALHOST/", em::ambas, false, false, em::http},
+    {"outro_host_do_esquema", "{esquema}://outro/", em::esquema_proprio, false, false, em::http},
+    {"host_com_sufixo_no_esquema", "{esquema}://norva.localhost.evil.example/", em::esquema_proprio,
+     false, false, em::http},
+    {"origem_da_outra_plataforma", "{outra}/index.html", em::esquema_proprio, false, false,
+     em::esquema_proprio},
+    {"paginas_por_http", "http://norva.localhost:8080/?erro=1", em::ambas, false, false, em::ambas},
+    {"paginas_por_https", "https://NORVA.localhost./", em::ambas, false, false, em::ambas},
+    {"paginas_com_usuario", "http://user@norva.localhost/", em::ambas, false, false, em::ambas},
+    {"paginas_em_maiusculas", "HTTP://NORVA.LOCALHOST/", em::ambas, false, false, em::ambas},
+    {"paginas_com_ponto_final", "http://norva.localhost./", em::ambas, false, false, em::ambas},
+    {"host_com_sufixo", "http://norva.localhost.evil.example/", em::nenhuma, false, false,
+     em::ambas},
+    {"subdominio_do_host", "http://x.norva.localhost/", em::nenhuma, false, false, em::ambas},
+    {"blob_da_pagina", "blob:{origem}/0c1d", em::nenhuma, false, false, em::nenhuma},
+    {"about", "about:srcdoc", em::ambas, false, false, em::nenhuma},
+    {"pagina_de_erro", "chrome-error://chromewebdata/", em::ambas, false, false, em::nenhuma},
+    {"mailto", "mailto:a@b.c", em::nenhuma, false, false, em::ambas},
+    {"tel_maiusculo", "TEL:+55", em::nenhuma, false, false, em::ambas},
+    {"file", "file:///etc/passwd", em::nenhuma, false, false, em::nenhuma},
+    {"data", "data:,x", em::nenhuma, false, false, em::nenhuma},
 };
 
-TEST(Enderecos, PredicadosPorEndereco) {
+class Enderecos : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(Enderecos);
+
+TEST_P(Enderecos, PredicadosPorEndereco) {
+  const auto& paginas = GetParam();
   for (const auto& c : casos_de_endereco) {
-    SCOPED_TRACE(c.nome);
+    const std::string texto = teste::na_origem(c.endereco, paginas);
+    SCOPED_TRACE(std::string{c.nome} + " " + texto);
     const auto hub = url::parse(c.hub);
-    const auto endereco = url::parse(c.endereco);
+    const auto endereco = url::parse(texto);
     ASSERT_TRUE(hub && endereco);
     const std::string origem = chave_de_origem(*hub);
-    EXPECT_EQ(eh_pagina_interna(*endereco), c.interna);
+    EXPECT_EQ(eh_pagina_interna(*endereco, paginas), teste::vale(c.interna, paginas));
     EXPECT_EQ(eh_origem_do_hub(*endereco, origem), c.origem_do_hub);
     EXPECT_EQ(eh_host_do_hub(*endereco, origem), c.host_do_hub);
-    EXPECT_EQ(eh_esquema_externo(*endereco), c.externo);
+    EXPECT_EQ(eh_esquema_externo(*endereco), teste::vale(c.externo, paginas));
   }
 }
 

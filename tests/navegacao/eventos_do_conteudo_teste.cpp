@@ -21,6 +21,8 @@ constexpr const char* fora = "https://exemplo.org/pagina";
 constexpr const char* correio = "mailto:a@exemplo.org";
 
 struct conteudo_de_teste {
+  explicit conteudo_de_teste(origem_embutida paginas = teste::origem_por_esquema_proprio)
+      : c(paginas) {}
   cenario c;
   gancho_de_conteudo gancho{c.app, c.estado.origem_do_hub};
   seguimento_de_carga carga;
@@ -169,16 +171,16 @@ TEST(EventosDoConteudo, CargaRelataInicioEFimComOEnderecoDecidido) {
 }
 
 TEST(EventosDoConteudo, FalhaDeRedeViraPaginaDeErroEForaSemRespostaVaiAoSistema) {
-  {
-    SCOPED_TRACE("hub_fora_do_ar");
-    conteudo_de_teste t;
+  for (const auto& paginas : teste::origens_das_paginas) {
+    SCOPED_TRACE("hub_fora_do_ar " + paginas.origem());
+    conteudo_de_teste t{paginas};
     ASSERT_EQ(ao_decidir_acao(t.gancho, t.carga, modulo), veredito::usar);
     ao_iniciar_carga(t.gancho, t.carga, hub);
     ao_falhar_carga(t.gancho, t.carga, tipo_de_falha::rede, modulo);
     ao_terminar_carga(t.gancho, t.carga, hub);
-    EXPECT_EQ(
-        t.c.falsa.chamadas_de("navegar"),
-        std::vector<std::string>{"navegar content norva-app://norva.localhost/index.html?erro=1"});
+    EXPECT_EQ(t.c.falsa.chamadas_de("navegar"),
+              std::vector<std::string>{
+                  teste::na_origem("navegar content {origem}/index.html?erro=1", paginas)});
   }
   {
     SCOPED_TRACE("fora_sem_resposta");

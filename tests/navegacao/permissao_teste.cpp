@@ -25,6 +25,8 @@ constexpr caso_de_permissao casos[] = {
     {"notificacoes_de_localhost", notificacoes, "http://localhost:8796/", nao},
     {"notificacoes_de_pagina_embutida", notificacoes, "norva-app://norva.localhost/index.html",
      nao},
+    {"notificacoes_de_pagina_embutida_por_http", notificacoes, "http://norva.localhost/index.html",
+     nao},
     {"notificacoes_de_data", notificacoes, "data:text/html,oi", nao},
     {"notificacoes_sem_endereco", notificacoes, nullptr, nao},
     {"localizacao_do_hub", localizacao, "http://127.0.0.1:8796/", nao},

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "entrada/link_de_entrada.h"
 
 namespace norva {
@@ -24,6 +24,7 @@ void PrintTo(decisao_de_janela d, std::ostream* saida) {
 namespace {
 
 using teste::cenario;
+using teste::em;
 
 constexpr const char* hub_de_producao = "https://hub.norva.com.br";
 constexpr const char* hub_local = "http://127.0.0.1:8796";
@@ -34,13 +35,15 @@ enum class efeito { nenhum, entrada, sistema, conteudo };
 
 struct caso {
   const char* nome;
-  const char* endereco;
+  const char* endereco;  // a model for `teste::na_origem`
   destino navegacao;
   decisao_de_janela janela;
   efeito efeito_da_janela;
   const char* hub = hub_de_producao;
   // The parser's form of the address, which is what gets handed on, when it differs.
   const char* entregue = nullptr;
+  // The origins on which the row holds.
+  em onde = em::ambas;
 };
 
 constexpr auto carregar = destino::carregar;
@@ -129,17 +132,43 @@ const caso casos[] = {
     {"norva_sem_codigo", "norva://outra-coisa", entrada, negar, efeito::entrada},
     {"norva_maiusculo", "NORVA://sessao?codigo=abc", entrada, negar, efeito::entrada,
      hub_de_producao, "norva://sessao?codigo=abc"},
-    // The embedded pages.
-    {"pagina_inicial", "norva-app://norva.localhost/index.html", carregar, negar, efeito::nenhum},
-    {"pagina_inicial_com_erro", "norva-app://norva.localhost/index.html?erro=1", carregar, negar,
-     efeito::nenhum},
-    {"barra_de_titulo", "norva-app://norva.localhost/titlebar.html", carregar, negar,
+    // The embedded pages, on either origin: never a web page for the system or the hub, and
+    // never in a new window. The embedded-page host over http or https is internal on any
+    // port, user name, letter case or trailing dot; a host that only begins with it is not.
+    {"pagina_inicial", "{origem}/index.html", carregar, negar, efeito::nenhum},
+    {"pagina_inicial_com_erro", "{origem}/index.html?erro=1", carregar, negar, efeito::nenhum},
+    {"barra_de_titulo", "{origem}/titlebar.html", carregar, negar, efeito::nenhum},
+    {"pagina_inicial_em_maiusculas", "{ESQUEMA}://NORVA.LOCALHOST/index.html", carregar, negar,
      efeito::nenhum},
     {"paginas_por_http", "http://norva.localhost/index.html", carregar, negar, efeito::nenhum},
+    {"paginas_por_https", "https://norva.localhost/index.html", carregar, negar, efeito::nenhum},
+    {"paginas_em_outra_porta", "http://norva.localhost:8080/", carregar, negar, efeito::nenhum},
+    {"paginas_com_usuario", "http://user@norva.localhost/", carregar, negar, efeito::nenhum},
+    {"paginas_em_maiusculas", "HTTP://NORVA.LOCALHOST/", carregar, negar, efeito::nenhum},
+    {"paginas_com_ponto_final", "http://norva.localhost./", carregar, negar, efeito::nenhum},
+    {"host_das_paginas_com_sufixo", "http://norva.localhost.evil.example/", sistema, negar,
+     efeito::sistema},
+    {"subdominio_do_host_das_paginas", "http://x.norva.localhost/", sistema, negar,
+     efeito::sistema},
+    {"blob_das_paginas", "blob:{origem}/1", descartar, negar, efeito::nenhum},
+    // Every address of a scheme of the layer's own is the layer's; under http the same host
+    // with a suffix is a web page like any other.
+    {"outro_host_do_esquema", "{esquema}://norva.localhost.evil.example/", carregar, negar,
+     efeito::nenhum, hub_de_producao, nullptr, em::esquema_proprio},
+    {"outro_host_do_esquema", "{esquema}://norva.localhost.evil.example/", sistema, negar,
+     efeito::sistema, hub_de_producao, nullptr, em::http},
+    // The other platform's origin: the http one is internal everywhere; a scheme that the
+    // layer does not serve is nothing at all.
+    {"origem_da_outra_plataforma", "{outra}/index.html", carregar, negar, efeito::nenhum,
+     hub_de_producao, nullptr, em::esquema_proprio},
+    {"origem_da_outra_plataforma", "{outra}/index.html", descartar, negar, efeito::nenhum,
+     hub_de_producao, nullptr, em::http},
 };
 
 struct gancho_de_teste {
-  explicit gancho_de_teste(const char* hub) : c(hub) {}
+  explicit gancho_de_teste(const char* hub,
+                           origem_embutida paginas = teste::origem_por_esquema_proprio)
+      : c(hub, paginas) {}
   cenario c;
   gancho_de_conteudo gancho{c.app, c.estado.origem_do_hub};
 };
@@ -151,8 +180,8 @@ std::vector<std::string> efeitos_da_entrada(const char* hub, const std::string& 
   return gemeo.falsa.chamadas;
 }
 
-std::vector<std::string> efeitos(efeito e, const caso& c) {
-  const std::string entregue = c.entregue ? c.entregue : c.endereco;
+std::vector<std::string> efeitos(efeito e, const caso& c, const std::string& endereco) {
+  const std::string entregue = c.entregue ? c.entregue : endereco;
   switch (e) {
     case efeito::nenhum:
       return {};
@@ -179,19 +208,27 @@ efeito efeito_da_navegacao(destino d) {
   return efeito::nenhum;
 }
 
-TEST(PoliticaDeNavegacao, CadaEnderecoVaiAoSeuDestino) {
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nome);
-    const auto endereco = url::parse(c.endereco);
-    ASSERT_TRUE(endereco);
-    gancho_de_teste navegacao{c.hub};
-    EXPECT_EQ(decidir_navegacao(navegacao.gancho.origem_do_hub, *endereco), c.navegacao);
-    EXPECT_EQ(ao_navegar(navegacao.gancho, c.endereco), c.navegacao == destino::carregar);
-    EXPECT_EQ(navegacao.c.falsa.chamadas, efeitos(efeito_da_navegacao(c.navegacao), c));
+class PoliticaPorOrigem : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(PoliticaPorOrigem);
 
-    gancho_de_teste janela{c.hub};
-    EXPECT_EQ(ao_pedir_janela(janela.gancho, c.endereco), c.janela);
-    EXPECT_EQ(janela.c.falsa.chamadas, efeitos(c.efeito_da_janela, c));
+TEST_P(PoliticaPorOrigem, CadaEnderecoVaiAoSeuDestino) {
+  const auto& paginas = GetParam();
+  for (const auto& c : casos) {
+    if (!teste::vale(c.onde, paginas)) {
+      continue;
+    }
+    const std::string texto = teste::na_origem(c.endereco, paginas);
+    SCOPED_TRACE(std::string{c.nome} + " " + texto);
+    const auto endereco = url::parse(texto);
+    ASSERT_TRUE(endereco);
+    gancho_de_teste navegacao{c.hub, paginas};
+    EXPECT_EQ(decidir_navegacao(navegacao.gancho.origem_do_hub, paginas, *endereco), c.navegacao);
+    EXPECT_EQ(ao_navegar(navegacao.gancho, texto), c.navegacao == destino::carregar);
+    EXPECT_EQ(navegacao.c.falsa.chamadas, efeitos(efeito_da_navegacao(c.navegacao), c, texto));
+
+    gancho_de_teste janela{c.hub, paginas};
+    EXPECT_EQ(ao_pedir_janela(janela.gancho, texto), c.janela);
+    EXPECT_EQ(janela.c.falsa.chamadas, efeitos(c.efeito_da_janela, c, texto));
   }
 }
 

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "../apoio/por_origem.h"
+
 namespace norva {
 namespace {
 
 struct caso {
   const char* nome;
-  const char* endereco;
+  const char* endereco;  // a model for `teste::na_origem`
   std::optional<std::string> esperado;
 };
 
@@ -26,15 +28,32 @@ const caso casos[] = {
     {"dados", "data:text/plain,oi", std::nullopt},
     {"blob", "blob:https://hub.norva.com.br/3f1c", std::nullopt},
     {"arquivo", "file:///etc/passwd", std::nullopt},
-    {"pagina_embutida", "norva-app://norva.localhost/index.html", std::nullopt},
+    // The embedded pages name no place, whichever scheme serves them; web pages on hosts
+    // like theirs do.
+    {"pagina_embutida", "{origem}/index.html", std::nullopt},
+    {"pagina_embutida_que_leva_ao_arquivo", "{origem}/index.html?erro=1#x", std::nullopt},
+    {"pagina_embutida_em_maiusculas", "{ESQUEMA}://NORVA.LOCALHOST/index.html", std::nullopt},
+    {"pagina_embutida_com_usuario", "{esquema}://eu:segredo@norva.localhost/a.pdf", std::nullopt},
+    {"host_das_paginas_em_outra_porta", "http://norva.localhost:8080/a.pdf",
+     "http://norva.localhost:8080/a.pdf"},
+    {"host_das_paginas_com_sufixo", "http://norva.localhost.evil.example/a.pdf",
+     "http://norva.localhost.evil.example/a.pdf"},
+    {"host_das_paginas_com_ponto_final", "http://norva.localhost./a.pdf",
+     "http://norva.localhost./a.pdf"},
+    {"host_das_paginas_por_https", "https://norva.localhost/a.pdf",
+     "https://norva.localhost/a.pdf"},
     {"nao_analisavel", "https://[hub/a.pdf", std::nullopt},
     {"vazio", "", std::nullopt},
 };
 
-TEST(ProcedenciaDoEndereco, SoEnderecosDaWebSemCredenciais) {
+class ProcedenciaDoEndereco : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(ProcedenciaDoEndereco);
+
+TEST_P(ProcedenciaDoEndereco, SoEnderecosDaWebSemCredenciais) {
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.nome);
-    EXPECT_EQ(procedencia_do_endereco(c.endereco), c.esperado);
+    const std::string endereco = teste::na_origem(c.endereco, GetParam());
+    SCOPED_TRACE(std::string{c.nome} + " " + endereco);
+    EXPECT_EQ(procedencia_do_endereco(endereco, GetParam()), c.esperado);
   }
 }
 

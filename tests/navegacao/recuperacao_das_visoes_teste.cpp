@@ -1,11 +1,11 @@
 // Carrying out a recovery: the page each view loads after its process died, and the label a
-// reloaded title bar gets back.
+// title bar gets back on its first page and after a reload.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "navegacao/recuperacao.h"
 
 namespace norva {
@@ -15,19 +15,26 @@ using teste::cenario;
 
 instante em(int segundos) { return instante{} + std::chrono::seconds{1000 + segundos}; }
 
-TEST(RecuperacaoDasVisoes, CadaVisaoCarregaSuaPaginaDeRecuperacao) {
-  cenario c;
+class RecuperacaoDasVisoesPorOrigem : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(RecuperacaoDasVisoesPorOrigem);
+
+TEST_P(RecuperacaoDasVisoesPorOrigem, CadaVisaoCarregaSuaPaginaDeRecuperacao) {
+  cenario c{GetParam()};
   recuperacao_das_visoes r;
   ao_cair_processo(c.app, r, visao::conteudo, em(0));
   ao_cair_processo(c.app, r, visao::barra_de_titulo, em(1));
   ao_cair_processo(c.app, r, visao::conteudo, em(2));
   ao_cair_processo(c.app, r, visao::conteudo, em(3));
-  EXPECT_EQ(c.falsa.chamadas, (std::vector<std::string>{
-                                  "navegar content norva-app://norva.localhost/index.html",
-                                  "navegar titlebar norva-app://norva.localhost/titlebar.html",
-                                  "navegar content norva-app://norva.localhost/index.html",
-                                  "navegar content norva-app://norva.localhost/index.html?erro=1",
-                              }));
+  std::vector<std::string> esperado;
+  for (const char* linha : {
+           "navegar content {origem}/index.html",
+           "navegar titlebar {origem}/titlebar.html",
+           "navegar content {origem}/index.html",
+           "navegar content {origem}/index.html?erro=1",
+       }) {
+    esperado.push_back(teste::na_origem(linha, GetParam()));
+  }
+  EXPECT_EQ(c.falsa.chamadas, esperado);
 }
 
 TEST(RecuperacaoDasVisoes, VisaoQueJaNaoExisteNaoCarregaNada) {
@@ -36,10 +43,9 @@ TEST(RecuperacaoDasVisoes, VisaoQueJaNaoExisteNaoCarregaNada) {
   recuperacao_das_visoes r;
   ao_cair_processo(c.app, r, visao::barra_de_titulo, em(0));
   EXPECT_TRUE(c.falsa.chamadas.empty());
-  EXPECT_FALSE(r.barra_recarregando);
 }
 
-TEST(RecuperacaoDasVisoes, BarraRecarregadaRecebeORotuloUmaVez) {
+TEST(RecuperacaoDasVisoes, PrimeiraPaginaDaBarraEARecarregadaRecebemORotuloUmaVez) {
   struct caso {
     const char* nome;
     const char* endereco_do_conteudo;
@@ -60,8 +66,11 @@ TEST(RecuperacaoDasVisoes, BarraRecarregadaRecebeORotuloUmaVez) {
       c.falsa.enderecos[visao::conteudo] = k.endereco_do_conteudo;
     }
     recuperacao_das_visoes r;
+    // The bar's first page loads after the content view's first pages have set the label.
     ao_terminar_carga_da_barra(c.app, r, k.titulo);
-    EXPECT_TRUE(c.falsa.chamadas.empty()) << "a bar that was not reloaded gets nothing";
+    ao_terminar_carga_da_barra(c.app, r, k.titulo);
+    EXPECT_EQ(c.falsa.chamadas, std::vector<std::string>{k.esperado}) << "first page";
+    c.falsa.chamadas.clear();
     ao_cair_processo(c.app, r, visao::barra_de_titulo, em(0));
     c.falsa.chamadas.clear();
     ao_terminar_carga_da_barra(c.app, r, k.titulo);

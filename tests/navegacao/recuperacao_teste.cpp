@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "identidade.h"
+#include "../apoio/por_origem.h"
 
 namespace norva {
 namespace {
@@ -96,10 +96,17 @@ TEST(Recuperacao, HistoricoNaoCresceSemLimite) {
   EXPECT_LE(quedas.instantes.size(), quedas_ate_desistir);
 }
 
-TEST(Recuperacao, EnderecosDasPaginas) {
-  EXPECT_EQ(endereco_de_recuperacao(recuperacao::recarregar_a_barra), identidade::pagina_da_barra);
-  EXPECT_EQ(endereco_de_recuperacao(inicial), "norva-app://norva.localhost/index.html");
-  EXPECT_EQ(endereco_de_recuperacao(erro), "norva-app://norva.localhost/index.html?erro=1");
+class RecuperacaoPorOrigem : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(RecuperacaoPorOrigem);
+
+TEST_P(RecuperacaoPorOrigem, EnderecosDasPaginas) {
+  const auto& paginas = GetParam();
+  EXPECT_EQ(endereco_de_recuperacao(recuperacao::recarregar_a_barra, paginas),
+            teste::na_origem("{origem}/titlebar.html", paginas));
+  EXPECT_EQ(endereco_de_recuperacao(inicial, paginas),
+            teste::na_origem("{origem}/index.html", paginas));
+  EXPECT_EQ(endereco_de_recuperacao(erro, paginas),
+            teste::na_origem("{origem}/index.html?erro=1", paginas));
 }
 
 struct caso_de_rotulo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../apoio/plataforma_falsa.h"
+#include "../apoio/por_origem.h"
 #include "chaves.h"
 #include "navegacao/contexto.h"
 
@@ -17,21 +17,24 @@ constexpr const char* hub_local = "http://127.0.0.1:8796";
 
 struct caso_de_pagina {
   const char* nome;
-  const char* endereco;
+  const char* endereco;  // a model for `teste::na_origem`
   const char* rotulo;
   const char* hub = "https://hub.norva.com.br";
 };
 
 constexpr caso_de_pagina casos_de_pagina[] = {
     // Internal pages.
-    {"pagina_inicial", "norva-app://norva.localhost/index.html", "Conectando à Norva…"},
-    {"pagina_inicial_com_erro", "norva-app://norva.localhost/index.html?erro=1",
-     "Norva · Sem conexão"},
-    {"erro_depois_de_outro_parametro", "norva-app://norva.localhost/index.html?a=2&erro=1",
-     "Norva · Sem conexão"},
-    {"erro_zero", "norva-app://norva.localhost/index.html?erro=0", "Conectando à Norva…"},
-    {"erro_no_fragmento", "norva-app://norva.localhost/index.html#erro=1", "Conectando à Norva…"},
+    {"pagina_inicial", "{origem}/index.html", "Conectando à Norva…"},
+    {"pagina_inicial_com_erro", "{origem}/index.html?erro=1", "Norva · Sem conexão"},
+    {"erro_depois_de_outro_parametro", "{origem}/index.html?a=2&erro=1", "Norva · Sem conexão"},
+    {"erro_zero", "{origem}/index.html?erro=0", "Conectando à Norva…"},
+    {"erro_no_fragmento", "{origem}/index.html#erro=1", "Conectando à Norva…"},
     {"paginas_por_http", "http://norva.localhost/index.html?erro=1", "Norva · Sem conexão"},
+    {"paginas_em_outra_porta", "http://norva.localhost:8080/?erro=1", "Norva · Sem conexão"},
+    {"paginas_em_maiusculas", "HTTP://NORVA.LOCALHOST/", "Conectando à Norva…"},
+    {"paginas_com_ponto_final", "http://norva.localhost./", "Conectando à Norva…"},
+    // A web page whose host only begins with the pages' host is no page of the shell.
+    {"host_das_paginas_com_sufixo", "http://norva.localhost.evil.example/?erro=1", "Norva"},
     {"about", "about:blank", "Conectando à Norva…"},
     {"pagina_de_erro", "chrome-error://chromewebdata/", "Conectando à Norva…"},
     // The hub's own origin: by path.
@@ -98,13 +101,17 @@ constexpr caso_de_pagina casos_de_pagina[] = {
     {"outro_site", "https://example.com/entrar", "Norva"},
 };
 
-TEST(RotuloDaPagina, CadaEnderecoTemSeuRotulo) {
+class RotuloDaPagina : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(RotuloDaPagina);
+
+TEST_P(RotuloDaPagina, CadaEnderecoTemSeuRotulo) {
   for (const auto& c : casos_de_pagina) {
-    SCOPED_TRACE(c.nome);
+    const std::string texto = teste::na_origem(c.endereco, GetParam());
+    SCOPED_TRACE(std::string{c.nome} + " " + texto);
     const auto hub = url::parse(c.hub);
-    const auto endereco = url::parse(c.endereco);
+    const auto endereco = url::parse(texto);
     ASSERT_TRUE(hub && endereco);
-    EXPECT_EQ(rotulo_da_pagina(*endereco, chave_de_origem(*hub)), c.rotulo);
+    EXPECT_EQ(rotulo_da_pagina(*endereco, chave_de_origem(*hub), GetParam()), c.rotulo);
   }
 }
 

@@ -9,59 +9,74 @@
 #include <sstream>
 #include <string>
 
+#include "../apoio/por_origem.h"
+
 namespace norva::manifesto {
 namespace {
 
+using teste::em;
+
 struct caso_de_pedido {
   const char* nome;
-  const char* endereco;
-  const char* tipo_esperado;  // nullptr: 404
+  const char* endereco;  // a model for `teste::na_origem`
+  const char* tipo_esperado;
   bool pagina;
+  em servido = em::ambas;  // elsewhere 404
 };
+
+constexpr const char* html = "text/html; charset=utf-8";
 
 constexpr caso_de_pedido casos[] = {
-    {"pagina_inicial", "norva-app://norva.localhost/index.html", "text/html; charset=utf-8", true},
-    {"pagina_inicial_com_erro", "norva-app://norva.localhost/index.html?erro=1",
-     "text/html; charset=utf-8", true},
-    {"com_fragmento", "norva-app://norva.localhost/index.html#x", "text/html; charset=utf-8", true},
-    {"barra", "norva-app://norva.localhost/titlebar.html", "text/html; charset=utf-8", true},
-    {"script", "norva-app://norva.localhost/main.js", "text/javascript; charset=utf-8", false},
-    {"estilo", "norva-app://norva.localhost/titlebar.css", "text/css; charset=utf-8", false},
-    {"imagem", "norva-app://norva.localhost/assets/marca/favicon.svg", "image/svg+xml", false},
-    {"fonte", "norva-app://norva.localhost/assets/fontes/ibm-plex-mono-latin-500-normal.woff2",
-     "font/woff2", false},
-    // Only the exact origin: no port, user name or password, the host as written.
-    {"porta", "norva-app://norva.localhost:1/index.html", nullptr, false},
-    {"porta_vazia_e_a_mesma_origem", "norva-app://norva.localhost:/index.html",
-     "text/html; charset=utf-8", true},
-    {"usuario", "norva-app://u@norva.localhost/index.html", nullptr, false},
-    {"usuario_e_senha", "norva-app://u:s@norva.localhost/index.html", nullptr, false},
-    {"so_senha", "norva-app://:s@norva.localhost/index.html", nullptr, false},
-    {"host_em_maiusculas", "norva-app://NORVA.localhost/index.html", nullptr, false},
-    {"host_com_ponto_final", "norva-app://norva.localhost./index.html", nullptr, false},
-    {"outro_esquema", "http://norva.localhost/index.html", nullptr, false},
-    {"outro_host", "norva-app://outro.localhost/index.html", nullptr, false},
-    {"host_com_sufixo", "norva-app://norva.localhost.exemplo.net/index.html", nullptr, false},
-    {"sem_host", "norva-app:/index.html", nullptr, false},
-    {"nao_analisavel", "norva-app://[norva/index.html", nullptr, false},
-    {"raiz", "norva-app://norva.localhost/", nullptr, false},
-    {"script_injetado_nao_e_servido", "norva-app://norva.localhost/ponte.js", nullptr, false},
-    {"script_de_inicio_nao_e_servido", "norva-app://norva.localhost/init-conteudo.js", nullptr,
-     false},
-    {"licenca_da_fonte_nao_e_servida", "norva-app://norva.localhost/assets/fontes/OFL-archivo.txt",
-     nullptr, false},
-    {"subida_de_pasta_resolvida", "norva-app://norva.localhost/assets/../index.html",
-     "text/html; charset=utf-8", true},
-    {"codificado", "norva-app://norva.localhost/index%2Ehtml", nullptr, false},
-    {"barra_final", "norva-app://norva.localhost/index.html/", nullptr, false},
-    {"maiusculas", "norva-app://norva.localhost/INDEX.html", nullptr, false},
+    {"pagina_inicial", "{origem}/index.html", html, true},
+    {"pagina_inicial_com_erro", "{origem}/index.html?erro=1", html, true},
+    {"com_fragmento", "{origem}/index.html#x", html, true},
+    {"barra", "{origem}/titlebar.html", html, true},
+    {"script", "{origem}/main.js", "text/javascript; charset=utf-8", false},
+    {"estilo", "{origem}/titlebar.css", "text/css; charset=utf-8", false},
+    {"imagem", "{origem}/assets/marca/favicon.svg", "image/svg+xml", false},
+    {"fonte", "{origem}/assets/fontes/ibm-plex-mono-latin-500-normal.woff2", "font/woff2", false},
+    // Only the exact origin: no port, user name or password, the host as the parser leaves it.
+    {"porta", "{esquema}://norva.localhost:1/index.html", html, true, em::nenhuma},
+    {"outra_porta", "{esquema}://norva.localhost:8080/index.html", html, true, em::nenhuma},
+    {"porta_vazia_e_a_mesma_origem", "{esquema}://norva.localhost:/index.html", html, true},
+    // http's default port is no port at all; a scheme of the layer's own has none.
+    {"porta_80", "{esquema}://norva.localhost:80/index.html", html, true, em::http},
+    {"usuario", "{esquema}://u@norva.localhost/index.html", html, true, em::nenhuma},
+    {"usuario_e_senha", "{esquema}://u:s@norva.localhost/index.html", html, true, em::nenhuma},
+    {"so_senha", "{esquema}://:s@norva.localhost/index.html", html, true, em::nenhuma},
+    // An http host is lower-cased by the parser, an opaque host is kept as written.
+    {"host_em_maiusculas", "{esquema}://NORVA.localhost/index.html", html, true, em::http},
+    {"tudo_em_maiusculas", "{ESQUEMA}://NORVA.LOCALHOST/index.html", html, true, em::http},
+    {"esquema_em_maiusculas", "{ESQUEMA}://norva.localhost/index.html", html, true},
+    {"host_com_ponto_final", "{esquema}://norva.localhost./index.html", html, true, em::nenhuma},
+    {"outro_esquema", "{outra}/index.html", html, true, em::nenhuma},
+    {"https", "https://norva.localhost/index.html", html, true, em::nenhuma},
+    {"outro_host", "{esquema}://outro.localhost/index.html", html, true, em::nenhuma},
+    {"subdominio", "{esquema}://x.norva.localhost/index.html", html, true, em::nenhuma},
+    {"host_com_sufixo", "{esquema}://norva.localhost.exemplo.net/index.html", html, true,
+     em::nenhuma},
+    {"sem_host", "{esquema}:/index.html", html, true, em::nenhuma},
+    {"nao_analisavel", "{esquema}://[norva/index.html", html, true, em::nenhuma},
+    {"raiz", "{origem}/", html, true, em::nenhuma},
+    {"script_injetado_nao_e_servido", "{origem}/ponte.js", html, true, em::nenhuma},
+    {"script_de_inicio_nao_e_servido", "{origem}/init-conteudo.js", html, true, em::nenhuma},
+    {"licenca_da_fonte_nao_e_servida", "{origem}/assets/fontes/OFL-archivo.txt", html, true,
+     em::nenhuma},
+    {"subida_de_pasta_resolvida", "{origem}/assets/../index.html", html, true},
+    {"codificado", "{origem}/index%2Ehtml", html, true, em::nenhuma},
+    {"barra_final", "{origem}/index.html/", html, true, em::nenhuma},
+    {"maiusculas", "{origem}/INDEX.html", html, true, em::nenhuma},
 };
 
-TEST(Manifesto, ArquivoParaPedido) {
+class ManifestoPorOrigem : public teste::por_origem {};
+NORVA_EM_CADA_ORIGEM(ManifestoPorOrigem);
+
+TEST_P(ManifestoPorOrigem, ArquivoParaPedido) {
   for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.nome);
-    const auto arquivo = arquivo_para(caso.endereco);
-    if (caso.tipo_esperado == nullptr) {
+    const std::string endereco = teste::na_origem(caso.endereco, GetParam());
+    SCOPED_TRACE(std::string{caso.nome} + " " + endereco);
+    const auto arquivo = arquivo_para(endereco, GetParam());
+    if (!teste::vale(caso.servido, GetParam())) {
       EXPECT_FALSE(arquivo.has_value());
       continue;
     }

@@ -55,7 +55,7 @@ class Bandeja(CasoNoWine):
         self.assertEqual((estado["minimizada"], estado["primeiro_plano"]), (0, 1))
         # Shown again and laid out, with the page it had.
         self.esperar_linha("titlebar posicionar 0 0 1920 60", depois_de=antes)
-        self.assertNotIn("content navegar norva-app://norva.localhost/index.html",
+        self.assertNotIn("content navegar http://norva.localhost/index.html",
                          self.linhas()[antes:])
 
     def test_clique_direito_abre_o_menu_sem_mostrar_a_janela(self):

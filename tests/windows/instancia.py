@@ -44,7 +44,7 @@ def esperados(programa):
 class Instancia(CasoNoWine):
     def test_segunda_partida_passa_o_endereco_e_termina_com_zero(self):
         primeira = self.iniciar_e_esperar()
-        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
+        self.esperar_linha("content navegar http://norva.localhost/index.html")
         # From the tray, as a browser hands a sign-in back while the window is closed.
         subprocess.run(["wmctrl", "-c", "Norva"], check=True)
         self.assertTrue(esperar(lambda: janela()["visivel"] == 0, 10))
@@ -58,7 +58,7 @@ class Instancia(CasoNoWine):
         self.assertIsNone(primeira.poll())
         # The second start made no views of its own: the title bar opened its page once.
         self.assertEqual(self.linhas().count(
-            "titlebar navegar norva-app://norva.localhost/titlebar.html"), 1)
+            "titlebar navegar http://norva.localhost/titlebar.html"), 1)
 
     def test_segunda_partida_sem_argumentos_traz_a_janela_minimizada(self):
         self.iniciar_e_esperar()

@@ -55,8 +55,8 @@ class Janela(CasoNoWine):
         self.assertEqual((estado["cliente_largura"], estado["cliente_altura"]), (1920, 1200))
         self.assertEqual(visoes(), {"titlebar": (0, 0, 1920, BARRA),
                                     "content": (0, BARRA, 1920, 1200 - BARRA)})
-        self.esperar_linha("titlebar navegar norva-app://norva.localhost/titlebar.html")
-        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
+        self.esperar_linha("titlebar navegar http://norva.localhost/titlebar.html")
+        self.esperar_linha("content navegar http://norva.localhost/index.html")
         # The window manager draws nothing around it either.
         janela_x = xdotool("search", "--onlyvisible", "--name", "^Norva$").split()[0]
         extensoes = subprocess.run(["xprop", "-id", janela_x, "_NET_FRAME_EXTENTS"],
@@ -70,7 +70,7 @@ class Janela(CasoNoWine):
 
     def test_maximizar_e_restaurar_pela_barra_transmitem_norva_max(self):
         self.iniciar_e_esperar()
-        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
+        self.esperar_linha("content navegar http://norva.localhost/index.html")
         antes = len(self.linhas())
         self.assertTrue(ponte("titlebar", MAXIMIZAR))
         cheia = {"titlebar": (0, 0, TELA[0], BARRA), "content": (0, BARRA, TELA[0],

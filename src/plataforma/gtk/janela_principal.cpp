@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "bandeja/bandeja.h"
-#include "comandos/ponte.h"
 #include "identidade.h"
 #include "janela.h"
 #include "manifesto.h"
@@ -20,6 +19,7 @@
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/janela_avulsa.h"
 #include "plataforma/gtk/navegacao_gtk.h"
+#include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/permissoes.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/recipiente.h"
@@ -189,7 +189,7 @@ void carregar_barra(programa& p) {
     return;
   }
   p.barra_pedida = true;
-  webkit_web_view_load_uri(p.barra.visao, std::string{identidade::pagina_da_barra}.c_str());
+  webkit_web_view_load_uri(p.barra.visao, origem_das_paginas.pagina_da_barra().c_str());
 }
 
 gboolean carregar_barra_depois(gpointer dados) noexcept {
@@ -209,7 +209,7 @@ void esperar_para_carregar_barra(programa& p, WebKitLoadEvent evento) {
   if (evento == WEBKIT_LOAD_STARTED && p.espera_da_barra == 0) {
     p.espera_da_barra = g_timeout_add(espera_maxima_da_barra_ms, &carregar_barra_depois, &p);
   } else if (evento == WEBKIT_LOAD_FINISHED && p.conteudo.endereco_confirmado &&
-             !eh_pagina_embutida(*p.conteudo.endereco_confirmado)) {
+             !origem_das_paginas.contem(*p.conteudo.endereco_confirmado)) {
     carregar_barra(p);
   }
 }

@@ -3,7 +3,6 @@
 
 #include <libsoup/soup.h>
 
-#include "identidade.h"
 #include "manifesto.h"
 #include "plataforma/gtk/etapas.h"
 
@@ -46,7 +45,7 @@ void responder_nao_encontrado(WebKitURISchemeRequest* pedido) {
 
 void ao_pedir_pagina(WebKitURISchemeRequest* pedido, gpointer) noexcept {
   const char* uri = webkit_uri_scheme_request_get_uri(pedido);
-  const auto arquivo = manifesto::arquivo_para(uri != nullptr ? uri : "");
+  const auto arquivo = manifesto::arquivo_para(uri != nullptr ? uri : "", origem_das_paginas);
   if (arquivo) {
     marcar_etapa("pedido", arquivo->caminho);
   }
@@ -63,7 +62,7 @@ void ao_pedir_pagina(WebKitURISchemeRequest* pedido, gpointer) noexcept {
 }  // namespace
 
 void registrar_paginas_embutidas(WebKitWebContext* contexto) {
-  const std::string esquema{identidade::esquema_das_paginas};
+  const std::string esquema{origem_das_paginas.esquema};
   webkit_web_context_register_uri_scheme(contexto, esquema.c_str(), ao_pedir_pagina, nullptr,
                                          nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(

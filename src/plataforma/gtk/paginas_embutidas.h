@@ -7,7 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "origem_embutida.h"
+
 namespace norva::gtk {
+
+// WebKitGTK serves the pages under a scheme of this layer's own; the platform record carries
+// it to the rules.
+inline constexpr origem_embutida origem_das_paginas{"norva-app"};
 
 // Where the pages' folder sits in the program's resources, and the brand tile in it that the
 // window and the tray draw their icons from.

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "comandos/ponte.h"
-#include "identidade.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/mensagem_da_ponte.h"
 #include "plataforma/gtk/paginas_embutidas.h"
@@ -112,7 +111,7 @@ WebKitUserScript* script_do_mundo(const std::string& token) {
        pos = script->find(marcador_do_token, pos + token.size())) {
     script->replace(pos, marcador_do_token.size(), token);
   }
-  const std::string padrao = std::string{identidade::origem_das_paginas} + "/*";
+  const std::string padrao = origem_das_paginas.pagina("/*");
   const char* permitidos[] = {padrao.c_str(), nullptr};
   return webkit_user_script_new_for_world(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
@@ -132,7 +131,7 @@ void instalar_ponte(acompanhamento_de_visao& a, WebKitUserContentManager* gerent
   adicionar_script_do_mundo(a, gerente);
   // The page world gets the bridge object and nothing that reaches the shell.
   if (const auto script = ler_arquivo_das_paginas("ponte.js")) {
-    const std::string padrao = std::string{identidade::origem_das_paginas} + "/*";
+    const std::string padrao = origem_das_paginas.pagina("/*");
     const char* permitidos[] = {padrao.c_str(), nullptr};
     WebKitUserScript* ponte =
         webkit_user_script_new(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -150,7 +149,7 @@ void renovar_token_ao_confirmar(acompanhamento_de_visao& a) {
   if (a.visao == nullptr || !a.endereco_confirmado) {
     return;
   }
-  if (eh_pagina_embutida(*a.endereco_confirmado)) {
+  if (origem_das_paginas.contem(*a.endereco_confirmado)) {
     a.token_visto = true;
     return;
   }

@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include "navegacao/procedencia.h"
+#include "plataforma/gtk/paginas_embutidas.h"
 
 namespace norva::gtk {
 
 namespace {
 
 void definir(int arquivo, const char* nome, std::string_view endereco) {
-  if (const auto valor = procedencia_do_endereco(endereco)) {
+  if (const auto valor = procedencia_do_endereco(endereco, origem_das_paginas)) {
     // ENOTSUP and the like: the file simply carries no trace.
     static_cast<void>(::fsetxattr(arquivo, nome, valor->data(), valor->size(), 0));
   }

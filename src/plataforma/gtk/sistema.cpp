@@ -10,6 +10,7 @@
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/janela_avulsa.h"
 #include "plataforma/gtk/janela_principal.h"
+#include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/recipiente.h"
 
@@ -180,6 +181,7 @@ void ligar_aplicacao(programa& p, plataforma& s) {
 
 plataforma criar_plataforma(programa& p) {
   plataforma s;
+  s.origem_das_paginas = origem_das_paginas;
   ligar_visoes(p, s);
   ligar_estado_da_janela(p, s);
   ligar_acoes_da_janela(p, s);

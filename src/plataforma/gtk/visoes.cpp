@@ -92,7 +92,7 @@ void criar_contexto_web(programa& p) {
 void ajustar_a_pagina(WebKitWebView* visao) {
   const char* uri = webkit_web_view_get_uri(visao);
   const auto endereco = url::parse(uri != nullptr ? uri : "");
-  const bool interna = endereco && eh_pagina_interna(*endereco);
+  const bool interna = endereco && eh_pagina_interna(*endereco, origem_das_paginas);
   const auto politica = interna ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
                                 : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
   WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
@@ -124,7 +124,7 @@ void criar_visao_de_conteudo(programa& p) {
   webkit_settings_set_javascript_can_open_windows_automatically(ajustes, TRUE);
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
   definir_fundo(p.conteudo.visao, manifesto::cor_de_fundo_da_pagina_inicial);
-  webkit_web_view_load_uri(p.conteudo.visao, std::string{identidade::pagina_inicial}.c_str());
+  webkit_web_view_load_uri(p.conteudo.visao, origem_das_paginas.pagina_inicial().c_str());
 }
 
 void criar_visao_da_barra(programa& p) {

@@ -226,8 +226,10 @@ feito criar_janela_principal(processo& p) {
     return falha{"não foi possível criar as bordas da janela principal"};
   }
   ao_mudar_tamanho(p);
-  static_cast<void>(p.visoes.navegar(visao::barra_de_titulo, identidade::pagina_da_barra));
-  static_cast<void>(p.visoes.navegar(visao::conteudo, identidade::pagina_inicial));
+  static_cast<void>(
+      p.visoes.navegar(visao::barra_de_titulo, p.sistema.origem_das_paginas.pagina_da_barra()));
+  static_cast<void>(
+      p.visoes.navegar(visao::conteudo, p.sistema.origem_das_paginas.pagina_inicial()));
   ::ShowWindow(p.janela, aberta.maximizada ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   ::UpdateWindow(p.janela);
   return sucesso();

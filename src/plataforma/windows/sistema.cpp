@@ -168,6 +168,7 @@ void ligar_aplicacao(processo& p, plataforma& s) {
 
 plataforma criar_plataforma(processo& p) {
   plataforma s;
+  s.origem_das_paginas = origem_das_paginas;
   ligar_visoes(p, s);
   ligar_estado_da_janela(p, s);
   ligar_acoes_da_janela(p, s);

@@ -5,6 +5,10 @@
 
 namespace norva::windows {
 
+// WebView2 serves the pages under the http origin (through WebResourceRequested; the name
+// never resolves); the platform record carries it to the rules.
+inline constexpr origem_embutida origem_das_paginas{"http"};
+
 // Every callable looks the window and views up in `p` at each call; `p` outlives them.
 plataforma criar_plataforma(processo& p);
 
