@@ -33,7 +33,7 @@ std::string endereco_de(Args* args) {
   if (FAILED(args->get_Uri(&uri))) {
     return {};
   }
-  return para_as_regras(texto_do_runtime(uri).value_or(std::string{}));
+  return texto_do_runtime(uri).value_or(std::string{});
 }
 
 std::optional<std::string> fonte_da_visao(ICoreWebView2* visao) {
@@ -110,7 +110,7 @@ void ao_carregar_conteudo(carga_do_conteudo* c, documento_da_visao& d, ICoreWebV
     // The runtime keeps the failed address as the view's source; the rules name the page.
     d.endereco_confirmado = std::string{endereco_da_pagina_de_erro};
   } else if (auto fonte = fonte_da_visao(visao)) {
-    d.endereco_confirmado = para_as_regras(*fonte);
+    d.endereco_confirmado = *fonte;
   }
   if (c != nullptr && c->navegacao == id) {
     c->confirmada = true;
@@ -127,7 +127,7 @@ void ao_mudar_endereco(documento_da_visao& d, ICoreWebView2* visao,
     return;
   }
   if (auto fonte = fonte_da_visao(visao)) {
-    d.endereco_confirmado = para_as_regras(*fonte);
+    d.endereco_confirmado = *fonte;
   }
 }
 
@@ -192,7 +192,7 @@ void ao_pedir_recurso(ICoreWebView2Environment* ambiente,
   if (FAILED(args->get_Request(pedido.receber())) || !pedido) {
     return;
   }
-  const auto arquivo = manifesto::arquivo_para(endereco_de(pedido.get()));
+  const auto arquivo = manifesto::arquivo_para(endereco_de(pedido.get()), origem_das_paginas);
   const auto corpo = arquivo ? ler(arquivo->caminho) : std::nullopt;
   static constexpr std::string_view nao_encontrado = "Não encontrado";
   const std::string_view bytes = corpo ? *corpo : nao_encontrado;
@@ -268,7 +268,7 @@ feito executar_script(ICoreWebView2* visao, std::string_view script) {
 }
 
 feito navegar(ICoreWebView2* visao, std::string_view endereco) {
-  if (FAILED(visao->Navigate(utf8_para_utf16(para_o_runtime(endereco)).c_str()))) {
+  if (FAILED(visao->Navigate(utf8_para_utf16(endereco).c_str()))) {
     return falha{"Não foi possível abrir o endereço"};
   }
   return sucesso();

@@ -103,7 +103,7 @@ std::optional<std::string> script_da_ponte(const std::string& token) {
       script.replace(pos, marca.size(), valor);
     }
   };
-  trocar("__NORVA_ORIGEM_DAS_PAGINAS__", nlohmann::json(std::string{origem_das_paginas}).dump());
+  trocar("__NORVA_ORIGEM_DAS_PAGINAS__", nlohmann::json(origem_das_paginas.origem()).dump());
   trocar("__NORVA_TOKEN__", nlohmann::json(token).dump());
   trocar("/* __NORVA_PONTE__ */", *ponte);
   return script;

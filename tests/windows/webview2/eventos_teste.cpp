@@ -35,7 +35,7 @@ void PrintTo(const Caso& caso, std::ostream* saida) { *saida << caso.nome; }
 
 // The content view's hooks over a fresh application, and its loads.
 struct conteudo {
-  cenario c{std::string{hub}};
+  cenario c{std::string{hub}, origem_das_paginas};
   gancho_de_conteudo gancho{c.app, c.estado.origem_do_hub};
   carga_do_conteudo carga;
   documento_da_visao documento;
@@ -62,7 +62,7 @@ std::string contexto(std::string_view rotulo) {
 
 // The label that the rules give the page at `endereco`.
 std::string rotulo_de(std::string_view endereco) {
-  return rotulo_da_pagina(*url::parse(endereco), "https://hub.norva.com.br");
+  return rotulo_da_pagina(*url::parse(endereco), "https://hub.norva.com.br", origem_das_paginas);
 }
 
 // What the rules did about an address: navigations, scripts, the system opener (the window
@@ -186,7 +186,7 @@ TEST_P(fim_de_carga, termina_como_as_regras_pedem) {
   ao_completar_navegacao(t.gancho, t.carga, t.documento, &fim);
   const auto chamadas = t.chamadas();
   const auto navegou = std::find(chamadas.begin(), chamadas.end(),
-                                 "navegar content norva-app://norva.localhost/index.html?erro=1");
+                                 "navegar content http://norva.localhost/index.html?erro=1");
   EXPECT_EQ(navegou != chamadas.end(), caso.vai_para_o_erro);
   EXPECT_THAT(chamadas, ::testing::Contains(contexto(caso.rotulo_da_pagina != nullptr
                                                          ? rotulo_de(caso.rotulo_da_pagina)
@@ -208,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A download ends the navigation without a document: the start page keeps its label.
         caso_de_fim{"download", false, false, false,
                     COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED, false,
-                    "norva-app://norva.localhost/index.html"},
+                    "http://norva.localhost/index.html"},
         caso_de_fim{"parada", false, false, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED,
-                    false, "norva-app://norva.localhost/index.html"}),
+                    false, "http://norva.localhost/index.html"}),
     nome_do_caso<caso_de_fim>);
 
 TEST(fim_de_carga_do_conteudo, a_pagina_de_erro_e_o_endereco_atual_ate_a_inicial_voltar) {
@@ -323,7 +323,7 @@ class queda : public ::testing::TestWithParam<caso_de_queda> {};
 
 TEST_P(queda, recupera_a_visao_so_quando_a_pagina_se_perdeu) {
   const auto& caso = GetParam();
-  cenario c;
+  cenario c{origem_das_paginas};
   recuperacao_das_visoes r;
   teste::queda_falsa args{caso.tipo};
   EXPECT_EQ(ao_falhar_processo(c.app, r, caso.v, &args, std::chrono::steady_clock::now()),
@@ -336,15 +336,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(caso_de_queda{"pagina_do_conteudo",
                                     visao::conteudo,
                                     COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
-                                    {"navegar content norva-app://norva.localhost/index.html"}},
+                                    {"navegar content http://norva.localhost/index.html"}},
                       caso_de_queda{"conteudo_travado",
                                     visao::conteudo,
                                     COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE,
-                                    {"navegar content norva-app://norva.localhost/index.html"}},
+                                    {"navegar content http://norva.localhost/index.html"}},
                       caso_de_queda{"pagina_da_barra",
                                     visao::barra_de_titulo,
                                     COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
-                                    {"navegar titlebar norva-app://norva.localhost/titlebar.html"}},
+                                    {"navegar titlebar http://norva.localhost/titlebar.html"}},
                       caso_de_queda{"quadro",
                                     visao::conteudo,
                                     COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED,
@@ -360,15 +360,14 @@ INSTANTIATE_TEST_SUITE_P(
     nome_do_caso<caso_de_queda>);
 
 TEST(queda_do_conteudo, quedas_seguidas_deixam_a_inicial_no_estado_de_erro) {
-  cenario c;
+  cenario c{origem_das_paginas};
   recuperacao_das_visoes r;
   const auto agora = std::chrono::steady_clock::now();
   for (int i = 0; i < 3; ++i) {
     teste::queda_falsa args{COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED};
     ao_falhar_processo(c.app, r, visao::conteudo, &args, agora + std::chrono::seconds{i});
   }
-  EXPECT_EQ(c.falsa.chamadas.back(),
-            "navegar content norva-app://norva.localhost/index.html?erro=1");
+  EXPECT_EQ(c.falsa.chamadas.back(), "navegar content http://norva.localhost/index.html?erro=1");
 }
 
 // -- WebMessageReceived: who is heard -----------------------------------------------------------
@@ -418,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                          std::nullopt},
         caso_de_mensagem{"https_no_host_das_paginas", "https://norva.localhost/index.html",
                          envelope, std::nullopt},
-        caso_de_mensagem{"esquema_das_regras", "norva-app://norva.localhost/index.html", envelope,
+        caso_de_mensagem{"esquema_do_gtk", "norva-app://norva.localhost/index.html", envelope,
                          std::nullopt},
         caso_de_mensagem{"nao_e_texto", "http://norva.localhost/index.html", std::nullopt,
                          std::nullopt},
@@ -438,10 +437,10 @@ TEST(mensagem_pela_ponte, a_porta_da_ponte_ainda_confere_o_token_e_o_endereco_da
     bool ok;
   };
   for (const auto& [token, endereco, ok] :
-       {caso{"certo", "norva-app://norva.localhost/index.html", true},
-        caso{"errado", "norva-app://norva.localhost/index.html", false},
+       {caso{"certo", "http://norva.localhost/index.html", true},
+        caso{"errado", "http://norva.localhost/index.html", false},
         caso{"certo", "https://hub.norva.com.br/", false}}) {
-    cenario c;
+    cenario c{origem_das_paginas};
     c.falsa.enderecos[visao::conteudo] = endereco;
     teste::visao_falsa visao{"http://norva.localhost/index.html"};
     const std::string texto = R"({"id":1,"chamada":{"token":")" + std::string{token} +
@@ -525,9 +524,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -- Scripts, navigation and clearing ------------------------------------------------------------
 
-TEST(operacoes, navegar_leva_a_origem_das_regras_para_a_do_runtime) {
+TEST(operacoes, navegar_entrega_o_endereco_ao_runtime) {
   teste::visao_falsa visao;
-  ASSERT_TRUE(navegar(&visao, "norva-app://norva.localhost/index.html?erro=1").ok());
+  ASSERT_TRUE(navegar(&visao, "http://norva.localhost/index.html?erro=1").ok());
   ASSERT_TRUE(navegar(&visao, "https://hub.norva.com.br/entrar").ok());
   EXPECT_THAT(visao.navegacoes, ElementsAre("http://norva.localhost/index.html?erro=1",
                                             "https://hub.norva.com.br/entrar"));
@@ -547,26 +546,6 @@ TEST(operacoes, limpar_passa_pelo_perfil_da_visao) {
   sem_perfil.com_perfil = false;
   limpar_dados_de_navegacao(&sem_perfil);
   EXPECT_EQ(sem_perfil.perfil.limpezas, 0);
-}
-
-TEST(origem_das_paginas, as_regras_e_o_runtime_nomeiam_a_mesma_pagina) {
-  const std::pair<const char*, const char*> pares[] = {
-      {"norva-app://norva.localhost/index.html", "http://norva.localhost/index.html"},
-      {"norva-app://norva.localhost/index.html?erro=1#x",
-       "http://norva.localhost/index.html?erro=1#x"},
-      {"norva-app://norva.localhost/titlebar.html", "http://norva.localhost/titlebar.html"},
-  };
-  for (const auto& [regras, runtime] : pares) {
-    EXPECT_EQ(para_o_runtime(regras), runtime);
-    EXPECT_EQ(para_as_regras(runtime), regras);
-  }
-  // Anything else passes unchanged either way.
-  for (const char* outro : {"https://hub.norva.com.br/", "http://norva.localhost:81/index.html",
-                            "https://norva.localhost/index.html", "norva-app://outro/index.html",
-                            "chrome-error://chromewebdata/"}) {
-    EXPECT_EQ(para_o_runtime(outro), outro);
-    EXPECT_EQ(para_as_regras(outro), outro);
-  }
 }
 
 }  // namespace
