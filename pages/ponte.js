@@ -1,6 +1,7 @@
 // Bridge object of the embedded pages: sends commands and window operations to the shell and
 // hands the shell's events to the page's listeners. Only `transporte` below knows how a message
-// travels; the rest is the same on every platform.
+// travels (WebKitGTK's script world, or WebView2's window.chrome.webview); the rest is the same
+// on every platform.
 (() => {
   "use strict";
 
@@ -12,7 +13,7 @@
   // its own (ponte-isolada.js); the two halves exchange JSON strings in DOM events of the window.
   // `iniciar(aoFicarPronta)` calls back once that half is there, which may be before or after
   // this script ran; `enviar(texto)` sends one call and gives a promise of its reply.
-  const transporte = (() => {
+  function transporteWebKit() {
     const EVENTOS = {
       ola: "norva-ponte:ola",
       pronta: "norva-ponte:pronta",
@@ -79,7 +80,65 @@
     }
 
     return { iniciar, enviar };
-  })();
+  }
+
+  // WebView2: the Windows layer runs this file inside its own document-created script
+  // (ponte-webview2.js), which gives the view's token as `tokenDaPonte` and goes on only in the
+  // top-level document of the embedded origin. Calls go out as strings through
+  // window.chrome.webview, each in an envelope with its number; replies and events come back
+  // as messages of the program.
+  function transporteWebView2(webview, token) {
+    const postar = webview.postMessage.bind(webview);
+    const pendentes = new Map();
+    let proximo = 1;
+
+    function iniciar(aoFicarPronta, aoReceberEvento) {
+      webview.addEventListener("message", (evento) => {
+        const dados = evento.data;
+        if (dados === null || typeof dados !== "object") {
+          return;
+        }
+        if (dados.norva === "evento" && typeof dados.evento === "string") {
+          aoReceberEvento(dados.evento, dados.carga);
+          return;
+        }
+        const pendente = dados.norva === "resposta" && pendentes.get(dados.id);
+        if (!pendente) {
+          return;
+        }
+        pendentes.delete(dados.id);
+        if (dados.ok) {
+          pendente.resolver(dados.valor === undefined ? null : dados.valor);
+        } else {
+          pendente.rejeitar(typeof dados.erro === "string" ? dados.erro : String(dados.erro));
+        }
+      });
+      aoFicarPronta();
+    }
+
+    function enviar(texto) {
+      return new Promise((resolver, rejeitar) => {
+        const id = proximo++;
+        pendentes.set(id, { resolver, rejeitar });
+        // `texto` is a call's JSON object: the token goes in as its first member.
+        const chamada = `{"token":${JSON.stringify(token)},${texto.slice(1)}`;
+        try {
+          postar(`{"id":${id},"chamada":${chamada}}`);
+        } catch (erro) {
+          pendentes.delete(id);
+          rejeitar(textoDoErro(erro));
+        }
+      });
+    }
+
+    return { iniciar, enviar };
+  }
+
+  // Chosen once, when the bridge is set up.
+  const transporte =
+    typeof tokenDaPonte === "string" && window.chrome && window.chrome.webview
+      ? transporteWebView2(window.chrome.webview, tokenDaPonte)
+      : transporteWebKit();
 
   const ouvintes = new Map();
 

@@ -1,7 +1,9 @@
-// The bridge's two halves in Chromium, each in its own world as the shell injects them: the
-// page's object (ponte.js, main world) and the posting half (ponte-isolada.js) in an isolated
-// world beside a fake WebKit message handler. Message shapes, answers, rejections as text,
-// events, the size limit, and an object that pages cannot change.
+// The bridge in Chromium over both transports. WebKitGTK's: the page's object (ponte.js, main
+// world) and the posting half (ponte-isolada.js) in an isolated world beside a fake WebKit
+// message handler. WebView2's: ponte.js inside the Windows layer's document-created script
+// (src/plataforma/windows/ponte-webview2.js), put together as the layer does, beside a fake
+// window.chrome.webview. Message shapes, answers, rejections as text, events, the size limit,
+// who gets the object, and an object that pages cannot change.
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import path from "node:path";
@@ -13,6 +15,43 @@ const MUNDO = "norva-ponte";
 const fonte = await fs.readFile(path.join(PAGINAS, "ponte.js"), "utf8");
 const fonteDoMundo = await fs.readFile(path.join(PAGINAS, "ponte-isolada.js"), "utf8");
 const doMundo = fonteDoMundo.replace('"__NORVA_TOKEN__"', JSON.stringify(TOKEN));
+const moldeWebView2 = await fs.readFile(
+  path.join(PAGINAS, "..", "src", "plataforma", "windows", "ponte-webview2.js"),
+  "utf8",
+);
+const TRANSPORTES = ["webkit", "webview2"];
+
+// The document-created script of the Windows layer for pages of `origem`.
+function scriptWebView2(origem) {
+  return moldeWebView2
+    .replace("__NORVA_ORIGEM_DAS_PAGINAS__", () => JSON.stringify(origem))
+    .replace("__NORVA_TOKEN__", () => JSON.stringify(TOKEN))
+    .replace("/* __NORVA_PONTE__ */", () => fonte);
+}
+
+// window.chrome.webview as the runtime gives it to a page: postMessage takes the call's
+// string, which window.__mensagens keeps parsed; window.__responderFalso answers it as the
+// program would, with a message; window.__eventoDoPrograma posts an event;
+// window.__lancarSincrono makes postMessage throw at once.
+const WEBVIEW_FALSO = `
+  (() => {
+    window.__mensagens = [];
+    window.__responderFalso = () => null;
+    const webview = new EventTarget();
+    const postar = (dados) => webview.dispatchEvent(Object.assign(new Event("message"), { data: dados }));
+    webview.postMessage = (texto) => {
+      if (window.__lancarSincrono) throw new TypeError(window.__lancarSincrono);
+      const { id, chamada } = JSON.parse(texto);
+      window.__mensagens.push({ ...chamada, __tipoDaMensagem: typeof texto });
+      Promise.resolve().then(() => window.__responderFalso(chamada)).then(
+        (valor) => postar({ norva: "resposta", id, ok: true, valor: valor ?? null }),
+        (erro) => postar({ norva: "resposta", id, ok: false, erro: erro instanceof Error ? erro.message : erro }));
+    };
+    window.__eventoDoPrograma = (evento, carga) => postar({ norva: "evento", evento, carga });
+    window.__respostaSolta = (dados) => postar(dados);
+    window.chrome = { webview };
+  })();
+`;
 
 // The fake handler lives in the bridge's world, where WebKit would put the real one. It hands
 // each message (the string the posting half sent) to the main world, whose window.__mensagens
@@ -63,7 +102,10 @@ before(async () => {
   navegador = await abrirNavegador();
   servidor = await servirPaginas({
     soExtras: true,
-    extras: { "/vazia.html": "<!doctype html><title>vazia</title>" },
+    extras: {
+      "/vazia.html": "<!doctype html><title>vazia</title>",
+      "/com-quadro.html": '<!doctype html><title>quadro</title><iframe src="/vazia.html"></iframe>',
+    },
   });
 });
 
@@ -87,10 +129,18 @@ async function injetar(aberta, { handler = true } = {}) {
   return cdp;
 }
 
-async function comPonte({ handler = true } = {}, corpo) {
+// WebView2 runs the document-created script in every document and frame, in the page's world.
+async function injetarWebView2(aberta, { webview = true, origem = servidor.origem } = {}) {
+  await aberta.pagina.addInitScript((webview ? WEBVIEW_FALSO : "") + scriptWebView2(origem));
+}
+
+async function comPonte({ handler = true, transporte = "webkit" } = {}, corpo) {
   const aberta = await abrirPagina(navegador);
   try {
-    const cdp = await injetar(aberta, { handler });
+    const cdp =
+      transporte === "webkit"
+        ? await injetar(aberta, { handler })
+        : await injetarWebView2(aberta, { webview: handler });
     await aberta.pagina.goto(`${servidor.origem}/vazia.html`);
     await corpo({ ...aberta, cdp });
     assert.deepEqual(aberta.problemas, []);
@@ -113,7 +163,8 @@ test("the token placeholder is one JavaScript string literal of the posting half
   assert.equal(fonte.includes("messageHandlers"), false);
 });
 
-describe("invocar", () => {
+for (const transporte of TRANSPORTES) {
+describe(`${transporte}: invocar`, () => {
   const envios = [
     { nome: "no arguments", args: [], argumentos: {} },
     { nome: "null arguments", args: [null], argumentos: {} },
@@ -121,7 +172,7 @@ describe("invocar", () => {
   ];
   for (const caso of envios) {
     test(`posts a command message with ${caso.nome}`, async () => {
-      await comPonte({}, async ({ pagina }) => {
+      await comPonte({ transporte }, async ({ pagina }) => {
         await pagina.evaluate((args) => window.__NORVA_PONTE__.invocar("obter_config", ...args), caso.args);
         assert.deepEqual(await mensagens(pagina), [
           { token: TOKEN, tipo: "comando", nome: "obter_config", argumentos: caso.argumentos },
@@ -138,7 +189,7 @@ describe("invocar", () => {
   ];
   for (const caso of respostas) {
     test(`resolves with the reply value: ${caso.nome}`, async () => {
-      await comPonte({}, async ({ pagina }) => {
+      await comPonte({ transporte }, async ({ pagina }) => {
         const valor = await pagina.evaluate((v) => {
           window.__responderFalso = () => v;
           return window.__NORVA_PONTE__.invocar("obter_config");
@@ -168,7 +219,7 @@ describe("invocar", () => {
   ];
   for (const caso of rejeicoes) {
     test(`rejects with text on ${caso.nome}`, async () => {
-      await comPonte({}, async ({ pagina }) => {
+      await comPonte({ transporte }, async ({ pagina }) => {
         const resultado = await pagina.evaluate(async (instalar) => {
           // eslint-disable-next-line no-eval
           (0, eval)(instalar);
@@ -185,7 +236,7 @@ describe("invocar", () => {
   }
 
   test("an argument that cannot be sent rejects with text and posts nothing", async () => {
-    await comPonte({}, async ({ pagina }) => {
+    await comPonte({ transporte }, async ({ pagina }) => {
       const erro = await pagina.evaluate(() =>
         window.__NORVA_PONTE__.invocar("atualizar_contexto", { texto: () => 1 }).then(
           () => null,
@@ -198,24 +249,27 @@ describe("invocar", () => {
     });
   });
 
-  test("the page world has no handler and no token; a handler it makes reaches nothing", async () => {
-    await comPonte({}, async ({ pagina }) => {
-      const visto = await pagina.evaluate(async () => {
-        const antes = { webkit: typeof window.webkit, chaves: Object.keys(window.__NORVA_PONTE__) };
-        let falsos = 0;
-        window.webkit = { messageHandlers: { norva: { postMessage: () => falsos++ } } };
-        await window.__NORVA_PONTE__.invocar("navegar_voltar");
-        return { ...antes, falsos, texto: document.documentElement.outerHTML.includes("tok-3f9a") };
+  // WebKitGTK's page world holds nothing that reaches the shell.
+  if (transporte === "webkit") {
+    test("the page world has no handler and no token; a handler it makes reaches nothing", async () => {
+      await comPonte({ transporte }, async ({ pagina }) => {
+        const visto = await pagina.evaluate(async () => {
+          const antes = { webkit: typeof window.webkit, chaves: Object.keys(window.__NORVA_PONTE__) };
+          let falsos = 0;
+          window.webkit = { messageHandlers: { norva: { postMessage: () => falsos++ } } };
+          await window.__NORVA_PONTE__.invocar("navegar_voltar");
+          return { ...antes, falsos, texto: document.documentElement.outerHTML.includes("tok-3f9a") };
+        });
+        assert.deepEqual(visto, {
+          webkit: "undefined",
+          chaves: ["invocar", "ouvir", "janelaMaximizada", "arrastarJanela", "__entregar"],
+          falsos: 0,
+          texto: false,
+        });
+        assert.equal((await mensagens(pagina)).length, 1);
       });
-      assert.deepEqual(visto, {
-        webkit: "undefined",
-        chaves: ["invocar", "ouvir", "janelaMaximizada", "arrastarJanela", "__entregar"],
-        falsos: 0,
-        texto: false,
-      });
-      assert.equal((await mensagens(pagina)).length, 1);
     });
-  });
+  }
 
   // The page world refuses before sending; the other half and the shell check again.
   const tamanhos = [
@@ -225,7 +279,7 @@ describe("invocar", () => {
   ];
   for (const caso of tamanhos) {
     test(`a call whose JSON is ${caso.nome} ${caso.passa ? "is sent" : "is refused and not sent"}`, async () => {
-      await comPonte({}, async ({ pagina }) => {
+      await comPonte({ transporte }, async ({ pagina }) => {
         const erro = await pagina.evaluate(
           (n) => window.__NORVA_PONTE__.invocar("atualizar_contexto", { texto: "x".repeat(n) }).then(() => null, (e) => e),
           caso.unidades,
@@ -237,7 +291,7 @@ describe("invocar", () => {
   }
 });
 
-describe("window operations", () => {
+describe(`${transporte}: window operations`, () => {
   const consultas = [
     { nome: "true", resposta: true, esperado: true },
     { nome: "false", resposta: false, esperado: false },
@@ -245,7 +299,7 @@ describe("window operations", () => {
   ];
   for (const caso of consultas) {
     test(`janelaMaximizada with a reply of ${caso.nome}`, async () => {
-      await comPonte({}, async ({ pagina }) => {
+      await comPonte({ transporte }, async ({ pagina }) => {
         const valor = await pagina.evaluate((r) => {
           window.__responderFalso = () => r;
           return window.__NORVA_PONTE__.janelaMaximizada();
@@ -259,7 +313,7 @@ describe("window operations", () => {
   }
 
   test("janelaMaximizada rejects with text", async () => {
-    await comPonte({}, async ({ pagina }) => {
+    await comPonte({ transporte }, async ({ pagina }) => {
       const erro = await pagina.evaluate(() => {
         window.__responderFalso = () => Promise.reject(new Error("não permitido"));
         return window.__NORVA_PONTE__.janelaMaximizada().catch((e) => e);
@@ -269,7 +323,7 @@ describe("window operations", () => {
   });
 
   test("arrastarJanela posts its operation and swallows a refusal", async () => {
-    await comPonte({}, async ({ pagina }) => {
+    await comPonte({ transporte }, async ({ pagina }) => {
       const rejeicoesSoltas = await pagina.evaluate(async () => {
         let soltas = 0;
         window.addEventListener("unhandledrejection", () => soltas++);
@@ -285,6 +339,7 @@ describe("window operations", () => {
     });
   });
 });
+}
 
 // Evaluates a script in the bridge's world of the page's top-level document (Runtime enabled
 // before the document loaded, so its contexts were announced).
@@ -351,6 +406,54 @@ describe("events", () => {
       ]);
     });
   });
+});
+
+describe("webview2", () => {
+  test("an event the program posts reaches the page's listeners; stray replies are ignored", async () => {
+    await comPonte({ transporte: "webview2" }, async ({ pagina }) => {
+      const recebidos = await pagina.evaluate(async () => {
+        const lista = [];
+        window.__NORVA_PONTE__.ouvir("norva-max", (v) => lista.push(["max", v]));
+        window.__NORVA_PONTE__.ouvir("norva-contexto", (v) => lista.push(["contexto", v]));
+        window.__eventoDoPrograma("norva-max", true);
+        window.__eventoDoPrograma("norva-contexto", 'Norva · \u2028 "BI"');
+        window.__respostaSolta({ norva: "resposta", id: 99, ok: true, valor: 1 });
+        window.__respostaSolta("norva-max");
+        window.__respostaSolta(null);
+        window.__responderFalso = () => "ok";
+        lista.push(["invocar", await window.__NORVA_PONTE__.invocar("obter_config")]);
+        return lista;
+      });
+      assert.deepEqual(recebidos, [
+        ["max", true],
+        ["contexto", 'Norva · \u2028 "BI"'],
+        ["invocar", "ok"],
+      ]);
+    });
+  });
+
+  // The document-created script runs everywhere; only the embedded origin's top level goes on.
+  const documentos = [
+    { nome: "the top-level document of the embedded origin", origem: null, quadro: false, tem: true },
+    { nome: "a document of another origin", origem: "http://norva.localhost", quadro: false, tem: false },
+    { nome: "a frame of the embedded origin", origem: null, quadro: true, tem: false },
+  ];
+  for (const caso of documentos) {
+    test(`${caso.nome} ${caso.tem ? "gets" : "does not get"} the bridge object`, async () => {
+      const aberta = await abrirPagina(navegador);
+      try {
+        await injetarWebView2(aberta, { origem: caso.origem ?? servidor.origem });
+        await aberta.pagina.goto(`${servidor.origem}/${caso.quadro ? "com-quadro" : "vazia"}.html`);
+        const alvo = caso.quadro ? aberta.pagina.frames().find((q) => q !== aberta.pagina.mainFrame()) : aberta.pagina;
+        assert.ok(alvo, "the frame did not load");
+        assert.equal(await alvo.evaluate(() => "__NORVA_PONTE__" in window), caso.tem);
+        assert.equal(await alvo.evaluate(() => typeof tokenDaPonte), "undefined");
+        assert.deepEqual(aberta.problemas, []);
+      } finally {
+        await aberta.fechar();
+      }
+    });
+  }
 });
 
 describe("the global object", () => {
@@ -424,11 +527,13 @@ describe("the global object", () => {
     }
   });
 
-  test("is not defined when the message handler is missing", async () => {
-    await comPonte({ handler: false }, async ({ pagina }) => {
-      assert.equal(await pagina.evaluate(() => "__NORVA_PONTE__" in window), false);
+  for (const transporte of TRANSPORTES) {
+    test(`${transporte}: is not defined when the message handler is missing`, async () => {
+      await comPonte({ handler: false, transporte }, async ({ pagina }) => {
+        assert.equal(await pagina.evaluate(() => "__NORVA_PONTE__" in window), false);
+      });
     });
-  });
+  }
 });
 
 describe("with the pages", () => {

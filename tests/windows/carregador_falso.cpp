@@ -1,9 +1,43 @@
 // A stand-in for the SDK's WebView2Loader.dll that finds a runtime, so that the start-up test
 // sees what the program does once one is installed; Wine has none.
+//
+// Creating the environment writes the user data folder and the options' browser version to
+// the standard error stream, then, as the build chooses: never completes (the runtime still
+// starting: the window stays up without views), or, with NORVA_CARREGADOR_QUE_FALHA, fails
+// later on the program's own thread, through its message loop, as the runtime reports it.
+#include <WebView2.h>
 #include <objbase.h>
 #include <windows.h>
 
 #include <cstring>
+#include <string>
+
+namespace {
+
+void escrever(const std::wstring& texto) {
+  const int bytes =
+      ::WideCharToMultiByte(CP_UTF8, 0, texto.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, texto.c_str(), -1, utf8.data(), bytes, nullptr, nullptr);
+  DWORD escritos = 0;
+  ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
+              &escritos, nullptr);
+}
+
+ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* pendente = nullptr;
+
+#ifdef NORVA_CARREGADOR_QUE_FALHA
+void CALLBACK completar(HWND, UINT, UINT_PTR temporizador, DWORD) {
+  ::KillTimer(nullptr, temporizador);
+  if (pendente != nullptr) {
+    pendente->Invoke(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), nullptr);
+    pendente->Release();
+    pendente = nullptr;
+  }
+}
+#endif
+
+}  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
     GetAvailableCoreWebView2BrowserVersionString(PCWSTR pasta, LPWSTR* versao) {
@@ -14,5 +48,27 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
     return E_OUTOFMEMORY;
   }
   std::memcpy(*versao, texto, sizeof texto);
+  return S_OK;
+}
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    PCWSTR navegador, PCWSTR dados, ICoreWebView2EnvironmentOptions* opcoes,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fim) {
+  (void)navegador;
+  if (fim == nullptr) {
+    return E_POINTER;
+  }
+  LPWSTR versao = nullptr;
+  if (opcoes == nullptr || FAILED(opcoes->get_TargetCompatibleBrowserVersion(&versao))) {
+    return E_INVALIDARG;
+  }
+  escrever(std::wstring{L"ambiente dados="} + (dados != nullptr ? dados : L"") + L" versao=" +
+           versao + L"\n");
+  ::CoTaskMemFree(versao);
+  fim->AddRef();
+  pendente = fim;
+#ifdef NORVA_CARREGADOR_QUE_FALHA
+  ::SetTimer(nullptr, 0, 0, completar);
+#endif
   return S_OK;
 }

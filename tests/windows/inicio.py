@@ -3,12 +3,14 @@
 
 Without a WebView2 runtime (Wine has none) the program reports the start-up failure in a
 message box and ends by a fail-fast termination; without the loader beside it, the same with
-the loader named; with a loader that finds a runtime, its main window opens, closes to the
+the loader named; with a loader whose environment fails later, the same once the window is
+gone; with a loader that finds a runtime still starting, its main window opens, closes to the
 tray and the program quits on request.
 
 Runs inside the desktop that scripts/testar-windows prepares (DISPLAY, WINEPREFIX, a running
 wineserver). Paths come from CTest: NORVA_EXE, NORVA_SONDA, NORVA_CONTROLE,
-NORVA_CARREGADOR_DO_SDK, NORVA_CARREGADOR_FALSO, NORVA_EMULADOR; screenshots go to
+NORVA_CARREGADOR_DO_SDK, NORVA_CARREGADOR_FALSO, NORVA_CARREGADOR_QUE_FALHA, NORVA_EMULADOR;
+screenshots go to
 NORVA_ARTEFATOS.
 """
 import os
@@ -92,14 +94,18 @@ class Inicio(unittest.TestCase):
         casos = [
             ("sem_runtime", "NORVA_CARREGADOR_DO_SDK", SEM_RUNTIME),
             ("sem_carregador", None, SEM_CARREGADOR),
+            ("criacao_do_ambiente_falha", "NORVA_CARREGADOR_QUE_FALHA", SEM_RUNTIME),
         ]
         for nome, carregador, texto in casos:
             with self.subTest(nome):
                 processo = self.iniciar(self.instalar(nome, carregador))
+                self.assertEqual(self.sonda("caixa", "Norva", "30"), (0, texto))
+                # Nothing of the main window is left behind the box, which is then the one
+                # window of that title.
+                self.assertEqual(self.sonda("janela", CLASSE_DA_JANELA, "0"), (1, ""))
                 janela = esperar(lambda: janela_x("Norva"), 30)
                 self.assertIsNotNone(janela, "a caixa de mensagem não apareceu")
                 self.fotografar(f"inicio_{nome}")
-                self.assertEqual(self.sonda("caixa", "Norva", "10"), (0, texto))
                 self.assertIsNone(processo.poll(), "o programa não esperou a caixa ser fechada")
                 subprocess.run(["xdotool", "windowactivate", "--sync", janela], check=True)
                 subprocess.run(["xdotool", "key", "Return"], check=True)
@@ -128,6 +134,12 @@ class Inicio(unittest.TestCase):
         janela = esperar(lambda: janela_x("Norva"), 30)
         self.assertIsNotNone(janela)
         self.fotografar("inicio_com_runtime")
+        # The environment was asked for with the user's data folder and the SDK's version.
+        local = subprocess.run([self.emulador, "cmd", "/c", "echo", "%LOCALAPPDATA%"],
+                               capture_output=True, timeout=60).stdout.decode().strip()
+        self.erro.seek(0)
+        self.assertIn(f"ambiente dados={local}\\br.com.norva.app\\EBWebView versao=138.0.3351.48\n",
+                      self.erro.read().decode("utf-8"))
         # Closing hides it to the tray; the quit request ends it.
         subprocess.run(["wmctrl", "-i", "-c", janela], check=True)
         self.assertTrue(esperar(lambda: janela_x("Norva") is None, 30))

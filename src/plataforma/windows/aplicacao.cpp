@@ -6,7 +6,6 @@
 // After windows.h, which it needs.
 #include <shobjidl.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "identidade.h"
 #include "inicio.h"
 #include "plataforma/windows/bandeja.h"
+#include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/instancia.h"
 #include "plataforma/windows/janela_principal.h"
@@ -28,32 +28,16 @@
 #include "plataforma/windows/token.h"
 #include "plataforma/windows/utf16.h"
 #include "plataforma/windows/visoes_falsas.h"
+#include "plataforma/windows/visoes_webview2.h"
 #include "plataforma/windows/webview2.h"
 
 namespace norva::windows {
 
 namespace {
 
-void escrever_no_erro_padrao(std::string_view texto) {
-  HANDLE erro = ::GetStdHandle(STD_ERROR_HANDLE);
-  DWORD escritos = 0;
-  if (erro != nullptr && erro != INVALID_HANDLE_VALUE) {
-    ::WriteFile(erro, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
-  }
-}
-
-// A failure that ends start-up: its report, then the end of the process with no clean-up and
-// no exit status of our own.
+// The failures of this file all end start-up.
 [[noreturn]] void falhar(std::string_view contexto, std::string_view descricao) {
-  const std::string texto = std::string{contexto} + ": " + std::string{descricao};
-  escrever_no_erro_padrao(texto + "\n");
-  // The program has no console: the standard error stream is seen only when redirected, so
-  // the person who started it is told in a box.
-  ::MessageBoxW(nullptr, utf8_para_utf16(texto).c_str(),
-                utf8_para_utf16(identidade::nome_do_produto).c_str(),
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-  ::RaiseFailFastException(nullptr, nullptr, 0);
-  std::abort();  // not reached
+  falhar_no_inicio(contexto, descricao);
 }
 
 // The test hook's file, read once: see visoes_falsas.h.
@@ -66,25 +50,6 @@ std::optional<std::filesystem::path> registro_das_visoes_de_teste() {
   return std::filesystem::path{std::wstring{valor, tamanho}};
 }
 
-// The WebView2 views come with their own implementation; until then the window opens with
-// no views at all.
-visoes_da_janela sem_visoes() {
-  visoes_da_janela s;
-  s.criar = [](HWND, const std::string&, const ouvintes_das_visoes&) { return sucesso(); };
-  s.existe = [](visao) { return false; };
-  s.endereco_atual = [](visao) -> std::optional<std::string> { return std::nullopt; };
-  s.navegar = [](visao, std::string_view) -> feito {
-    return falha{"Webview principal não encontrado"};
-  };
-  s.executar_script = s.navegar;
-  s.executar_script_isolado = s.navegar;
-  s.entregar_evento = [](visao, std::string_view, std::string_view) {};
-  s.posicionar = [](visao, const RECT&) {};
-  s.limpar_dados_de_navegacao = [](visao) {};
-  s.destruir = [] {};
-  return s;
-}
-
 // Without the test hook, the WebView2 runtime must be there.
 visoes_da_janela escolher_visoes(const std::filesystem::path& pasta_do_programa) {
   if (const auto registro = registro_das_visoes_de_teste()) {
@@ -94,7 +59,7 @@ visoes_da_janela escolher_visoes(const std::filesystem::path& pasta_do_programa)
   if (!runtime.ok()) {
     falhar(identidade::erro_ao_iniciar, runtime.erro().mensagem);
   }
-  return sem_visoes();
+  return criar_visoes_webview2(pasta_do_programa);
 }
 
 void preparar(processo& p) {

@@ -10,7 +10,9 @@
 #include "comandos/ponte.h"
 #include "identidade.h"
 #include "janela.h"
+#include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/bordas.h"
+#include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
@@ -203,6 +205,20 @@ feito criar_janela_principal(processo& p) {
   ouvintes.ao_chamar_ponte = [&p](visao v, std::string_view mensagem) {
     return atender_chamada(*p.app, v, p.token, mensagem);
   };
+  // A view made later comes up under the edges' ring, laid out.
+  ouvintes.ao_ficar_pronta = [&p](visao) {
+    if (p.bordas != nullptr) {
+      ::SetWindowPos(p.bordas, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    ao_mudar_tamanho(p);
+  };
+  // No window is left behind the box that tells why the program cannot go on.
+  ouvintes.ao_falhar = [&p](std::string_view descricao) {
+    destruir_bandeja(p);
+    destruir_janela_principal(p);
+    falhar_no_inicio(identidade::erro_ao_iniciar, descricao);
+  };
+  ouvintes.app = p.app ? &*p.app : nullptr;
   if (feito criadas = p.visoes.criar(p.janela, p.token, ouvintes); !criadas.ok()) {
     return criadas;
   }

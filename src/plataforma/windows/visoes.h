@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "estado.h"
 #include "plataforma.h"
 #include "resultado.h"
 
@@ -21,6 +22,12 @@ struct ouvintes_das_visoes {
   // A call of the bridge from the view's page, as its script posts it, with the token already
   // in; the answer goes back to that page.
   std::function<resultado<nlohmann::json>(visao, std::string_view mensagem)> ao_chamar_ponte;
+  // Views made asynchronously: one is ready (laid out, on screen, loading its page), or their
+  // making failed with this description for the user, which ends start-up.
+  std::function<void(visao)> ao_ficar_pronta;
+  std::function<void(std::string_view descricao)> ao_falhar;
+  // The application that the content view's hooks hold.
+  const aplicativo* app = nullptr;
 };
 
 struct visoes_da_janela {

@@ -12,11 +12,6 @@ namespace {
 
 using funcao_de_versao = decltype(&GetAvailableCoreWebView2BrowserVersionString);
 
-constexpr const char* sem_runtime =
-    "o Microsoft Edge WebView2 Runtime não foi encontrado neste computador. Instale o "
-    "Microsoft Edge WebView2 Runtime (https://go.microsoft.com/fwlink/p/?LinkId=2124703) e "
-    "abra o Norva de novo.";
-
 }  // namespace
 
 resultado<std::string> versao_do_runtime(const std::filesystem::path& pasta_do_programa) {
@@ -34,14 +29,12 @@ resultado<std::string> versao_do_runtime(const std::filesystem::path& pasta_do_p
   const auto versao = reinterpret_cast<funcao_de_versao>(reinterpret_cast<void*>(
       ::GetProcAddress(dll, "GetAvailableCoreWebView2BrowserVersionString")));
   if (versao == nullptr) {
-    return falha{
-        "o arquivo WebView2Loader.dll da pasta do programa não é o carregador do "
-        "WebView2; instale o Norva de novo."};
+    return falha{std::string{texto_carregador_invalido}};
   }
   LPWSTR texto = nullptr;
   const HRESULT estado = versao(nullptr, &texto);
   if (FAILED(estado) || texto == nullptr) {
-    return falha{sem_runtime};
+    return falha{std::string{texto_sem_runtime}};
   }
   auto em_utf8 = utf16_para_utf8(texto);
   ::CoTaskMemFree(texto);

@@ -3,10 +3,21 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "resultado.h"
 
 namespace norva::windows {
+
+// What the user is told when the runtime is missing or cannot start, and when the loader beside
+// the program is not WebView2's.
+inline constexpr std::string_view texto_sem_runtime =
+    "o Microsoft Edge WebView2 Runtime não foi encontrado neste computador. Instale o "
+    "Microsoft Edge WebView2 Runtime (https://go.microsoft.com/fwlink/p/?LinkId=2124703) e "
+    "abra o Norva de novo.";
+inline constexpr std::string_view texto_carregador_invalido =
+    "o arquivo WebView2Loader.dll da pasta do programa não é o carregador do WebView2; instale "
+    "o Norva de novo.";
 
 // The version of the WebView2 runtime that the loader in `pasta_do_programa` finds, or the
 // reason, in words for the user, why there is none. Loaded at run time, so that a missing

@@ -1,0 +1,487 @@
+// Wires the WebView2 environment and the two controllers: creation, settings, scripts, the
+// embedded pages and every event, each handed to its translation in eventos_webview2.cpp.
+#include "plataforma/windows/visoes_webview2.h"
+
+#include <WebView2.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "identidade.h"
+#include "plataforma/windows/com.h"
+#include "plataforma/windows/eventos_webview2.h"
+#include "plataforma/windows/opcoes_do_ambiente.h"
+#include "plataforma/windows/paginas.h"
+#include "plataforma/windows/paginas_recursos.h"
+#include "plataforma/windows/utf16.h"
+#include "plataforma/windows/webview2.h"
+
+namespace norva::windows {
+
+namespace {
+
+using funcao_de_criacao = decltype(&CreateCoreWebView2EnvironmentWithOptions);
+
+// The content view's user agent: the Windows one of the runtime this shell was made for, with
+// the suffix that hub pages look for.
+const std::string agente_do_conteudo =
+    std::string{
+        "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
+        "Gecko) Chrome/134.0.0.0 Safari/537.36"} +
+    std::string{identidade::sufixo_do_agente};
+
+struct visao_webview2 {
+  com_ptr<ICoreWebView2Controller> controlador;
+  com_ptr<ICoreWebView2> web;
+  documento_da_visao documento;
+  // What the rules asked before the view was ready.
+  std::optional<std::string> endereco_pendente;
+  std::optional<RECT> limites;
+  int scripts_pendentes = 0;
+  bool pronta = false;
+};
+
+struct estado_webview2 {
+  std::filesystem::path pasta_do_programa;
+  HWND janela = nullptr;
+  std::string token;
+  ouvintes_das_visoes ouvintes;
+  com_ptr<ICoreWebView2Environment> ambiente;
+  visao_webview2 barra;
+  visao_webview2 conteudo;
+  std::optional<gancho_de_conteudo> gancho;
+  carga_do_conteudo carga;
+  recuperacao_das_visoes recuperacao;
+  bool falhou = false;
+
+  visao_webview2& de(visao v) { return v == visao::barra_de_titulo ? barra : conteudo; }
+};
+
+void falhar(estado_webview2& e) {
+  if (e.falhou) {
+    return;
+  }
+  e.falhou = true;
+  if (e.ouvintes.ao_falhar) {
+    e.ouvintes.ao_falhar(texto_sem_runtime);
+  }
+}
+
+std::optional<std::wstring> pasta_de_dados() {
+  PWSTR pasta = nullptr;
+  if (FAILED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &pasta))) {
+    return std::nullopt;
+  }
+  std::wstring caminho = pasta;
+  ::CoTaskMemFree(pasta);
+  return caminho + L"\\" + utf8_para_utf16(identidade::identificador) + L"\\EBWebView";
+}
+
+funcao_de_criacao carregar_criacao(const std::filesystem::path& pasta_do_programa) {
+  HMODULE dll = ::LoadLibraryExW((pasta_do_programa / L"WebView2Loader.dll").c_str(), nullptr,
+                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (dll == nullptr) {
+    return nullptr;
+  }
+  // GetProcAddress gives every export one function type; the SDK's header gives the real one.
+  return reinterpret_cast<funcao_de_criacao>(
+      reinterpret_cast<void*>(::GetProcAddress(dll, "CreateCoreWebView2EnvironmentWithOptions")));
+}
+
+// ponte-webview2.js with the origin, the token and pages/ponte.js put in.
+std::optional<std::string> script_da_ponte(const std::string& token) {
+  const auto molde = ler_pagina("/ponte-webview2.js");
+  const auto ponte = ler_pagina("/ponte.js");
+  if (!molde || !ponte) {
+    return std::nullopt;
+  }
+  std::string script{*molde};
+  const auto trocar = [&script](std::string_view marca, std::string_view valor) {
+    if (const auto pos = script.find(marca); pos != std::string::npos) {
+      script.replace(pos, marca.size(), valor);
+    }
+  };
+  trocar("__NORVA_ORIGEM_DAS_PAGINAS__", nlohmann::json(origem_das_paginas.origem()).dump());
+  trocar("__NORVA_TOKEN__", nlohmann::json(token).dump());
+  trocar("/* __NORVA_PONTE__ */", *ponte);
+  return script;
+}
+
+void ficar_pronta(estado_webview2& e, visao v) {
+  auto& vw = e.de(v);
+  vw.pronta = true;
+  if (vw.endereco_pendente) {
+    static_cast<void>(navegar(vw.web.get(), *vw.endereco_pendente));
+    vw.endereco_pendente.reset();
+  }
+  if (v == visao::conteudo) {
+    // The content view's keys (F5, Alt+arrows) work from the start.
+    vw.controlador->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+  }
+  if (e.ouvintes.ao_ficar_pronta) {
+    e.ouvintes.ao_ficar_pronta(v);
+  }
+}
+
+// The view's first page loads once its document-created scripts are in place.
+void adicionar_scripts(estado_webview2& e, visao v) {
+  auto& vw = e.de(v);
+  std::vector<std::string> scripts;
+  if (v == visao::conteudo) {
+    if (const auto inicio = ler_pagina("/init-conteudo.js")) {
+      scripts.emplace_back(*inicio);
+    }
+  }
+  if (auto ponte = script_da_ponte(e.token)) {
+    scripts.push_back(std::move(*ponte));
+  }
+  vw.scripts_pendentes = static_cast<int>(scripts.size());
+  if (scripts.empty()) {
+    ficar_pronta(e, v);
+    return;
+  }
+  for (const auto& script : scripts) {
+    const HRESULT r = vw.web->AddScriptToExecuteOnDocumentCreated(
+        utf8_para_utf16(script).c_str(),
+        manipular<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+                  IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+            [&e, v](HRESULT, LPCWSTR) {
+              if (--e.de(v).scripts_pendentes == 0) {
+                ficar_pronta(e, v);
+              }
+              return S_OK;
+            })
+            .get());
+    if (FAILED(r) && --vw.scripts_pendentes == 0) {
+      ficar_pronta(e, v);
+    }
+  }
+}
+
+void ajustar(ICoreWebView2* web, visao v) {
+  com_ptr<ICoreWebView2Settings> ajustes;
+  if (FAILED(web->get_Settings(ajustes.receber())) || !ajustes) {
+    return;
+  }
+  ajustes->put_IsStatusBarEnabled(FALSE);
+  if (v == visao::barra_de_titulo) {
+    // The bar is the window's caption: no page menu, no zoom, none of the browser's keys
+    // (its own shortcuts are the page's).
+    ajustes->put_AreDefaultContextMenusEnabled(FALSE);
+    ajustes->put_IsZoomControlEnabled(FALSE);
+    if (auto a3 = ajustes.como<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3)) {
+      a3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+    }
+    return;
+  }
+  if (auto a2 = ajustes.como<ICoreWebView2Settings2>(IID_ICoreWebView2Settings2)) {
+    a2->put_UserAgent(utf8_para_utf16(agente_do_conteudo).c_str());
+  }
+}
+
+template <class Handler, const IID& iid, class F>
+com_ptr<Handler> ao(F funcao) {
+  return manipular<Handler, iid>(std::move(funcao));
+}
+
+void recriar(estado_webview2& e);
+
+void ligar_eventos_comuns(estado_webview2& e, visao v) {
+  auto& vw = e.de(v);
+  ICoreWebView2* web = vw.web.get();
+  EventRegistrationToken marca{};
+  web->AddWebResourceRequestedFilter(filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  web->add_WebResourceRequested(
+      ao<ICoreWebView2WebResourceRequestedEventHandler,
+         IID_ICoreWebView2WebResourceRequestedEventHandler>(
+          [&e](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+            ao_pedir_recurso(e.ambiente.get(), args, ler_pagina);
+            return S_OK;
+          })
+          .get(),
+      &marca);
+  web->add_WebMessageReceived(
+      ao<ICoreWebView2WebMessageReceivedEventHandler,
+         IID_ICoreWebView2WebMessageReceivedEventHandler>(
+          [&e, v](ICoreWebView2* remetente, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            ao_receber_mensagem(remetente, args, [&e, v](std::string_view chamada) {
+              return e.ouvintes.ao_chamar_ponte(v, chamada);
+            });
+            return S_OK;
+          })
+          .get(),
+      &marca);
+  web->add_ContentLoading(
+      ao<ICoreWebView2ContentLoadingEventHandler, IID_ICoreWebView2ContentLoadingEventHandler>(
+          [&e, v](ICoreWebView2* remetente, ICoreWebView2ContentLoadingEventArgs* args) {
+            ao_carregar_conteudo(v == visao::conteudo ? &e.carga : nullptr, e.de(v).documento,
+                                 remetente, args);
+            return S_OK;
+          })
+          .get(),
+      &marca);
+  web->add_SourceChanged(
+      ao<ICoreWebView2SourceChangedEventHandler, IID_ICoreWebView2SourceChangedEventHandler>(
+          [&e, v](ICoreWebView2* remetente, ICoreWebView2SourceChangedEventArgs* args) {
+            ao_mudar_endereco(e.de(v).documento, remetente, args);
+            return S_OK;
+          })
+          .get(),
+      &marca);
+  web->add_ProcessFailed(
+      ao<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler>(
+          [&e, v](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+            if (e.ouvintes.app != nullptr &&
+                ao_falhar_processo(*e.ouvintes.app, e.recuperacao, v, args,
+                                   std::chrono::steady_clock::now())) {
+              recriar(e);
+            }
+            return S_OK;
+          })
+          .get(),
+      &marca);
+}
+
+void ligar_eventos_da_barra(estado_webview2& e) {
+  EventRegistrationToken marca{};
+  e.barra.web->add_NavigationCompleted(
+      ao<ICoreWebView2NavigationCompletedEventHandler,
+         IID_ICoreWebView2NavigationCompletedEventHandler>(
+          [&e](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
+            if (e.ouvintes.app == nullptr) {
+              return S_OK;
+            }
+            wchar_t titulo[512] = {};
+            ::GetWindowTextW(e.janela, titulo, static_cast<int>(std::size(titulo)));
+            ao_terminar_carga_da_barra(*e.ouvintes.app, e.recuperacao,
+                                       utf16_para_utf8(titulo).value_or(std::string{}));
+            return S_OK;
+          })
+          .get(),
+      &marca);
+}
+
+void ligar_eventos_do_conteudo(estado_webview2& e) {
+  ICoreWebView2* web = e.conteudo.web.get();
+  EventRegistrationToken marca{};
+  web->add_NavigationStarting(
+      ao<ICoreWebView2NavigationStartingEventHandler,
+         IID_ICoreWebView2NavigationStartingEventHandler>(
+          [&e](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+            if (e.gancho) {
+              ao_iniciar_navegacao(*e.gancho, e.carga, args);
+            }
+            return S_OK;
+          })
+          .get(),
+      &marca);
+  web->add_NavigationCompleted(
+      ao<ICoreWebView2NavigationCompletedEventHandler,
+         IID_ICoreWebView2NavigationCompletedEventHandler>(
+          [&e](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+            if (e.gancho) {
+              ao_completar_navegacao(*e.gancho, e.carga, e.conteudo.documento, args);
+            }
+            return S_OK;
+          })
+          .get(),
+      &marca);
+  web->add_NewWindowRequested(
+      ao<ICoreWebView2NewWindowRequestedEventHandler,
+         IID_ICoreWebView2NewWindowRequestedEventHandler>(
+          [&e](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            if (e.gancho) {
+              ao_pedir_nova_janela(*e.gancho, args);
+            } else {
+              args->put_Handled(TRUE);
+            }
+            return S_OK;
+          })
+          .get(),
+      &marca);
+  if (auto web18 = e.conteudo.web.como<ICoreWebView2_18>(IID_ICoreWebView2_18)) {
+    web18->add_LaunchingExternalUriScheme(
+        ao<ICoreWebView2LaunchingExternalUriSchemeEventHandler,
+           IID_ICoreWebView2LaunchingExternalUriSchemeEventHandler>(
+            [](ICoreWebView2*, ICoreWebView2LaunchingExternalUriSchemeEventArgs* args) {
+              ao_lancar_esquema_externo(args);
+              return S_OK;
+            })
+            .get(),
+        &marca);
+  }
+}
+
+void ao_criar_controlador(estado_webview2& e, visao v, HRESULT r,
+                          ICoreWebView2Controller* controlador) {
+  auto& vw = e.de(v);
+  if (FAILED(r) || controlador == nullptr) {
+    falhar(e);
+    return;
+  }
+  vw.controlador = com_ptr<ICoreWebView2Controller>::copiar(controlador);
+  if (FAILED(controlador->get_CoreWebView2(vw.web.receber())) || !vw.web) {
+    falhar(e);
+    return;
+  }
+  ajustar(vw.web.get(), v);
+  ligar_eventos_comuns(e, v);
+  if (v == visao::conteudo) {
+    ligar_eventos_do_conteudo(e);
+  } else {
+    ligar_eventos_da_barra(e);
+  }
+  if (vw.limites) {
+    controlador->put_Bounds(*vw.limites);
+  }
+  controlador->put_IsVisible(TRUE);
+  adicionar_scripts(e, v);
+}
+
+void ao_criar_ambiente(estado_webview2& e, HRESULT r, ICoreWebView2Environment* ambiente) {
+  if (FAILED(r) || ambiente == nullptr) {
+    falhar(e);
+    return;
+  }
+  e.ambiente = com_ptr<ICoreWebView2Environment>::copiar(ambiente);
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    const HRESULT pedido = ambiente->CreateCoreWebView2Controller(
+        e.janela, ao<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+                     IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                      [&e, v](HRESULT resultado, ICoreWebView2Controller* controlador) {
+                        ao_criar_controlador(e, v, resultado, controlador);
+                        return S_OK;
+                      })
+                      .get());
+    if (FAILED(pedido)) {
+      falhar(e);
+      return;
+    }
+  }
+}
+
+feito criar(estado_webview2& e, HWND janela, const std::string& token,
+            ouvintes_das_visoes ouvintes) {
+  e.janela = janela;
+  e.token = token;
+  e.ouvintes = std::move(ouvintes);
+  if (e.ouvintes.app != nullptr) {
+    e.gancho.emplace(gancho_de_conteudo{*e.ouvintes.app, e.ouvintes.app->estado.origem_do_hub});
+  }
+  const auto criar_ambiente = carregar_criacao(e.pasta_do_programa);
+  if (criar_ambiente == nullptr) {
+    return falha{std::string{texto_carregador_invalido}};
+  }
+  const auto pasta = pasta_de_dados();
+  if (!pasta) {
+    return falha{"não foi possível achar a pasta de dados locais do usuário"};
+  }
+  const HRESULT r =
+      criar_ambiente(nullptr, pasta->c_str(), criar_opcoes_do_ambiente().get(),
+                     ao<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                        IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+                         [&e](HRESULT resultado, ICoreWebView2Environment* ambiente) {
+                           ao_criar_ambiente(e, resultado, ambiente);
+                           return S_OK;
+                         })
+                         .get());
+  if (FAILED(r)) {
+    return falha{std::string{texto_sem_runtime}};
+  }
+  return sucesso();
+}
+
+void fechar_visoes(estado_webview2& e) {
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    auto& vw = e.de(v);
+    vw.pronta = false;
+    if (vw.controlador) {
+      vw.controlador->Close();
+    }
+    vw.web.liberar();
+    vw.controlador.liberar();
+    vw.documento = {};
+  }
+  e.ambiente.liberar();
+  e.carga = {};
+}
+
+// The browser process is gone and every view with it (both views report it): a new
+// environment and two new controllers, to which the rules' recovery sends their pages.
+void recriar(estado_webview2& e) {
+  if (!e.barra.pronta && !e.conteudo.pronta) {
+    return;
+  }
+  fechar_visoes(e);
+  if (!criar(e, e.janela, e.token, e.ouvintes).ok()) {
+    falhar(e);
+    return;
+  }
+  const auto agora = std::chrono::steady_clock::now();
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    ao_cair_processo(*e.ouvintes.app, e.recuperacao, v, agora);
+  }
+}
+
+void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
+  s.criar = [e](HWND janela, const std::string& token, ouvintes_das_visoes ouvintes) {
+    return criar(*e, janela, token, std::move(ouvintes));
+  };
+  s.existe = [e](visao v) { return e->de(v).pronta; };
+  s.endereco_atual = [e](visao v) -> std::optional<std::string> {
+    return e->de(v).pronta ? e->de(v).documento.endereco_confirmado : std::nullopt;
+  };
+  s.navegar = [e](visao v, std::string_view endereco) -> feito {
+    auto& vw = e->de(v);
+    if (vw.pronta) {
+      return navegar(vw.web.get(), endereco);
+    }
+    if (e->falhou) {
+      return falha{"Webview principal não encontrado"};
+    }
+    vw.endereco_pendente = std::string{endereco};
+    return sucesso();
+  };
+  s.executar_script = [e](visao v, std::string_view script) -> feito {
+    if (!e->de(v).pronta) {
+      return falha{"Webview principal não encontrado"};
+    }
+    return executar_script(e->de(v).web.get(), script);
+  };
+  // WebView2 runs scripts in the page's own world only; the session script checks the page's
+  // origin itself before it sends anything.
+  s.executar_script_isolado = s.executar_script;
+  s.entregar_evento = [e](visao v, std::string_view evento, std::string_view carga) {
+    if (e->de(v).pronta) {
+      e->de(v).web->PostWebMessageAsJson(
+          utf8_para_utf16(mensagem_de_evento(evento, carga)).c_str());
+    }
+  };
+  s.posicionar = [e](visao v, const RECT& limites) {
+    auto& vw = e->de(v);
+    vw.limites = limites;
+    if (vw.controlador) {
+      vw.controlador->put_Bounds(limites);
+    }
+  };
+  s.limpar_dados_de_navegacao = [e](visao v) {
+    if (e->de(v).pronta) {
+      limpar_dados_de_navegacao(e->de(v).web.get());
+    }
+  };
+  s.destruir = [e] { fechar_visoes(*e); };
+}
+
+}  // namespace
+
+visoes_da_janela criar_visoes_webview2(const std::filesystem::path& pasta_do_programa) {
+  auto e = std::make_shared<estado_webview2>();
+  e->pasta_do_programa = pasta_do_programa;
+  visoes_da_janela s;
+  ligar(e, s);
+  return s;
+}
+
+}  // namespace norva::windows

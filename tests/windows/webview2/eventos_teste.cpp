@@ -1,0 +1,552 @@
+// The WebView2 layer's translation of each runtime event, raised by fake runtime objects with
+// the arguments of a case table, checked through the shell's test double of the toolkit.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "../../apoio/plataforma_falsa.h"
+#include "comandos/ponte.h"
+#include "falsos.h"
+#include "manifesto.h"
+#include "navegacao/rotulo.h"
+#include "plataforma/windows/eventos_webview2.h"
+#include "plataforma/windows/paginas.h"
+#include "url/url.h"
+
+namespace norva::windows {
+namespace {
+
+using ::norva::teste::cenario;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr std::string_view hub = "https://hub.norva.com.br";
+
+// Each case of a table is named by its `nome`, in the test's name and in its report.
+template <class Caso>
+std::string nome_do_caso(const ::testing::TestParamInfo<Caso>& caso) {
+  return caso.param.nome;
+}
+
+template <class Caso>
+requires requires(const Caso& c) { c.nome; }
+void PrintTo(const Caso& caso, std::ostream* saida) { *saida << caso.nome; }
+
+// The content view's hooks over a fresh application, and its loads.
+struct conteudo {
+  cenario c{std::string{hub}, origem_das_paginas};
+  gancho_de_conteudo gancho{c.app, c.estado.origem_do_hub};
+  carga_do_conteudo carga;
+  documento_da_visao documento;
+  teste::visao_falsa visao;
+
+  // What the double of the toolkit was asked, then forgotten.
+  std::vector<std::string> chamadas() { return std::exchange(c.falsa.chamadas, {}); }
+
+  // A load let through, committed and finished as the runtime reports them.
+  void carregar(const std::string& endereco, UINT64 id) {
+    teste::inicio_falso inicio{endereco, id};
+    ao_iniciar_navegacao(gancho, carga, &inicio);
+    visao.fonte = endereco;
+    teste::conteudo_falso commit{id, false};
+    ao_carregar_conteudo(&carga, documento, &visao, &commit);
+    teste::fim_falso fim{id, true};
+    ao_completar_navegacao(gancho, carga, documento, &fim);
+  }
+};
+
+std::string contexto(std::string_view rotulo) {
+  return "transmitir norva-contexto " + nlohmann::json(std::string{rotulo}).dump();
+}
+
+// The label that the rules give the page at `endereco`.
+std::string rotulo_de(std::string_view endereco) {
+  return rotulo_da_pagina(*url::parse(endereco), "https://hub.norva.com.br", origem_das_paginas);
+}
+
+// What the rules did about an address: navigations, scripts, the system opener (the window
+// brought forward and its layout aside).
+std::vector<std::string> efeitos(const std::vector<std::string>& chamadas) {
+  std::vector<std::string> restantes;
+  for (const auto& chamada : chamadas) {
+    for (const char* prefixo : {"navegar", "abrir_no_sistema", "executar_script", "limpar"}) {
+      if (chamada.rfind(prefixo, 0) == 0) {
+        restantes.push_back(chamada);
+      }
+    }
+  }
+  return restantes;
+}
+
+// -- NavigationStarting: the navigation policy's addresses -------------------------------------
+
+struct caso_de_navegacao {
+  const char* nome;
+  const char* endereco;
+  bool cancelada;
+  // What the rules asked the toolkit, before any label.
+  std::vector<std::string> efeitos;
+};
+
+class navegacao : public ::testing::TestWithParam<caso_de_navegacao> {};
+
+TEST_P(navegacao, o_runtime_cancela_o_que_a_politica_tira_da_visao) {
+  const auto& caso = GetParam();
+  conteudo t;
+  teste::inicio_falso args{caso.endereco, 7};
+  ao_iniciar_navegacao(t.gancho, t.carga, &args);
+  EXPECT_EQ(args.cancelada, caso.cancelada);
+  EXPECT_EQ(efeitos(t.c.falsa.chamadas), caso.efeitos);
+  // Started labels what loads, and only that.
+  EXPECT_EQ(t.c.falsa.chamadas_de("transmitir norva-contexto").empty(), caso.cancelada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    enderecos, navegacao,
+    ::testing::Values(
+        caso_de_navegacao{"hub", "https://hub.norva.com.br/fechamento", false, {}},
+        caso_de_navegacao{"modulo", "https://bi.norva.com.br/", false, {}},
+        caso_de_navegacao{"login_microsoft", "https://login.microsoftonline.com/x", false, {}},
+        caso_de_navegacao{"pagina_embutida", "http://norva.localhost/index.html", false, {}},
+        caso_de_navegacao{"dados", "data:text/html,oi", false, {}},
+        caso_de_navegacao{"site_de_fora",
+                          "https://example.com/a",
+                          true,
+                          {"abrir_no_sistema https://example.com/a"}},
+        caso_de_navegacao{"produto_em_http",
+                          "http://bi.norva.com.br/",
+                          true,
+                          {"abrir_no_sistema http://bi.norva.com.br/"}},
+        caso_de_navegacao{"correio", "mailto:a@b.com", true, {"abrir_no_sistema mailto:a@b.com"}},
+        caso_de_navegacao{"ftp", "ftp://example.com/", true, {}},
+        caso_de_navegacao{"blob_de_fora", "blob:https://example.com/1", true, {}},
+        caso_de_navegacao{"entrada",
+                          "norva://sessao?codigo=abc",
+                          true,
+                          {"navegar content https://hub.norva.com.br/entrar"}}),
+    nome_do_caso<caso_de_navegacao>);
+
+TEST(navegacao_do_conteudo, inicia_com_o_endereco_da_pagina_embutida_como_as_regras_o_nomeiam) {
+  conteudo t;
+  teste::inicio_falso args{"http://norva.localhost/index.html?erro=1", 1};
+  ao_iniciar_navegacao(t.gancho, t.carga, &args);
+  EXPECT_THAT(t.c.falsa.chamadas_de("transmitir"), ElementsAre(contexto("Norva · Sem conexão")));
+}
+
+TEST(navegacao_do_conteudo, um_redirecionamento_para_fora_cancela_e_devolve_o_rotulo) {
+  conteudo t;
+  t.carregar("https://hub.norva.com.br/", 1);
+  t.chamadas();
+  teste::inicio_falso inicio{"https://hub.norva.com.br/sair", 2};
+  ao_iniciar_navegacao(t.gancho, t.carga, &inicio);
+  teste::inicio_falso redirecionamento{"https://example.com/", 2, true};
+  ao_iniciar_navegacao(t.gancho, t.carga, &redirecionamento);
+  EXPECT_FALSE(inicio.cancelada);
+  EXPECT_TRUE(redirecionamento.cancelada);
+  // The cancelled load ends without a document: the page on screen gets its label again.
+  teste::fim_falso fim{2, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED};
+  ao_completar_navegacao(t.gancho, t.carga, t.documento, &fim);
+  const auto chamadas = t.chamadas();
+  EXPECT_THAT(chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
+  EXPECT_THAT(chamadas, ::testing::Not(::testing::Contains(::testing::HasSubstr("navegar"))));
+  EXPECT_EQ(chamadas.back(), "definir_titulo " + rotulo_de("https://hub.norva.com.br/"));
+}
+
+// -- NavigationCompleted: finishes, failures, the runtime's error page -------------------------
+
+struct caso_de_fim {
+  const char* nome;
+  bool confirmada;
+  bool pagina_de_erro;
+  bool sucesso;
+  COREWEBVIEW2_WEB_ERROR_STATUS estado;
+  // The start page in its error state.
+  bool vai_para_o_erro;
+  // The page whose label the finish gives; none for the offline label.
+  const char* rotulo_da_pagina;
+};
+
+class fim_de_carga : public ::testing::TestWithParam<caso_de_fim> {};
+
+TEST_P(fim_de_carga, termina_como_as_regras_pedem) {
+  const auto& caso = GetParam();
+  conteudo t;
+  t.carregar("http://norva.localhost/index.html", 1);
+  t.chamadas();
+  teste::inicio_falso inicio{"https://hub.norva.com.br/bi", 2};
+  ao_iniciar_navegacao(t.gancho, t.carga, &inicio);
+  if (caso.confirmada) {
+    t.visao.fonte = "https://hub.norva.com.br/bi";
+    teste::conteudo_falso commit{2, caso.pagina_de_erro};
+    ao_carregar_conteudo(&t.carga, t.documento, &t.visao, &commit);
+  }
+  t.chamadas();
+  teste::fim_falso fim{2, caso.sucesso, caso.estado};
+  ao_completar_navegacao(t.gancho, t.carga, t.documento, &fim);
+  const auto chamadas = t.chamadas();
+  const auto navegou = std::find(chamadas.begin(), chamadas.end(),
+                                 "navegar content http://norva.localhost/index.html?erro=1");
+  EXPECT_EQ(navegou != chamadas.end(), caso.vai_para_o_erro);
+  EXPECT_THAT(chamadas, ::testing::Contains(contexto(caso.rotulo_da_pagina != nullptr
+                                                         ? rotulo_de(caso.rotulo_da_pagina)
+                                                         : std::string{"Norva · Sem conexão"})));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    casos, fim_de_carga,
+    ::testing::Values(
+        caso_de_fim{"carregada", true, false, true, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN, false,
+                    "https://hub.norva.com.br/bi"},
+        // A 404 that the hub answered with a page of its own is a page, not an error.
+        caso_de_fim{"resposta_de_erro_com_pagina", true, false, false,
+                    COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN, false, "https://hub.norva.com.br/bi"},
+        caso_de_fim{"pagina_de_erro_do_runtime", true, true, false,
+                    COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT, true, nullptr},
+        caso_de_fim{"nome_que_nao_resolve", false, false, false,
+                    COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED, true, nullptr},
+        // A download ends the navigation without a document: the start page keeps its label.
+        caso_de_fim{"download", false, false, false,
+                    COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED, false,
+                    "http://norva.localhost/index.html"},
+        caso_de_fim{"parada", false, false, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED,
+                    false, "http://norva.localhost/index.html"}),
+    nome_do_caso<caso_de_fim>);
+
+TEST(fim_de_carga_do_conteudo, a_pagina_de_erro_e_o_endereco_atual_ate_a_inicial_voltar) {
+  conteudo t;
+  teste::inicio_falso inicio{"https://hub.norva.com.br/", 3};
+  ao_iniciar_navegacao(t.gancho, t.carga, &inicio);
+  t.visao.fonte = "https://hub.norva.com.br/";
+  teste::conteudo_falso commit{3, true};
+  ao_carregar_conteudo(&t.carga, t.documento, &t.visao, &commit);
+  EXPECT_EQ(t.documento.endereco_confirmado, "chrome-error://chromewebdata/");
+}
+
+TEST(fim_de_carga_do_conteudo, o_fim_de_uma_navegacao_substituida_ou_cancelada_nao_conta) {
+  conteudo t;
+  t.carregar("https://hub.norva.com.br/", 1);
+  teste::inicio_falso primeira{"https://hub.norva.com.br/a", 2};
+  ao_iniciar_navegacao(t.gancho, t.carga, &primeira);
+  teste::inicio_falso cancelada{"https://example.com/", 3};
+  ao_iniciar_navegacao(t.gancho, t.carga, &cancelada);
+  teste::inicio_falso segunda{"https://hub.norva.com.br/b", 4};
+  ao_iniciar_navegacao(t.gancho, t.carga, &segunda);
+  t.chamadas();
+  for (const UINT64 id : {UINT64{2}, UINT64{3}}) {
+    teste::fim_falso fim{id, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED};
+    ao_completar_navegacao(t.gancho, t.carga, t.documento, &fim);
+  }
+  EXPECT_THAT(t.chamadas(), IsEmpty());
+}
+
+TEST(fim_de_carga_do_conteudo, a_saida_no_hub_limpa_os_dados_da_visao) {
+  conteudo t;
+  t.carregar("https://hub.norva.com.br/entrar?saiu=1", 1);
+  EXPECT_THAT(t.c.falsa.chamadas_de("limpar_dados_de_navegacao"),
+              ElementsAre("limpar_dados_de_navegacao content"));
+}
+
+TEST(fim_de_carga_do_conteudo, uma_mudanca_no_mesmo_documento_muda_o_endereco_atual) {
+  conteudo t;
+  t.carregar("https://hub.norva.com.br/", 1);
+  t.visao.fonte = "https://hub.norva.com.br/#bi";
+  teste::mudanca_falsa nova{true};
+  ao_mudar_endereco(t.documento, &t.visao, &nova);
+  EXPECT_EQ(t.documento.endereco_confirmado, "https://hub.norva.com.br/");
+  teste::mudanca_falsa mesma{false};
+  ao_mudar_endereco(t.documento, &t.visao, &mesma);
+  EXPECT_EQ(t.documento.endereco_confirmado, "https://hub.norva.com.br/#bi");
+}
+
+// -- NewWindowRequested and external schemes ----------------------------------------------------
+
+struct caso_de_janela {
+  const char* nome;
+  const char* endereco;
+  bool negada;
+  std::vector<std::string> efeitos;
+};
+
+class nova_janela : public ::testing::TestWithParam<caso_de_janela> {};
+
+TEST_P(nova_janela, nega_sem_janela_ou_deixa_a_do_runtime) {
+  const auto& caso = GetParam();
+  conteudo t;
+  teste::nova_janela_falsa args{caso.endereco};
+  ao_pedir_nova_janela(t.gancho, &args);
+  EXPECT_EQ(args.tratada, caso.negada);
+  // The shell never supplies a window of its own.
+  EXPECT_FALSE(args.janela_dada);
+  EXPECT_EQ(efeitos(t.c.falsa.chamadas), caso.efeitos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    enderecos, nova_janela,
+    ::testing::Values(
+        caso_de_janela{"hub_abre_no_conteudo",
+                       "https://hub.norva.com.br/rotinas",
+                       true,
+                       {"navegar content https://hub.norva.com.br/rotinas"}},
+        caso_de_janela{"login_microsoft", "https://login.microsoftonline.com/", false, {}},
+        caso_de_janela{"power_bi", "https://app.powerbi.com/r", false, {}},
+        caso_de_janela{"site_de_fora",
+                       "https://example.com/",
+                       true,
+                       {"abrir_no_sistema https://example.com/"}},
+        caso_de_janela{"pagina_embutida", "http://norva.localhost/index.html", true, {}},
+        caso_de_janela{"dados", "data:text/html,x", true, {}},
+        caso_de_janela{"entrada",
+                       "norva://sessao?codigo=xyz",
+                       true,
+                       {"navegar content https://hub.norva.com.br/entrar"}}),
+    nome_do_caso<caso_de_janela>);
+
+TEST(esquema_externo, o_runtime_nunca_lanca_nada_por_conta_propria) {
+  teste::esquema_externo_falso args;
+  ao_lancar_esquema_externo(&args);
+  EXPECT_TRUE(args.cancelado);
+}
+
+// -- ProcessFailed --------------------------------------------------------------------------------
+
+struct caso_de_queda {
+  const char* nome;
+  visao v;
+  COREWEBVIEW2_PROCESS_FAILED_KIND tipo;
+  std::vector<std::string> efeitos;
+  // Only a new environment brings the views back.
+  bool navegador_caiu = false;
+};
+
+class queda : public ::testing::TestWithParam<caso_de_queda> {};
+
+TEST_P(queda, recupera_a_visao_so_quando_a_pagina_se_perdeu) {
+  const auto& caso = GetParam();
+  cenario c{origem_das_paginas};
+  recuperacao_das_visoes r;
+  teste::queda_falsa args{caso.tipo};
+  EXPECT_EQ(ao_falhar_processo(c.app, r, caso.v, &args, std::chrono::steady_clock::now()),
+            caso.navegador_caiu);
+  EXPECT_EQ(c.falsa.chamadas, caso.efeitos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    tipos, queda,
+    ::testing::Values(caso_de_queda{"pagina_do_conteudo",
+                                    visao::conteudo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
+                                    {"navegar content http://norva.localhost/index.html"}},
+                      caso_de_queda{"conteudo_travado",
+                                    visao::conteudo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE,
+                                    {"navegar content http://norva.localhost/index.html"}},
+                      caso_de_queda{"pagina_da_barra",
+                                    visao::barra_de_titulo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
+                                    {"navegar titlebar http://norva.localhost/titlebar.html"}},
+                      caso_de_queda{"quadro",
+                                    visao::conteudo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED,
+                                    {}},
+                      caso_de_queda{"gpu",
+                                    visao::conteudo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED,
+                                    {}},
+                      caso_de_queda{"utilitario",
+                                    visao::barra_de_titulo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED,
+                                    {}}),
+    nome_do_caso<caso_de_queda>);
+
+TEST(queda_do_conteudo, quedas_seguidas_deixam_a_inicial_no_estado_de_erro) {
+  cenario c{origem_das_paginas};
+  recuperacao_das_visoes r;
+  const auto agora = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) {
+    teste::queda_falsa args{COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED};
+    ao_falhar_processo(c.app, r, visao::conteudo, &args, agora + std::chrono::seconds{i});
+  }
+  EXPECT_EQ(c.falsa.chamadas.back(), "navegar content http://norva.localhost/index.html?erro=1");
+}
+
+// -- WebMessageReceived: who is heard -----------------------------------------------------------
+
+struct caso_de_mensagem {
+  const char* nome;
+  const char* fonte;
+  std::optional<std::string> texto;
+  // The call that reached the shell, when one did.
+  std::optional<std::string> chamada;
+};
+
+class mensagem : public ::testing::TestWithParam<caso_de_mensagem> {};
+
+TEST_P(mensagem, so_uma_pagina_embutida_do_topo_e_ouvida) {
+  const auto& caso = GetParam();
+  teste::visao_falsa visao{caso.fonte};
+  teste::mensagem_falsa args{caso.fonte, caso.texto};
+  std::vector<std::string> atendidas;
+  ao_receber_mensagem(&visao, &args, [&](std::string_view chamada) -> resultado<nlohmann::json> {
+    atendidas.emplace_back(chamada);
+    return nlohmann::json{{"hub_url", "x"}};
+  });
+  if (!caso.chamada) {
+    EXPECT_THAT(atendidas, IsEmpty());
+    EXPECT_THAT(visao.postadas, IsEmpty());
+    return;
+  }
+  EXPECT_THAT(atendidas, ElementsAre(*caso.chamada));
+  EXPECT_THAT(visao.postadas,
+              ElementsAre(R"({"id":4,"norva":"resposta","ok":true,"valor":{"hub_url":"x"}})"));
+}
+
+const std::string chamada =
+    R"({"argumentos":{},"nome":"obter_config","tipo":"comando","token":"t"})";
+const std::string envelope = R"({"id":4,"chamada":)" + chamada + "}";
+
+INSTANTIATE_TEST_SUITE_P(
+    remetentes, mensagem,
+    ::testing::Values(
+        caso_de_mensagem{"pagina_inicial", "http://norva.localhost/index.html", envelope, chamada},
+        caso_de_mensagem{"barra_de_titulo", "http://norva.localhost/titlebar.html", envelope,
+                         chamada},
+        caso_de_mensagem{"pagina_do_hub", "https://hub.norva.com.br/", envelope, std::nullopt},
+        caso_de_mensagem{"pagina_de_fora", "https://example.com/", envelope, std::nullopt},
+        caso_de_mensagem{"outra_porta", "http://norva.localhost:8796/index.html", envelope,
+                         std::nullopt},
+        caso_de_mensagem{"https_no_host_das_paginas", "https://norva.localhost/index.html",
+                         envelope, std::nullopt},
+        caso_de_mensagem{"esquema_do_gtk", "norva-app://norva.localhost/index.html", envelope,
+                         std::nullopt},
+        caso_de_mensagem{"nao_e_texto", "http://norva.localhost/index.html", std::nullopt,
+                         std::nullopt},
+        caso_de_mensagem{"sem_id", "http://norva.localhost/index.html",
+                         R"({"chamada":)" + chamada + "}", std::nullopt},
+        caso_de_mensagem{"nao_e_json", "http://norva.localhost/index.html", "{", std::nullopt},
+        caso_de_mensagem{"grande_demais", "http://norva.localhost/index.html",
+                         R"({"id":4,"chamada":{"x":")" + std::string(3 * 65536, 'x') + R"("}})",
+                         std::nullopt}),
+    nome_do_caso<caso_de_mensagem>);
+
+// The whole way in, through the shell's gate: the token and the view's own address count too.
+TEST(mensagem_pela_ponte, a_porta_da_ponte_ainda_confere_o_token_e_o_endereco_da_visao) {
+  struct caso {
+    const char* token;
+    const char* endereco_da_visao;
+    bool ok;
+  };
+  for (const auto& [token, endereco, ok] :
+       {caso{"certo", "http://norva.localhost/index.html", true},
+        caso{"errado", "http://norva.localhost/index.html", false},
+        caso{"certo", "https://hub.norva.com.br/", false}}) {
+    cenario c{origem_das_paginas};
+    c.falsa.enderecos[visao::conteudo] = endereco;
+    teste::visao_falsa visao{"http://norva.localhost/index.html"};
+    const std::string texto = R"({"id":1,"chamada":{"token":")" + std::string{token} +
+                              R"(","tipo":"comando","nome":"obter_config"}})";
+    teste::mensagem_falsa args{"http://norva.localhost/index.html", texto};
+    ao_receber_mensagem(&visao, &args, [&](std::string_view ch) {
+      return atender_chamada(c.app, visao::conteudo, "certo", ch);
+    });
+    ASSERT_EQ(visao.postadas.size(), 1U);
+    const auto resposta = nlohmann::json::parse(visao.postadas[0]);
+    EXPECT_EQ(resposta["ok"], ok) << token << " " << endereco;
+    EXPECT_EQ(resposta["id"], 1);
+    if (ok) {
+      EXPECT_EQ(resposta["valor"]["hub_url"], "https://hub.norva.com.br");
+    } else {
+      EXPECT_TRUE(resposta["erro"].is_string());
+    }
+  }
+}
+
+TEST(evento_da_ponte, chega_a_pagina_como_mensagem_do_programa) {
+  EXPECT_EQ(
+      nlohmann::json::parse(mensagem_de_evento("norva-contexto", R"("Norva · BI")")),
+      (nlohmann::json{{"norva", "evento"}, {"evento", "norva-contexto"}, {"carga", "Norva · BI"}}));
+}
+
+// -- WebResourceRequested: the embedded pages ----------------------------------------------------
+
+struct caso_de_recurso {
+  const char* nome;
+  const char* endereco;
+  int status;
+  const char* tipo;
+  bool com_politica;
+  const char* corpo;
+};
+
+class recurso : public ::testing::TestWithParam<caso_de_recurso> {};
+
+TEST_P(recurso, serve_a_tabela_e_nada_mais) {
+  const auto& caso = GetParam();
+  teste::ambiente_falso ambiente;
+  teste::recurso_falso args{caso.endereco};
+  ao_pedir_recurso(&ambiente, &args,
+                   [](std::string_view caminho) -> std::optional<std::string_view> {
+                     if (caminho == "/index.html") {
+                       return "<!doctype html>inicial";
+                     }
+                     if (caminho == "/main.js") {
+                       return "main();";
+                     }
+                     return std::nullopt;
+                   });
+  ASSERT_NE(args.resposta, nullptr);
+  EXPECT_EQ(args.resposta->status, caso.status);
+  EXPECT_EQ(args.resposta->corpo, caso.corpo);
+  EXPECT_THAT(args.resposta->cabecalhos,
+              ::testing::StartsWith(std::string{"Content-Type: "} + caso.tipo));
+  EXPECT_EQ(args.resposta->cabecalhos.find("Content-Security-Policy: " +
+                                           std::string{manifesto::politica_de_conteudo}) !=
+                std::string::npos,
+            caso.com_politica);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    enderecos, recurso,
+    ::testing::Values(caso_de_recurso{"pagina", "http://norva.localhost/index.html?erro=1", 200,
+                                      "text/html; charset=utf-8", true, "<!doctype html>inicial"},
+                      caso_de_recurso{"script", "http://norva.localhost/main.js", 200,
+                                      "text/javascript; charset=utf-8", false, "main();"},
+                      caso_de_recurso{"fora_da_tabela", "http://norva.localhost/ponte.js", 404,
+                                      "text/plain; charset=utf-8", false, "Não encontrado"},
+                      caso_de_recurso{"caminho_que_sobe",
+                                      "http://norva.localhost/assets/../index.html%2e", 404,
+                                      "text/plain; charset=utf-8", false, "Não encontrado"},
+                      caso_de_recurso{"outra_porta", "http://norva.localhost:81/index.html", 404,
+                                      "text/plain; charset=utf-8", false, "Não encontrado"},
+                      caso_de_recurso{"com_usuario", "http://eu@norva.localhost/index.html", 404,
+                                      "text/plain; charset=utf-8", false, "Não encontrado"}),
+    nome_do_caso<caso_de_recurso>);
+
+// -- Scripts, navigation and clearing ------------------------------------------------------------
+
+TEST(operacoes, navegar_entrega_o_endereco_ao_runtime) {
+  teste::visao_falsa visao;
+  ASSERT_TRUE(navegar(&visao, "http://norva.localhost/index.html?erro=1").ok());
+  ASSERT_TRUE(navegar(&visao, "https://hub.norva.com.br/entrar").ok());
+  EXPECT_THAT(visao.navegacoes, ElementsAre("http://norva.localhost/index.html?erro=1",
+                                            "https://hub.norva.com.br/entrar"));
+}
+
+TEST(operacoes, executar_script_entrega_o_texto_inteiro) {
+  teste::visao_falsa visao;
+  ASSERT_TRUE(executar_script(&visao, "window.history.back(); // ç").ok());
+  EXPECT_THAT(visao.scripts, ElementsAre("window.history.back(); // ç"));
+}
+
+TEST(operacoes, limpar_passa_pelo_perfil_da_visao) {
+  teste::visao_falsa com_perfil;
+  limpar_dados_de_navegacao(&com_perfil);
+  EXPECT_EQ(com_perfil.perfil.limpezas, 1);
+  teste::visao_falsa sem_perfil;
+  sem_perfil.com_perfil = false;
+  limpar_dados_de_navegacao(&sem_perfil);
+  EXPECT_EQ(sem_perfil.perfil.limpezas, 0);
+}
+
+}  // namespace
+}  // namespace norva::windows

@@ -1,0 +1,310 @@
+// Fake WebView2 runtime objects for the layer's tests: each implements the few methods that the
+// code under test calls, records what it is asked, and answers E_NOTIMPL for the rest (from the
+// bases that the build writes from the SDK's header). They live on the test's stack: the count
+// of references is kept but never deletes.
+#pragma once
+
+#include <objbase.h>
+#include <shlwapi.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "falsos_webview2.h"
+#include "plataforma/windows/utf16.h"
+
+namespace norva::windows::teste {
+
+// A copy of `texto` that the code under test frees with CoTaskMemFree.
+inline LPWSTR texto_do_runtime(const std::string& texto) {
+  const std::wstring largo = utf8_para_utf16(texto);
+  const std::size_t bytes = (largo.size() + 1) * sizeof(wchar_t);
+  auto* copia = static_cast<LPWSTR>(::CoTaskMemAlloc(bytes));
+  std::memcpy(copia, largo.c_str(), bytes);
+  return copia;
+}
+
+// IUnknown over `Base`, answering for the IIDs of its chain that the test names.
+template <class Base>
+class falso : public Base {
+ public:
+  explicit falso(std::initializer_list<const IID*> iids) : iids_(iids) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID pedido, void** saida) override {
+    for (const IID* iid : iids_) {
+      if (IsEqualIID(pedido, *iid)) {
+        *saida = static_cast<Base*>(this);
+        AddRef();
+        return S_OK;
+      }
+    }
+    *saida = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++referencias; }
+  ULONG STDMETHODCALLTYPE Release() override { return --referencias; }
+  ULONG referencias = 1;
+
+ private:
+  std::vector<const IID*> iids_;
+};
+
+struct inicio_falso : falso<base_falsaICoreWebView2NavigationStartingEventArgs> {
+  inicio_falso(std::string u, UINT64 i, bool r = false)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2NavigationStartingEventArgs}),
+        uri(std::move(u)),
+        id(i),
+        redirecionamento(r) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
+    *saida = texto_do_runtime(uri);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* saida) override {
+    *saida = redirecionamento ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* saida) override {
+    *saida = id;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL valor) override {
+    cancelada = valor != FALSE;
+    return S_OK;
+  }
+  std::string uri;
+  UINT64 id;
+  bool redirecionamento;
+  bool cancelada = false;
+};
+
+struct conteudo_falso : falso<base_falsaICoreWebView2ContentLoadingEventArgs> {
+  conteudo_falso(UINT64 i, bool erro)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2ContentLoadingEventArgs}),
+        id(i),
+        pagina_de_erro(erro) {}
+  HRESULT STDMETHODCALLTYPE get_IsErrorPage(BOOL* saida) override {
+    *saida = pagina_de_erro ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* saida) override {
+    *saida = id;
+    return S_OK;
+  }
+  UINT64 id;
+  bool pagina_de_erro;
+};
+
+struct mudanca_falsa : falso<base_falsaICoreWebView2SourceChangedEventArgs> {
+  explicit mudanca_falsa(bool novo)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2SourceChangedEventArgs}), novo_documento(novo) {}
+  HRESULT STDMETHODCALLTYPE get_IsNewDocument(BOOL* saida) override {
+    *saida = novo_documento ? TRUE : FALSE;
+    return S_OK;
+  }
+  bool novo_documento;
+};
+
+struct fim_falso : falso<base_falsaICoreWebView2NavigationCompletedEventArgs> {
+  fim_falso(UINT64 i, bool s,
+            COREWEBVIEW2_WEB_ERROR_STATUS e = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2NavigationCompletedEventArgs}),
+        id(i),
+        sucesso(s),
+        estado(e) {}
+  HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* saida) override {
+    *saida = sucesso ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* saida) override {
+    *saida = estado;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* saida) override {
+    *saida = id;
+    return S_OK;
+  }
+  UINT64 id;
+  bool sucesso;
+  COREWEBVIEW2_WEB_ERROR_STATUS estado;
+};
+
+struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventArgs> {
+  explicit nova_janela_falsa(std::string u)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2NewWindowRequestedEventArgs}), uri(std::move(u)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
+    *saida = texto_do_runtime(uri);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL valor) override {
+    tratada = valor != FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2*) override {
+    janela_dada = true;
+    return S_OK;
+  }
+  std::string uri;
+  bool tratada = false;
+  bool janela_dada = false;
+};
+
+struct esquema_externo_falso : falso<base_falsaICoreWebView2LaunchingExternalUriSchemeEventArgs> {
+  esquema_externo_falso()
+      : falso({&IID_IUnknown, &IID_ICoreWebView2LaunchingExternalUriSchemeEventArgs}) {}
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL valor) override {
+    cancelado = valor != FALSE;
+    return S_OK;
+  }
+  bool cancelado = false;
+};
+
+struct queda_falsa : falso<base_falsaICoreWebView2ProcessFailedEventArgs> {
+  explicit queda_falsa(COREWEBVIEW2_PROCESS_FAILED_KIND k)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2ProcessFailedEventArgs}), tipo(k) {}
+  HRESULT STDMETHODCALLTYPE
+  get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* saida) override {
+    *saida = tipo;
+    return S_OK;
+  }
+  COREWEBVIEW2_PROCESS_FAILED_KIND tipo;
+};
+
+// A message as the runtime delivers it: a string, or (`texto` empty) something else.
+struct mensagem_falsa : falso<base_falsaICoreWebView2WebMessageReceivedEventArgs> {
+  mensagem_falsa(std::string f, std::optional<std::string> t)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WebMessageReceivedEventArgs}),
+        fonte(std::move(f)),
+        texto(std::move(t)) {}
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
+    *saida = texto_do_runtime(fonte);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* saida) override {
+    if (!texto) {
+      *saida = nullptr;
+      return E_INVALIDARG;
+    }
+    *saida = texto_do_runtime(*texto);
+    return S_OK;
+  }
+  std::string fonte;
+  std::optional<std::string> texto;
+};
+
+struct perfil_falso : falso<base_falsaICoreWebView2Profile2> {
+  perfil_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2Profile, &IID_ICoreWebView2Profile2}) {}
+  HRESULT STDMETHODCALLTYPE
+  ClearBrowsingDataAll(ICoreWebView2ClearBrowsingDataCompletedHandler* fim) override {
+    ++limpezas;
+    // The runtime answers later; nothing waits for it.
+    return fim != nullptr ? S_OK : E_POINTER;
+  }
+  int limpezas = 0;
+};
+
+// A view: its source, and what it was asked to post, run and load.
+struct visao_falsa : falso<base_falsaICoreWebView2_13> {
+  explicit visao_falsa(std::string f = "")
+      : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_13}), fonte(std::move(f)) {}
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
+    *saida = texto_do_runtime(fonte);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override {
+    postadas.push_back(utf16_para_utf8(json).value_or(""));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
+                                          ICoreWebView2ExecuteScriptCompletedHandler*) override {
+    scripts.push_back(utf16_para_utf8(script).value_or(""));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
+    navegacoes.push_back(utf16_para_utf8(uri).value_or(""));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** saida) override {
+    if (!com_perfil) {
+      *saida = nullptr;
+      return E_NOTIMPL;
+    }
+    perfil.AddRef();
+    *saida = &perfil;
+    return S_OK;
+  }
+  std::string fonte;
+  bool com_perfil = true;
+  perfil_falso perfil;
+  std::vector<std::string> postadas;
+  std::vector<std::string> scripts;
+  std::vector<std::string> navegacoes;
+};
+
+struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {
+  explicit pedido_falso(std::string u)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequest}), uri(std::move(u)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
+    *saida = texto_do_runtime(uri);
+    return S_OK;
+  }
+  std::string uri;
+};
+
+struct resposta_falsa : falso<base_falsaICoreWebView2WebResourceResponse> {
+  resposta_falsa() : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceResponse}) {}
+  int status = 0;
+  std::string razao;
+  std::string cabecalhos;
+  std::string corpo;
+};
+
+struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArgs> {
+  explicit recurso_falso(std::string uri)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequestedEventArgs}),
+        pedido(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** saida) override {
+    pedido.AddRef();
+    *saida = &pedido;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* r) override {
+    resposta = static_cast<resposta_falsa*>(r);
+    return S_OK;
+  }
+  pedido_falso pedido;
+  resposta_falsa* resposta = nullptr;
+};
+
+// Makes the responses, reading the stream it is given as the runtime would.
+struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
+  ambiente_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2Environment}) {}
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceResponse(IStream* fluxo, int status, LPCWSTR razao, LPCWSTR cabecalhos,
+                            ICoreWebView2WebResourceResponse** saida) override {
+    auto& r = respostas.emplace_back();
+    r.status = status;
+    r.razao = utf16_para_utf8(razao).value_or("");
+    r.cabecalhos = utf16_para_utf8(cabecalhos).value_or("");
+    char bloco[4096];
+    ULONG lidos = 0;
+    for (HRESULT lido = S_OK; lido == S_OK;) {
+      lido = fluxo->Read(bloco, sizeof bloco, &lidos);
+      if (FAILED(lido)) {
+        break;
+      }
+      r.corpo.append(bloco, lidos);
+    }
+    *saida = &r;
+    return S_OK;
+  }
+  // Stable addresses: a response is handed out by pointer.
+  std::vector<resposta_falsa> respostas = [] {
+    std::vector<resposta_falsa> v;
+    v.reserve(16);
+    return v;
+  }();
+};
+
+}  // namespace norva::windows::teste
