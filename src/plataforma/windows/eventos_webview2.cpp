@@ -188,11 +188,14 @@ bool ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao 
 void ao_pedir_recurso(ICoreWebView2Environment* ambiente,
                       ICoreWebView2WebResourceRequestedEventArgs* args,
                       const leitor_de_paginas& ler) {
+  // A request left without an answer would go on to the network, and Chromium takes every
+  // *.localhost name for the loopback, where any local program could answer as this origin:
+  // one that cannot be read gets the 404 too.
   com_ptr<ICoreWebView2WebResourceRequest> pedido;
-  if (FAILED(args->get_Request(pedido.receber())) || !pedido) {
-    return;
-  }
-  const auto arquivo = manifesto::arquivo_para(endereco_de(pedido.get()), origem_das_paginas);
+  const bool legivel = SUCCEEDED(args->get_Request(pedido.receber())) && pedido;
+  const auto arquivo = legivel
+                           ? manifesto::arquivo_para(endereco_de(pedido.get()), origem_das_paginas)
+                           : std::nullopt;
   const auto corpo = arquivo ? ler(arquivo->caminho) : std::nullopt;
   static constexpr std::string_view nao_encontrado = "Não encontrado";
   const std::string_view bytes = corpo ? *corpo : nao_encontrado;

@@ -522,6 +522,23 @@ INSTANTIATE_TEST_SUITE_P(
                                       "text/plain; charset=utf-8", false, "Não encontrado"}),
     nome_do_caso<caso_de_recurso>);
 
+// Under the filter nothing may go on to the network: Chromium takes every *.localhost name for
+// the loopback, where any local program could answer as the embedded origin.
+TEST(recurso_ilegivel, recebe_404_e_nao_segue_para_a_rede) {
+  for (const bool sem_pedido : {true, false}) {
+    SCOPED_TRACE(sem_pedido ? "sem pedido" : "sem endereco");
+    teste::ambiente_falso ambiente;
+    teste::recurso_falso args{"http://norva.localhost/index.html"};
+    args.sem_pedido = sem_pedido;
+    args.pedido.sem_uri = !sem_pedido;
+    ao_pedir_recurso(&ambiente, &args, [](std::string_view) -> std::optional<std::string_view> {
+      return "<!doctype html>inicial";
+    });
+    ASSERT_NE(args.resposta, nullptr);
+    EXPECT_EQ(args.resposta->status, 404);
+  }
+}
+
 // -- Scripts, navigation and clearing ------------------------------------------------------------
 
 TEST(operacoes, navegar_entrega_o_endereco_ao_runtime) {

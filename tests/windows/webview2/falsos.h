@@ -246,10 +246,15 @@ struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {
   explicit pedido_falso(std::string u)
       : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequest}), uri(std::move(u)) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
+    if (sem_uri) {
+      *saida = nullptr;
+      return E_FAIL;
+    }
     *saida = texto_do_runtime(uri);
     return S_OK;
   }
   std::string uri;
+  bool sem_uri = false;
 };
 
 struct resposta_falsa : falso<base_falsaICoreWebView2WebResourceResponse> {
@@ -265,6 +270,10 @@ struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArg
       : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequestedEventArgs}),
         pedido(std::move(uri)) {}
   HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** saida) override {
+    if (sem_pedido) {
+      *saida = nullptr;
+      return E_FAIL;
+    }
     pedido.AddRef();
     *saida = &pedido;
     return S_OK;
@@ -274,6 +283,7 @@ struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArg
     return S_OK;
   }
   pedido_falso pedido;
+  bool sem_pedido = false;
   resposta_falsa* resposta = nullptr;
 };
 
