@@ -76,6 +76,82 @@ com_ptr<ICoreWebView2ExecuteScriptCompletedHandler> sem_resultado() {
       [](HRESULT, LPCWSTR) { return S_OK; });
 }
 
+// A DevTools method's answer goes on only when the call succeeded and the answer is a JSON
+// object; anything else ends what would have followed it.
+using resposta_do_devtools = std::function<void(const nlohmann::json& resposta)>;
+
+HRESULT chamar_devtools(const com_ptr<ICoreWebView2>& visao, std::string_view metodo,
+                        const nlohmann::json& parametros, resposta_do_devtools depois) {
+  return visao->CallDevToolsProtocolMethod(
+      utf8_para_utf16(metodo).c_str(), utf8_para_utf16(parametros.dump()).c_str(),
+      manipular<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler,
+                IID_ICoreWebView2CallDevToolsProtocolMethodCompletedHandler>(
+          [depois = std::move(depois)](HRESULT erro, LPCWSTR resposta) {
+            if (FAILED(erro) || resposta == nullptr) {
+              return S_OK;
+            }
+            const auto texto = utf16_para_utf8(resposta);
+            if (!texto) {
+              return S_OK;
+            }
+            const auto json = nlohmann::json::parse(*texto, nullptr, false);
+            if (json.is_object()) {
+              depois(json);
+            }
+            return S_OK;
+          })
+          .get());
+}
+
+// The member `nome` of an object, or nothing.
+const nlohmann::json* membro(const nlohmann::json& objeto, const char* nome) {
+  if (!objeto.is_object()) {
+    return nullptr;
+  }
+  const auto item = objeto.find(nome);
+  return item != objeto.end() ? &*item : nullptr;
+}
+
+// frameTree.frame.id of Page.getFrameTree's answer: a frame's id is a string.
+const nlohmann::json* quadro_principal(const nlohmann::json& resposta) {
+  const nlohmann::json* arvore = membro(resposta, "frameTree");
+  const nlohmann::json* quadro = arvore != nullptr ? membro(*arvore, "frame") : nullptr;
+  const nlohmann::json* id = quadro != nullptr ? membro(*quadro, "id") : nullptr;
+  if (id == nullptr || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+    return nullptr;
+  }
+  return id;
+}
+
+// The last two steps of executar_script_isolado. A call refused at once answers nothing, and
+// the chain ends there.
+void avaliar_no_mundo(const com_ptr<ICoreWebView2>& web, nlohmann::json avaliacao,
+                      const nlohmann::json& criado) {
+  const nlohmann::json* contexto = membro(criado, "executionContextId");
+  if (contexto == nullptr || !contexto->is_number_integer()) {
+    return;
+  }
+  avaliacao["contextId"] = *contexto;
+  static_cast<void>(
+      chamar_devtools(web, "Runtime.evaluate", avaliacao, [](const nlohmann::json&) {}));
+}
+
+void criar_mundo(const com_ptr<ICoreWebView2>& web, const nlohmann::json& avaliacao,
+                 const nlohmann::json& arvore) {
+  const nlohmann::json* quadro = quadro_principal(arvore);
+  if (quadro == nullptr) {
+    return;
+  }
+  // The world is made in whatever document the frame holds now: the session script checks the
+  // page's origin itself before it sends anything.
+  const nlohmann::json mundo = {{"frameId", *quadro},
+                                {"worldName", std::string{nome_do_mundo_isolado}}};
+  static_cast<void>(chamar_devtools(web, "Page.createIsolatedWorld", mundo,
+                                    [web, avaliacao](const nlohmann::json& criado) {
+                                      avaliar_no_mundo(web, avaliacao, criado);
+                                    }));
+}
+
 }  // namespace
 
 void ao_iniciar_navegacao(const gancho_de_conteudo& gancho, carga_do_conteudo& c,
@@ -268,6 +344,42 @@ feito executar_script(ICoreWebView2* visao, std::string_view script) {
     return falha{"Não foi possível executar o script"};
   }
   return sucesso();
+}
+
+feito executar_script_isolado(ICoreWebView2* visao, std::string_view script) {
+  // The script goes as a JSON string, never spliced into the parameters.
+  nlohmann::json avaliacao = {{"expression", std::string{script}}};
+  try {
+    static_cast<void>(avaliacao.dump());
+  } catch (const nlohmann::json::exception&) {
+    // Not UTF-8: it cannot be encoded.
+    return falha{"Não foi possível executar o script"};
+  }
+  const auto web = com_ptr<ICoreWebView2>::copiar(visao);
+  const HRESULT r = chamar_devtools(
+      web, "Page.getFrameTree", nlohmann::json::object(),
+      [web, avaliacao](const nlohmann::json& arvore) { criar_mundo(web, avaliacao, arvore); });
+  if (FAILED(r)) {
+    return falha{"Não foi possível executar o script"};
+  }
+  return sucesso();
+}
+
+void ligar_scripts(visoes_da_janela& s, const visao_pronta& pronta) {
+  s.executar_script = [pronta](visao v, std::string_view script) -> feito {
+    ICoreWebView2* web = pronta(v);
+    if (web == nullptr) {
+      return falha{"Webview principal não encontrado"};
+    }
+    return executar_script(web, script);
+  };
+  s.executar_script_isolado = [pronta](visao v, std::string_view script) -> feito {
+    ICoreWebView2* web = pronta(v);
+    if (web == nullptr) {
+      return falha{"Webview principal não encontrado"};
+    }
+    return executar_script_isolado(web, script);
+  };
 }
 
 feito navegar(ICoreWebView2* visao, std::string_view endereco) {

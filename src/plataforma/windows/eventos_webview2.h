@@ -16,6 +16,7 @@
 #include "navegacao/recuperacao.h"
 #include "navegacao/seguimento_de_carga.h"
 #include "plataforma.h"
+#include "plataforma/windows/visoes.h"
 #include "resultado.h"
 
 namespace norva::windows {
@@ -100,5 +101,22 @@ feito executar_script(ICoreWebView2* visao, std::string_view script);
 feito navegar(ICoreWebView2* visao, std::string_view endereco);
 // Through the view's profile; started and not awaited.
 void limpar_dados_de_navegacao(ICoreWebView2* visao);
+
+// The world of the session script, named as on the other platform.
+inline constexpr std::string_view nome_do_mundo_isolado = "norva-isolado";
+
+// A script, fire and forget, in a world of its own that no script of the page can reach.
+// ExecuteScript knows the page's world only, so this goes through the DevTools protocol, each
+// step once the last has answered: the top-level frame's id (Page.getFrameTree), a world in the
+// document that frame holds at that moment (Page.createIsolatedWorld, no universal access), the
+// script evaluated there (Runtime.evaluate). A step that fails or answers anything but what it
+// should ends the chain and the script does not run; only a refused first step is reported.
+feito executar_script_isolado(ICoreWebView2* visao, std::string_view script);
+
+// The views record's two script operations, over the view that `pronta` gives (none while it is
+// not ready): `executar_script` in the page's own world, `executar_script_isolado` in one of its
+// own.
+using visao_pronta = std::function<ICoreWebView2*(visao)>;
+void ligar_scripts(visoes_da_janela& s, const visao_pronta& pronta);
 
 }  // namespace norva::windows

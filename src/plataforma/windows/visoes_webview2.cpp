@@ -444,15 +444,8 @@ void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
     vw.endereco_pendente = std::string{endereco};
     return sucesso();
   };
-  s.executar_script = [e](visao v, std::string_view script) -> feito {
-    if (!e->de(v).pronta) {
-      return falha{"Webview principal não encontrado"};
-    }
-    return executar_script(e->de(v).web.get(), script);
-  };
-  // WebView2 runs scripts in the page's own world only; the session script checks the page's
-  // origin itself before it sends anything.
-  s.executar_script_isolado = s.executar_script;
+  ligar_scripts(
+      s, [e](visao v) -> ICoreWebView2* { return e->de(v).pronta ? e->de(v).web.get() : nullptr; });
   s.entregar_evento = [e](visao v, std::string_view evento, std::string_view carga) {
     if (e->de(v).pronta) {
       e->de(v).web->PostWebMessageAsJson(

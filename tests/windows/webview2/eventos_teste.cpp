@@ -7,6 +7,7 @@
 
 #include "../../apoio/plataforma_falsa.h"
 #include "comandos/ponte.h"
+#include "entrada/script_de_sessao.h"
 #include "falsos.h"
 #include "manifesto.h"
 #include "navegacao/rotulo.h"
@@ -553,6 +554,8 @@ TEST(operacoes, executar_script_entrega_o_texto_inteiro) {
   teste::visao_falsa visao;
   ASSERT_TRUE(executar_script(&visao, "window.history.back(); // ç").ok());
   EXPECT_THAT(visao.scripts, ElementsAre("window.history.back(); // ç"));
+  // In the page's own world, at once.
+  EXPECT_THAT(visao.devtools, IsEmpty());
 }
 
 TEST(operacoes, limpar_passa_pelo_perfil_da_visao) {
@@ -563,6 +566,234 @@ TEST(operacoes, limpar_passa_pelo_perfil_da_visao) {
   sem_perfil.com_perfil = false;
   limpar_dados_de_navegacao(&sem_perfil);
   EXPECT_EQ(sem_perfil.perfil.limpezas, 0);
+}
+
+// -- Scripts in a world of their own, through the DevTools protocol -----------------------------
+
+// The methods that the view was asked, in order.
+std::vector<std::string> metodos(const teste::visao_falsa& visao) {
+  std::vector<std::string> nomes;
+  for (const auto& pedido : visao.devtools) {
+    nomes.push_back(pedido.metodo);
+  }
+  return nomes;
+}
+
+// The parameters as the protocol reads them.
+nlohmann::json parametros(const teste::chamada_do_devtools& pedido) {
+  return nlohmann::json::parse(pedido.parametros);
+}
+
+// A top-level frame with a child, and a world made in it, as the runtime answers them.
+const std::string arvore_de_quadros =
+    R"({"frameTree":{"frame":{"id":"QUADRO-1","loaderId":"C1","url":"https://hub.norva.com.br/entrar"},)"
+    R"("childFrames":[{"frame":{"id":"QUADRO-2","parentId":"QUADRO-1","url":"about:blank"}}]}})";
+const std::string mundo_criado = R"({"executionContextId":42})";
+
+struct caso_de_script_isolado {
+  std::string nome;
+  std::string script;
+};
+
+class script_isolado : public ::testing::TestWithParam<caso_de_script_isolado> {};
+
+TEST_P(script_isolado, cria_um_mundo_no_quadro_principal_e_avalia_o_texto_inteiro_nele) {
+  const auto& caso = GetParam();
+  teste::visao_falsa visao;
+  ASSERT_TRUE(executar_script_isolado(&visao, caso.script).ok());
+  // Each step waits for the last one's answer.
+  ASSERT_THAT(metodos(visao), ElementsAre("Page.getFrameTree"));
+  EXPECT_EQ(parametros(visao.devtools[0]), nlohmann::json::object());
+  ASSERT_TRUE(visao.responder(S_OK, arvore_de_quadros));
+  ASSERT_THAT(metodos(visao), ElementsAre("Page.getFrameTree", "Page.createIsolatedWorld"));
+  // The top-level frame, the world's name, and no universal access.
+  EXPECT_EQ(parametros(visao.devtools[1]),
+            (nlohmann::json{{"frameId", "QUADRO-1"}, {"worldName", "norva-isolado"}}));
+  ASSERT_TRUE(visao.responder(S_OK, mundo_criado));
+  ASSERT_THAT(metodos(visao),
+              ElementsAre("Page.getFrameTree", "Page.createIsolatedWorld", "Runtime.evaluate"));
+  EXPECT_EQ(parametros(visao.devtools[2]),
+            (nlohmann::json{{"expression", caso.script}, {"contextId", 42}}));
+  ASSERT_TRUE(visao.responder(S_OK, R"({"result":{"type":"object","className":"Promise"}})"));
+  EXPECT_EQ(visao.devtools.size(), 3U);
+  // Never in the page's own world.
+  EXPECT_THAT(visao.scripts, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    textos, script_isolado,
+    ::testing::Values(
+        caso_de_script_isolado{"simples", "1 + 1"},
+        caso_de_script_isolado{"aspas_e_barras",
+                               R"(a = "x\"y" + 'z\\' + "\u0041" + `\${b}`; // "\)"},
+        caso_de_script_isolado{"fim_de_script", "s = '</script><script>alert(1)</script>';"},
+        caso_de_script_isolado{"separadores_de_linha", "s = '\u2028\u2029' + '\\u2028';"},
+        caso_de_script_isolado{"nao_ascii", "m = 'Não foi possível · 日本語 · 😀';"},
+        caso_de_script_isolado{"controles_e_nulo", std::string("a\n\tb\r\x01 = '\0';\n\0x", 16)},
+        caso_de_script_isolado{
+            "script_de_sessao",
+            montar_script_de_sessao("co\"d\\i</script>\u2028ç", std::nullopt, hub).value_or("")}),
+    nome_do_caso<caso_de_script_isolado>);
+
+struct resposta_do_runtime {
+  HRESULT erro;
+  // Absent: a null text.
+  std::optional<std::string> texto;
+};
+
+struct caso_de_cadeia_interrompida {
+  const char* nome;
+  std::vector<resposta_do_runtime> respostas;
+  // What the view was asked: nothing after the answer that ended the chain.
+  std::vector<std::string> metodos;
+};
+
+class cadeia_interrompida : public ::testing::TestWithParam<caso_de_cadeia_interrompida> {};
+
+TEST_P(cadeia_interrompida, um_passo_que_falha_encerra_a_cadeia_sem_avaliar) {
+  const auto& caso = GetParam();
+  teste::visao_falsa visao;
+  ASSERT_TRUE(executar_script_isolado(&visao, "fetch('/app/sessao')").ok());
+  for (const auto& [erro, texto] : caso.respostas) {
+    ASSERT_TRUE(visao.responder(erro, texto));
+  }
+  EXPECT_EQ(metodos(visao), caso.metodos);
+  EXPECT_THAT(visao.sem_resposta, IsEmpty());
+  // Nor does it fall back on the page's own world.
+  EXPECT_THAT(visao.scripts, IsEmpty());
+}
+
+const std::vector<std::string> so_a_arvore = {"Page.getFrameTree"};
+const std::vector<std::string> ate_o_mundo = {"Page.getFrameTree", "Page.createIsolatedWorld"};
+const resposta_do_runtime arvore_certa{S_OK, arvore_de_quadros};
+
+INSTANTIATE_TEST_SUITE_P(
+    respostas, cadeia_interrompida,
+    ::testing::Values(
+        // The frame tree.
+        caso_de_cadeia_interrompida{"arvore_com_erro", {{E_FAIL, arvore_de_quadros}}, so_a_arvore},
+        caso_de_cadeia_interrompida{"arvore_sem_texto", {{S_OK, std::nullopt}}, so_a_arvore},
+        caso_de_cadeia_interrompida{
+            "arvore_que_nao_e_json", {{S_OK, R"({"frameTree":{"frame":{"id":"Q")"}}, so_a_arvore},
+        caso_de_cadeia_interrompida{
+            "arvore_que_nao_e_objeto", {{S_OK, R"(["QUADRO-1"])"}}, so_a_arvore},
+        caso_de_cadeia_interrompida{"sem_arvore", {{S_OK, "{}"}}, so_a_arvore},
+        caso_de_cadeia_interrompida{
+            "arvore_sem_quadro", {{S_OK, R"({"frameTree":{"childFrames":[]}})"}}, so_a_arvore},
+        caso_de_cadeia_interrompida{"quadro_que_nao_e_objeto",
+                                    {{S_OK, R"({"frameTree":{"frame":"QUADRO-1"}})"}},
+                                    so_a_arvore},
+        caso_de_cadeia_interrompida{
+            "quadro_sem_id",
+            {{S_OK, R"({"frameTree":{"frame":{"url":"https://hub.norva.com.br/"}}})"}},
+            so_a_arvore},
+        caso_de_cadeia_interrompida{
+            "id_numerico", {{S_OK, R"({"frameTree":{"frame":{"id":1}}})"}}, so_a_arvore},
+        caso_de_cadeia_interrompida{
+            "id_vazio", {{S_OK, R"({"frameTree":{"frame":{"id":""}}})"}}, so_a_arvore},
+        caso_de_cadeia_interrompida{
+            "erro_do_protocolo_na_arvore",
+            {{S_OK, R"({"code":-32601,"message":"'Page.getFrameTree' wasn't found"})"}},
+            so_a_arvore},
+        // The world.
+        caso_de_cadeia_interrompida{
+            "mundo_com_erro", {arvore_certa, {E_FAIL, mundo_criado}}, ate_o_mundo},
+        caso_de_cadeia_interrompida{
+            "mundo_sem_texto", {arvore_certa, {S_OK, std::nullopt}}, ate_o_mundo},
+        caso_de_cadeia_interrompida{"mundo_que_nao_e_json",
+                                    {arvore_certa, {S_OK, R"({"executionContextId":)"}},
+                                    ate_o_mundo},
+        caso_de_cadeia_interrompida{
+            "mundo_sem_contexto", {arvore_certa, {S_OK, "{}"}}, ate_o_mundo},
+        caso_de_cadeia_interrompida{"contexto_em_texto",
+                                    {arvore_certa, {S_OK, R"({"executionContextId":"42"})"}},
+                                    ate_o_mundo},
+        caso_de_cadeia_interrompida{"contexto_fracionario",
+                                    {arvore_certa, {S_OK, R"({"executionContextId":42.5})"}},
+                                    ate_o_mundo},
+        caso_de_cadeia_interrompida{"contexto_booleano",
+                                    {arvore_certa, {S_OK, R"({"executionContextId":true})"}},
+                                    ate_o_mundo},
+        caso_de_cadeia_interrompida{
+            "contexto_nulo", {arvore_certa, {S_OK, R"({"executionContextId":null})"}}, ate_o_mundo},
+        caso_de_cadeia_interrompida{
+            "quadro_que_se_foi",
+            {arvore_certa, {E_FAIL, R"({"code":-32000,"message":"No frame for given id found"})"}},
+            ate_o_mundo},
+        // The evaluation itself: nothing follows it, and nothing is tried again.
+        caso_de_cadeia_interrompida{
+            "avaliacao_com_erro",
+            {arvore_certa, {S_OK, mundo_criado}, {E_FAIL, std::nullopt}},
+            {"Page.getFrameTree", "Page.createIsolatedWorld", "Runtime.evaluate"}}),
+    nome_do_caso<caso_de_cadeia_interrompida>);
+
+TEST(script_isolado_recusado, uma_chamada_recusada_encerra_a_cadeia_e_so_a_primeira_e_relatada) {
+  struct caso {
+    const char* nome;
+    // Answers given before the view starts refusing.
+    std::vector<std::string> antes;
+    bool relatado;
+    std::vector<std::string> metodos;
+  };
+  for (const auto& [nome, antes, relatado, esperados] :
+       {caso{"arvore", {}, true, so_a_arvore},
+        caso{"mundo", {arvore_de_quadros}, false, ate_o_mundo},
+        caso{"avaliacao",
+             {arvore_de_quadros, mundo_criado},
+             false,
+             {"Page.getFrameTree", "Page.createIsolatedWorld", "Runtime.evaluate"}}}) {
+    SCOPED_TRACE(nome);
+    teste::visao_falsa visao;
+    if (antes.empty()) {
+      visao.recusa_do_devtools = E_FAIL;
+    }
+    const feito r = executar_script_isolado(&visao, "1");
+    for (std::size_t i = 0; i < antes.size(); ++i) {
+      if (i + 1 == antes.size()) {
+        visao.recusa_do_devtools = E_FAIL;
+      }
+      ASSERT_TRUE(visao.responder(S_OK, antes[i]));
+    }
+    EXPECT_EQ(!r.ok(), relatado);
+    EXPECT_EQ(metodos(visao), esperados);
+    EXPECT_THAT(visao.sem_resposta, IsEmpty());
+    EXPECT_THAT(visao.scripts, IsEmpty());
+  }
+}
+
+TEST(script_isolado_recusado, um_texto_que_nao_e_utf8_nao_vai_a_lugar_nenhum) {
+  teste::visao_falsa visao;
+  EXPECT_FALSE(executar_script_isolado(&visao, "s = '\xff\xfe';").ok());
+  EXPECT_THAT(visao.devtools, IsEmpty());
+  EXPECT_THAT(visao.scripts, IsEmpty());
+}
+
+// The views record's operations: the session script never reaches the page's own world, where
+// a page script that wrapped fetch would read the sign-in code.
+TEST(scripts_das_visoes, cada_operacao_vai_ao_seu_mundo_e_nenhuma_sem_a_visao_pronta) {
+  teste::visao_falsa barra;
+  teste::visao_falsa pagina;
+  bool prontas = true;
+  visoes_da_janela s;
+  ligar_scripts(s, [&](visao v) -> ICoreWebView2* {
+    if (!prontas) {
+      return nullptr;
+    }
+    return v == visao::conteudo ? &pagina : &barra;
+  });
+  ASSERT_TRUE(s.executar_script(visao::conteudo, "history.back()").ok());
+  EXPECT_THAT(pagina.scripts, ElementsAre("history.back()"));
+  EXPECT_THAT(pagina.devtools, IsEmpty());
+  ASSERT_TRUE(s.executar_script_isolado(visao::conteudo, "fetch('/app/sessao')").ok());
+  EXPECT_THAT(pagina.scripts, ElementsAre("history.back()"));
+  EXPECT_THAT(metodos(pagina), ElementsAre("Page.getFrameTree"));
+  EXPECT_THAT(barra.scripts, IsEmpty());
+  EXPECT_THAT(barra.devtools, IsEmpty());
+  prontas = false;
+  EXPECT_FALSE(s.executar_script(visao::conteudo, "history.back()").ok());
+  EXPECT_FALSE(s.executar_script_isolado(visao::conteudo, "fetch('/app/sessao')").ok());
+  EXPECT_EQ(pagina.scripts.size(), 1U);
+  EXPECT_EQ(pagina.devtools.size(), 1U);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <shlwapi.h>
 
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -204,7 +205,14 @@ struct perfil_falso : falso<base_falsaICoreWebView2Profile2> {
   int limpezas = 0;
 };
 
-// A view: its source, and what it was asked to post, run and load.
+// A DevTools method as the view was asked it.
+struct chamada_do_devtools {
+  std::string metodo;
+  std::string parametros;
+};
+
+// A view: its source, and what it was asked to post, run and load. DevTools methods answer
+// later, as the runtime's do: each waits until the test gives its answer.
 struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   explicit visao_falsa(std::string f = "")
       : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_13}), fonte(std::move(f)) {}
@@ -221,6 +229,42 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     scripts.push_back(utf16_para_utf8(script).value_or(""));
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethod(
+      LPCWSTR metodo, LPCWSTR parametros,
+      ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* fim) override {
+    devtools.push_back(
+        {utf16_para_utf8(metodo).value_or(""), utf16_para_utf8(parametros).value_or("")});
+    if (FAILED(recusa_do_devtools)) {
+      return recusa_do_devtools;
+    }
+    if (fim == nullptr) {
+      return E_POINTER;
+    }
+    fim->AddRef();
+    sem_resposta.push_back(fim);
+    return S_OK;
+  }
+  // Answers the oldest DevTools method still waiting (`resposta` absent: a null text), as the
+  // runtime does, and lets its handler go. False when none was waiting.
+  bool responder(HRESULT erro, const std::optional<std::string>& resposta) {
+    if (sem_resposta.empty()) {
+      return false;
+    }
+    ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* fim = sem_resposta.front();
+    sem_resposta.pop_front();
+    const std::wstring texto = resposta ? utf8_para_utf16(*resposta) : std::wstring{};
+    fim->Invoke(erro, resposta ? texto.c_str() : nullptr);
+    fim->Release();
+    return true;
+  }
+  // What never got an answer is let go, as a closed view does.
+  ~visao_falsa() {
+    for (auto* fim : sem_resposta) {
+      fim->Release();
+    }
+  }
+  visao_falsa(const visao_falsa&) = delete;
+  visao_falsa& operator=(const visao_falsa&) = delete;
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     navegacoes.push_back(utf16_para_utf8(uri).value_or(""));
     return S_OK;
@@ -240,6 +284,10 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   std::vector<std::string> postadas;
   std::vector<std::string> scripts;
   std::vector<std::string> navegacoes;
+  std::vector<chamada_do_devtools> devtools;
+  // What CallDevToolsProtocolMethod returns at once; a failure answers nothing later.
+  HRESULT recusa_do_devtools = S_OK;
+  std::deque<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*> sem_resposta;
 };
 
 struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {
