@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "identidade.h"
 #include "plataforma/windows/com.h"
@@ -37,6 +38,9 @@ struct visao_webview2 {
   std::optional<RECT> limites;
   int scripts_pendentes = 0;
   bool pronta = false;
+  // Remade after the browser process died: the rules recover it once it is ready, since until
+  // then they see no view.
+  bool recuperar = false;
 };
 
 struct estado_webview2 {
@@ -92,6 +96,9 @@ void ficar_pronta(estado_webview2& e, visao v) {
   if (vw.endereco_pendente) {
     static_cast<void>(navegar(vw.web.get(), *vw.endereco_pendente));
     vw.endereco_pendente.reset();
+  }
+  if (std::exchange(vw.recuperar, false) && e.ouvintes.app != nullptr) {
+    ao_cair_processo(*e.ouvintes.app, e.recuperacao, v, std::chrono::steady_clock::now());
   }
   if (v == visao::conteudo) {
     // The content view's keys (F5, Alt+arrows) work from the start.
@@ -383,19 +390,17 @@ void fechar_visoes(estado_webview2& e) {
 }
 
 // The browser process is gone and every view with it (both views report it): a new
-// environment and two new controllers, to which the rules' recovery sends their pages.
+// environment and two new controllers, to which the rules' recovery sends their pages as each
+// is ready.
 void recriar(estado_webview2& e) {
   if (!e.barra.pronta && !e.conteudo.pronta) {
     return;
   }
   fechar_visoes(e);
+  e.barra.recuperar = true;
+  e.conteudo.recuperar = true;
   if (!criar(e, e.janela, e.token, e.ouvintes).ok()) {
     falhar(e);
-    return;
-  }
-  const auto agora = std::chrono::steady_clock::now();
-  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-    ao_cair_processo(*e.ouvintes.app, e.recuperacao, v, agora);
   }
 }
 
