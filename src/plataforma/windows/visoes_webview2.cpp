@@ -3,26 +3,23 @@
 #include "plataforma/windows/visoes_webview2.h"
 
 #include <WebView2.h>
-#include <shlobj.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "identidade.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/eventos_webview2.h"
 #include "plataforma/windows/opcoes_do_ambiente.h"
 #include "plataforma/windows/paginas.h"
-#include "plataforma/windows/paginas_recursos.h"
 #include "plataforma/windows/utf16.h"
 #include "plataforma/windows/webview2.h"
 
 namespace norva::windows {
 
 namespace {
-
-using funcao_de_criacao = decltype(&CreateCoreWebView2EnvironmentWithOptions);
 
 // The content view's user agent: the Windows one of the runtime this shell was made for, with
 // the suffix that hub pages look for.
@@ -41,10 +38,15 @@ struct visao_webview2 {
   std::optional<RECT> limites;
   int scripts_pendentes = 0;
   bool pronta = false;
+  // Remade after the browser process died: the rules recover it once it is ready, since until
+  // then they see no view.
+  bool recuperar = false;
 };
 
 struct estado_webview2 {
-  std::filesystem::path pasta_do_programa;
+  criacao_do_ambiente criacao;
+  std::optional<std::wstring> pasta_de_dados;
+  leitor_de_paginas ler;
   HWND janela = nullptr;
   std::string token;
   ouvintes_das_visoes ouvintes;
@@ -69,31 +71,10 @@ void falhar(estado_webview2& e) {
   }
 }
 
-std::optional<std::wstring> pasta_de_dados() {
-  PWSTR pasta = nullptr;
-  if (FAILED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &pasta))) {
-    return std::nullopt;
-  }
-  std::wstring caminho = pasta;
-  ::CoTaskMemFree(pasta);
-  return caminho + L"\\" + utf8_para_utf16(identidade::identificador) + L"\\EBWebView";
-}
-
-funcao_de_criacao carregar_criacao(const std::filesystem::path& pasta_do_programa) {
-  HMODULE dll = ::LoadLibraryExW((pasta_do_programa / L"WebView2Loader.dll").c_str(), nullptr,
-                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (dll == nullptr) {
-    return nullptr;
-  }
-  // GetProcAddress gives every export one function type; the SDK's header gives the real one.
-  return reinterpret_cast<funcao_de_criacao>(
-      reinterpret_cast<void*>(::GetProcAddress(dll, "CreateCoreWebView2EnvironmentWithOptions")));
-}
-
 // ponte-webview2.js with the origin, the token and pages/ponte.js put in.
-std::optional<std::string> script_da_ponte(const std::string& token) {
-  const auto molde = ler_pagina("/ponte-webview2.js");
-  const auto ponte = ler_pagina("/ponte.js");
+std::optional<std::string> script_da_ponte(const leitor_de_paginas& ler, const std::string& token) {
+  const auto molde = ler("/ponte-webview2.js");
+  const auto ponte = ler("/ponte.js");
   if (!molde || !ponte) {
     return std::nullopt;
   }
@@ -116,6 +97,9 @@ void ficar_pronta(estado_webview2& e, visao v) {
     static_cast<void>(navegar(vw.web.get(), *vw.endereco_pendente));
     vw.endereco_pendente.reset();
   }
+  if (std::exchange(vw.recuperar, false) && e.ouvintes.app != nullptr) {
+    ao_cair_processo(*e.ouvintes.app, e.recuperacao, v, std::chrono::steady_clock::now());
+  }
   if (v == visao::conteudo) {
     // The content view's keys (F5, Alt+arrows) work from the start.
     vw.controlador->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
@@ -130,11 +114,11 @@ void adicionar_scripts(estado_webview2& e, visao v) {
   auto& vw = e.de(v);
   std::vector<std::string> scripts;
   if (v == visao::conteudo) {
-    if (const auto inicio = ler_pagina("/init-conteudo.js")) {
+    if (const auto inicio = e.ler("/init-conteudo.js")) {
       scripts.emplace_back(*inicio);
     }
   }
-  if (auto ponte = script_da_ponte(e.token)) {
+  if (auto ponte = script_da_ponte(e.ler, e.token)) {
     scripts.push_back(std::move(*ponte));
   }
   vw.scripts_pendentes = static_cast<int>(scripts.size());
@@ -197,7 +181,7 @@ void ligar_eventos_comuns(estado_webview2& e, visao v) {
       ao<ICoreWebView2WebResourceRequestedEventHandler,
          IID_ICoreWebView2WebResourceRequestedEventHandler>(
           [&e](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            ao_pedir_recurso(e.ambiente.get(), args, ler_pagina);
+            ao_pedir_recurso(e.ambiente.get(), args, e.ler);
             return S_OK;
           })
           .get(),
@@ -370,23 +354,20 @@ feito criar(estado_webview2& e, HWND janela, const std::string& token,
   if (e.ouvintes.app != nullptr) {
     e.gancho.emplace(gancho_de_conteudo{*e.ouvintes.app, e.ouvintes.app->estado.origem_do_hub});
   }
-  const auto criar_ambiente = carregar_criacao(e.pasta_do_programa);
-  if (criar_ambiente == nullptr) {
+  if (!e.criacao) {
     return falha{std::string{texto_carregador_invalido}};
   }
-  const auto pasta = pasta_de_dados();
-  if (!pasta) {
+  if (!e.pasta_de_dados) {
     return falha{"não foi possível achar a pasta de dados locais do usuário"};
   }
-  const HRESULT r =
-      criar_ambiente(nullptr, pasta->c_str(), criar_opcoes_do_ambiente().get(),
-                     ao<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                        IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
-                         [&e](HRESULT resultado, ICoreWebView2Environment* ambiente) {
-                           ao_criar_ambiente(e, resultado, ambiente);
-                           return S_OK;
-                         })
-                         .get());
+  const HRESULT r = e.criacao(nullptr, e.pasta_de_dados->c_str(), criar_opcoes_do_ambiente().get(),
+                              ao<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                                 IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+                                  [&e](HRESULT resultado, ICoreWebView2Environment* ambiente) {
+                                    ao_criar_ambiente(e, resultado, ambiente);
+                                    return S_OK;
+                                  })
+                                  .get());
   if (FAILED(r)) {
     return falha{std::string{texto_sem_runtime}};
   }
@@ -409,19 +390,17 @@ void fechar_visoes(estado_webview2& e) {
 }
 
 // The browser process is gone and every view with it (both views report it): a new
-// environment and two new controllers, to which the rules' recovery sends their pages.
+// environment and two new controllers, to which the rules' recovery sends their pages as each
+// is ready.
 void recriar(estado_webview2& e) {
   if (!e.barra.pronta && !e.conteudo.pronta) {
     return;
   }
   fechar_visoes(e);
+  e.barra.recuperar = true;
+  e.conteudo.recuperar = true;
   if (!criar(e, e.janela, e.token, e.ouvintes).ok()) {
     falhar(e);
-    return;
-  }
-  const auto agora = std::chrono::steady_clock::now();
-  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-    ao_cair_processo(*e.ouvintes.app, e.recuperacao, v, agora);
   }
 }
 
@@ -469,9 +448,13 @@ void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
 
 }  // namespace
 
-visoes_da_janela criar_visoes_webview2(const std::filesystem::path& pasta_do_programa) {
+visoes_da_janela criar_visoes_webview2(criacao_do_ambiente criacao,
+                                       std::optional<std::wstring> pasta_de_dados,
+                                       leitor_de_paginas ler) {
   auto e = std::make_shared<estado_webview2>();
-  e->pasta_do_programa = pasta_do_programa;
+  e->criacao = std::move(criacao);
+  e->pasta_de_dados = std::move(pasta_de_dados);
+  e->ler = std::move(ler);
   visoes_da_janela s;
   ligar(e, s);
   return s;

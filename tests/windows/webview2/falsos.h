@@ -205,6 +205,38 @@ struct perfil_falso : falso<base_falsaICoreWebView2Profile2> {
   int limpezas = 0;
 };
 
+// A view's settings: what was set, and nothing for what was not.
+struct ajustes_falsos : falso<base_falsaICoreWebView2Settings3> {
+  ajustes_falsos()
+      : falso({&IID_IUnknown, &IID_ICoreWebView2Settings, &IID_ICoreWebView2Settings2,
+               &IID_ICoreWebView2Settings3}) {}
+  HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL valor) override {
+    barra_de_status = valor != FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL valor) override {
+    menus_de_contexto = valor != FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL valor) override {
+    zoom = valor != FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_AreBrowserAcceleratorKeysEnabled(BOOL valor) override {
+    teclas_do_navegador = valor != FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_UserAgent(LPCWSTR valor) override {
+    agente = utf16_para_utf8(valor).value_or("");
+    return S_OK;
+  }
+  std::optional<bool> barra_de_status;
+  std::optional<bool> menus_de_contexto;
+  std::optional<bool> zoom;
+  std::optional<bool> teclas_do_navegador;
+  std::optional<std::string> agente;
+};
+
 // A DevTools method as the view was asked it.
 struct chamada_do_devtools {
   std::string metodo;
@@ -257,16 +289,28 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     fim->Release();
     return true;
   }
-  // What never got an answer is let go, as a closed view does.
+  // What never got an answer, and every handler, is let go, as a closed view does.
   ~visao_falsa() {
     for (auto* fim : sem_resposta) {
       fim->Release();
     }
+    for (auto* fim : scripts_sem_resposta) {
+      fim->Release();
+    }
+    soltar(ao_iniciar);
+    soltar(ao_carregar);
+    soltar(ao_mudar);
+    soltar(ao_completar);
+    soltar(ao_receber);
+    soltar(ao_falhar);
+    soltar(ao_pedir_janela);
+    soltar(ao_pedir_recurso);
   }
   visao_falsa(const visao_falsa&) = delete;
   visao_falsa& operator=(const visao_falsa&) = delete;
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     navegacoes.push_back(utf16_para_utf8(uri).value_or(""));
+    ordem.push_back("navegar " + navegacoes.back());
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** saida) override {
@@ -278,9 +322,96 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     *saida = &perfil;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** saida) override {
+    ajustes.AddRef();
+    *saida = &ajustes;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+      LPCWSTR script,
+      ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* fim) override {
+    documento_criado.push_back(utf16_para_utf8(script).value_or(""));
+    ordem.emplace_back("script");
+    if (fim == nullptr) {
+      return E_POINTER;
+    }
+    fim->AddRef();
+    scripts_sem_resposta.push_back(fim);
+    return S_OK;
+  }
+  // Answers every document-created script still waiting, as the runtime does later.
+  void responder_scripts() {
+    while (!scripts_sem_resposta.empty()) {
+      auto* fim = scripts_sem_resposta.front();
+      scripts_sem_resposta.pop_front();
+      fim->Invoke(S_OK, L"id");
+      fim->Release();
+    }
+  }
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(
+      LPCWSTR filtro, COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto) override {
+    filtros.push_back(utf16_para_utf8(filtro).value_or("") +
+                      (contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL ? " todos" : " alguns"));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
+                                                   EventRegistrationToken* marca) override {
+    return guardar(ao_iniciar, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* h,
+                                               EventRegistrationToken* marca) override {
+    return guardar(ao_carregar, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler* h,
+                                              EventRegistrationToken* marca) override {
+    return guardar(ao_mudar, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h,
+                                                    EventRegistrationToken* marca) override {
+    return guardar(ao_completar, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
+                                                   EventRegistrationToken* marca) override {
+    return guardar(ao_receber, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h,
+                                              EventRegistrationToken* marca) override {
+    return guardar(ao_falhar, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
+                                                   EventRegistrationToken* marca) override {
+    return guardar(ao_pedir_janela, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_WebResourceRequested(
+      ICoreWebView2WebResourceRequestedEventHandler* h, EventRegistrationToken* marca) override {
+    return guardar(ao_pedir_recurso, h, marca);
+  }
+  // Raises an event for every handler of it, as the runtime does.
+  template <class H, class A>
+  void disparar(const std::vector<H*>& manipuladores, A* args) {
+    for (H* h : std::vector<H*>(manipuladores)) {
+      h->Invoke(this, args);
+    }
+  }
+
   std::string fonte;
   bool com_perfil = true;
   perfil_falso perfil;
+  ajustes_falsos ajustes;
+  std::vector<std::string> documento_criado;
+  std::vector<std::string> filtros;
+  // Scripts added ("script") and navigations ("navegar <uri>"), in the order asked.
+  std::vector<std::string> ordem;
+  std::deque<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*>
+      scripts_sem_resposta;
+  std::vector<ICoreWebView2NavigationStartingEventHandler*> ao_iniciar;
+  std::vector<ICoreWebView2ContentLoadingEventHandler*> ao_carregar;
+  std::vector<ICoreWebView2SourceChangedEventHandler*> ao_mudar;
+  std::vector<ICoreWebView2NavigationCompletedEventHandler*> ao_completar;
+  std::vector<ICoreWebView2WebMessageReceivedEventHandler*> ao_receber;
+  std::vector<ICoreWebView2ProcessFailedEventHandler*> ao_falhar;
+  std::vector<ICoreWebView2NewWindowRequestedEventHandler*> ao_pedir_janela;
+  std::vector<ICoreWebView2WebResourceRequestedEventHandler*> ao_pedir_recurso;
   std::vector<std::string> postadas;
   std::vector<std::string> scripts;
   std::vector<std::string> navegacoes;
@@ -288,6 +419,26 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   // What CallDevToolsProtocolMethod returns at once; a failure answers nothing later.
   HRESULT recusa_do_devtools = S_OK;
   std::deque<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*> sem_resposta;
+
+ private:
+  template <class H>
+  HRESULT guardar(std::vector<H*>& manipuladores, H* h, EventRegistrationToken* marca) {
+    if (h == nullptr || marca == nullptr) {
+      return E_POINTER;
+    }
+    h->AddRef();
+    manipuladores.push_back(h);
+    marca->value = ++marcas_;
+    return S_OK;
+  }
+  template <class H>
+  static void soltar(std::vector<H*>& manipuladores) {
+    for (H* h : manipuladores) {
+      h->Release();
+    }
+    manipuladores.clear();
+  }
+  INT64 marcas_ = 0;
 };
 
 struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {
@@ -335,9 +486,69 @@ struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArg
   resposta_falsa* resposta = nullptr;
 };
 
-// Makes the responses, reading the stream it is given as the runtime would.
+// A controller and the view it hosts: where it was placed, and whether it was shown or closed.
+struct controlador_falso : falso<base_falsaICoreWebView2Controller> {
+  controlador_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2Controller}) {}
+  HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** saida) override {
+    web.AddRef();
+    *saida = &web;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Bounds(RECT valor) override {
+    limites = valor;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL valor) override {
+    visivel = valor != FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override {
+    ++focos;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Close() override {
+    fechado = true;
+    return S_OK;
+  }
+  visao_falsa web;
+  std::optional<RECT> limites;
+  bool visivel = false;
+  bool fechado = false;
+  int focos = 0;
+};
+
+// Makes the controllers when the test says (the runtime answers later), and the responses,
+// reading the stream it is given as the runtime would.
 struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
   ambiente_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2Environment}) {}
+  ambiente_falso(const ambiente_falso&) = delete;
+  ambiente_falso& operator=(const ambiente_falso&) = delete;
+  ~ambiente_falso() {
+    for (auto* fim : controladores_pedidos) {
+      fim->Release();
+    }
+  }
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* fim) override {
+    if (fim == nullptr) {
+      return E_POINTER;
+    }
+    fim->AddRef();
+    controladores_pedidos.push_back(fim);
+    return S_OK;
+  }
+  // Answers every controller asked for, in order, with a new one of `controladores`.
+  void criar_controladores() {
+    while (!controladores_pedidos.empty()) {
+      auto* fim = controladores_pedidos.front();
+      controladores_pedidos.pop_front();
+      fim->Invoke(S_OK, &controladores.emplace_back());
+      fim->Release();
+    }
+  }
+  std::deque<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*> controladores_pedidos;
+  // Stable addresses: each is handed out by pointer.
+  std::deque<controlador_falso> controladores;
   HRESULT STDMETHODCALLTYPE
   CreateWebResourceResponse(IStream* fluxo, int status, LPCWSTR razao, LPCWSTR cabecalhos,
                             ICoreWebView2WebResourceResponse** saida) override {

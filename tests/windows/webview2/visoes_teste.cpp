@@ -1,0 +1,320 @@
+// The WebView2 views' wiring, over a fake runtime that answers when the test says: the
+// environment, both controllers and their settings, the document-created scripts, navigations
+// asked before a view is ready, and the recovery after a process died.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+#include "../../apoio/plataforma_falsa.h"
+#include "falsos.h"
+#include "identidade.h"
+#include "plataforma/windows/paginas.h"
+#include "plataforma/windows/visoes_webview2.h"
+
+namespace norva::windows {
+namespace {
+
+using ::norva::teste::cenario;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr wchar_t pasta_de_dados[] = L"C:\\dados\\EBWebView";
+constexpr char token[] = "tok-123";
+
+// The main window's views over a fake runtime, seen by the rules as the layer's system does.
+class janela_de_visoes {
+ public:
+  janela_de_visoes() {
+    c.falsa.plataforma.tem_visao = [this](visao v) { return visoes.existe(v); };
+    c.falsa.plataforma.endereco_atual = [this](visao v) { return visoes.endereco_atual(v); };
+    c.falsa.plataforma.navegar = [this](visao v, std::string_view endereco) {
+      return visoes.navegar(v, endereco);
+    };
+    visoes = criar_visoes_webview2(
+        [this](PCWSTR, PCWSTR pasta, ICoreWebView2EnvironmentOptions* opcoes,
+               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fim) {
+          pastas.emplace_back(pasta != nullptr ? pasta : L"");
+          com_opcoes.push_back(opcoes != nullptr);
+          fim->AddRef();
+          ambientes_pedidos.push_back(fim);
+          return S_OK;
+        },
+        std::wstring{pasta_de_dados},
+        [this](std::string_view caminho) {
+          const auto achada = paginas.find(caminho);
+          return achada == paginas.end() ? std::nullopt
+                                         : std::optional<std::string_view>{achada->second};
+        });
+  }
+  janela_de_visoes(const janela_de_visoes&) = delete;
+  janela_de_visoes& operator=(const janela_de_visoes&) = delete;
+  ~janela_de_visoes() {
+    visoes = {};
+    for (auto* fim : ambientes_pedidos) {
+      fim->Release();
+    }
+  }
+
+  // Creates the views and asks for their pages, as the main window does.
+  void abrir() {
+    ouvintes_das_visoes ouvintes;
+    ouvintes.ao_ficar_pronta = [this](visao v) { prontas.push_back(v); };
+    ouvintes.ao_falhar = [this](std::string_view d) { falhas.emplace_back(d); };
+    ouvintes.app = &c.app;
+    ASSERT_TRUE(visoes.criar(nullptr, token, ouvintes).ok());
+    static_cast<void>(visoes.navegar(visao::barra_de_titulo, origem_das_paginas.pagina_da_barra()));
+    static_cast<void>(visoes.navegar(visao::conteudo, origem_das_paginas.pagina_inicial()));
+  }
+
+  // The runtime's answers, in the order it gives them.
+  void criar_ambientes() {
+    while (!ambientes_pedidos.empty()) {
+      auto* fim = ambientes_pedidos.front();
+      ambientes_pedidos.pop_front();
+      fim->Invoke(S_OK, &ambientes.emplace_back());
+      fim->Release();
+    }
+  }
+  void criar_controladores() {
+    for (auto& a : ambientes) {
+      a.criar_controladores();
+    }
+  }
+  void responder_scripts() {
+    for (auto& a : ambientes) {
+      for (auto& controlador : a.controladores) {
+        controlador.web.responder_scripts();
+      }
+    }
+  }
+  void responder() {
+    criar_ambientes();
+    criar_controladores();
+    responder_scripts();
+  }
+
+  // The newest environment's controller of each view: the bar's is asked for first.
+  teste::controlador_falso& controlador(visao v) {
+    return ambientes.back().controladores.at(v == visao::barra_de_titulo ? 0 : 1);
+  }
+  teste::visao_falsa& web(visao v) { return controlador(v).web; }
+
+  // The bridge's template with every mark, and the two scripts that go in or beside it.
+  std::map<std::string, std::string, std::less<>> paginas{
+      {"/ponte-webview2.js",
+       "ponte(__NORVA_ORIGEM_DAS_PAGINAS__, __NORVA_TOKEN__);/* __NORVA_PONTE__ */"},
+      {"/ponte.js", "pontejs();"},
+      {"/init-conteudo.js", "inicio();"},
+      {"/index.html", "<p>inicial</p>"}};
+  std::vector<std::wstring> pastas;
+  std::vector<bool> com_opcoes;
+  std::deque<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*> ambientes_pedidos;
+  // Stable addresses: each is handed out by pointer.
+  std::deque<teste::ambiente_falso> ambientes;
+  cenario c{"https://hub.norva.com.br", origem_das_paginas};
+  std::vector<visao> prontas;
+  std::vector<std::string> falhas;
+  // Last, so that it lets the fakes go before they go.
+  visoes_da_janela visoes;
+};
+
+// A case of a table is printed by its name.
+template <class Caso>
+requires requires(const Caso& c) { c.nome; }
+void PrintTo(const Caso& caso, std::ostream* saida) { *saida << caso.nome; }
+
+std::string ponte_esperada() {
+  return "ponte(" + nlohmann::json(origem_das_paginas.origem()).dump() + ", " +
+         nlohmann::json(token).dump() + ");pontejs();";
+}
+
+// -- Start-up --------------------------------------------------------------------------------
+
+TEST(inicio_das_visoes, um_ambiente_na_pasta_de_dados_e_dois_controladores_mostrados_no_lugar) {
+  janela_de_visoes j;
+  const RECT lugar{0, 0, 1280, 40};
+  j.visoes.posicionar(visao::barra_de_titulo, lugar);
+  j.abrir();
+  EXPECT_THAT(j.pastas, ElementsAre(pasta_de_dados));
+  EXPECT_THAT(j.com_opcoes, ElementsAre(true));
+  j.criar_ambientes();
+  ASSERT_EQ(j.ambientes.size(), 1U);
+  EXPECT_EQ(j.ambientes.back().controladores_pedidos.size(), 2U);
+  j.criar_controladores();
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    EXPECT_TRUE(j.controlador(v).visivel);
+    EXPECT_THAT(j.web(v).filtros, ElementsAre("http://norva.localhost/* todos"));
+    EXPECT_EQ(j.web(v).ao_falhar.size(), 1U);
+    EXPECT_EQ(j.web(v).ao_pedir_recurso.size(), 1U);
+  }
+  // What was placed before the controller came is where it comes.
+  ASSERT_TRUE(j.controlador(visao::barra_de_titulo).limites.has_value());
+  EXPECT_TRUE(::EqualRect(&*j.controlador(visao::barra_de_titulo).limites, &lugar));
+  EXPECT_FALSE(j.controlador(visao::conteudo).limites.has_value());
+  EXPECT_THAT(j.falhas, IsEmpty());
+}
+
+TEST(inicio_das_visoes, os_scripts_do_documento_vem_antes_da_primeira_navegacao_que_sai_uma_vez) {
+  janela_de_visoes j;
+  j.abrir();
+  j.criar_ambientes();
+  j.criar_controladores();
+  // Scripts added, unanswered: not ready, and the pages asked for still wait.
+  EXPECT_THAT(j.web(visao::barra_de_titulo).documento_criado, ElementsAre(ponte_esperada()));
+  EXPECT_THAT(j.web(visao::conteudo).documento_criado, ElementsAre("inicio();", ponte_esperada()));
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    EXPECT_FALSE(j.visoes.existe(v));
+    EXPECT_THAT(j.web(v).navegacoes, IsEmpty());
+  }
+  j.responder_scripts();
+  EXPECT_THAT(j.prontas, ElementsAre(visao::barra_de_titulo, visao::conteudo));
+  EXPECT_THAT(j.web(visao::barra_de_titulo).ordem,
+              ElementsAre("script", "navegar " + origem_das_paginas.pagina_da_barra()));
+  EXPECT_THAT(j.web(visao::conteudo).ordem,
+              ElementsAre("script", "script", "navegar " + origem_das_paginas.pagina_inicial()));
+  // The content view takes the keys from the start; the bar does not.
+  EXPECT_EQ(j.controlador(visao::conteudo).focos, 1);
+  EXPECT_EQ(j.controlador(visao::barra_de_titulo).focos, 0);
+  // Once ready, a navigation goes out at once.
+  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  EXPECT_THAT(j.web(visao::conteudo).navegacoes,
+              ElementsAre(origem_das_paginas.pagina_inicial(), "https://hub.norva.com.br/"));
+}
+
+TEST(inicio_das_visoes, as_paginas_embutidas_saem_do_leitor_dado) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  teste::recurso_falso pedido{"http://norva.localhost/index.html"};
+  j.web(visao::conteudo).disparar(j.web(visao::conteudo).ao_pedir_recurso, &pedido);
+  ASSERT_NE(pedido.resposta, nullptr);
+  EXPECT_EQ(pedido.resposta->status, 200);
+  EXPECT_EQ(pedido.resposta->corpo, "<p>inicial</p>");
+}
+
+struct caso_de_ajustes {
+  const char* nome;
+  visao v;
+  std::optional<bool> menus_de_contexto;
+  std::optional<bool> zoom;
+  std::optional<bool> teclas_do_navegador;
+  bool com_agente;
+};
+
+class ajustes : public ::testing::TestWithParam<caso_de_ajustes> {};
+
+TEST_P(ajustes, cada_visao_recebe_os_seus) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  const auto& a = j.web(caso.v).ajustes;
+  EXPECT_EQ(a.barra_de_status, std::optional<bool>{false});
+  EXPECT_EQ(a.menus_de_contexto, caso.menus_de_contexto);
+  EXPECT_EQ(a.zoom, caso.zoom);
+  EXPECT_EQ(a.teclas_do_navegador, caso.teclas_do_navegador);
+  ASSERT_EQ(a.agente.has_value(), caso.com_agente);
+  if (caso.com_agente) {
+    EXPECT_THAT(*a.agente, ::testing::StartsWith("Mozilla/5.0 (Windows NT 10.0; Win64; x64) "));
+    EXPECT_THAT(*a.agente, ::testing::EndsWith(std::string{identidade::sufixo_do_agente}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    visoes, ajustes,
+    ::testing::Values(caso_de_ajustes{"barra", visao::barra_de_titulo, false, false, false, false},
+                      caso_de_ajustes{"conteudo", visao::conteudo, std::nullopt, std::nullopt,
+                                      std::nullopt, true}),
+    [](const auto& caso) { return std::string{caso.param.nome}; });
+
+// -- A process that died ---------------------------------------------------------------------
+
+struct caso_de_queda {
+  const char* nome;
+  visao v;
+  COREWEBVIEW2_PROCESS_FAILED_KIND tipo;
+  // The browser process: a new environment and new controllers.
+  bool recria;
+  // What each view loads once it can.
+  std::vector<std::string> paginas_da_barra;
+  std::vector<std::string> paginas_do_conteudo;
+};
+
+class queda_de_processo : public ::testing::TestWithParam<caso_de_queda> {};
+
+TEST_P(queda_de_processo, cada_visao_perdida_carrega_a_pagina_que_a_recupera_quando_pode) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  // The bar's first page has its label: only a recovered one needs it again.
+  teste::fim_falso carregada{1, true};
+  j.web(visao::barra_de_titulo).disparar(j.web(visao::barra_de_titulo).ao_completar, &carregada);
+  const std::size_t navegacoes_antes_barra = j.web(visao::barra_de_titulo).navegacoes.size();
+  const std::size_t navegacoes_antes_conteudo = j.web(visao::conteudo).navegacoes.size();
+  j.c.falsa.chamadas.clear();
+
+  teste::queda_falsa queda{caso.tipo};
+  auto& antigo = j.ambientes.back();
+  antigo.controladores[caso.v == visao::barra_de_titulo ? 0 : 1].web.disparar(
+      antigo.controladores[caso.v == visao::barra_de_titulo ? 0 : 1].web.ao_falhar, &queda);
+  if (caso.recria) {
+    // Both views report the browser process; the second changes nothing.
+    const std::size_t outra = caso.v == visao::barra_de_titulo ? 1 : 0;
+    antigo.controladores[outra].web.disparar(antigo.controladores[outra].web.ao_falhar, &queda);
+    EXPECT_TRUE(antigo.controladores[0].fechado);
+    EXPECT_TRUE(antigo.controladores[1].fechado);
+    EXPECT_EQ(j.pastas.size(), 2U);
+    j.responder();
+    ASSERT_EQ(j.ambientes.size(), 2U);
+    ASSERT_EQ(j.ambientes.back().controladores.size(), 2U);
+  }
+  EXPECT_EQ(j.ambientes.size(), caso.recria ? 2U : 1U);
+  const auto depois = [&j](visao v, std::size_t antes) {
+    const auto& n = j.web(v).navegacoes;
+    return std::vector<std::string>(n.begin() + static_cast<std::ptrdiff_t>(antes), n.end());
+  };
+  EXPECT_EQ(depois(visao::barra_de_titulo, caso.recria ? 0 : navegacoes_antes_barra),
+            caso.paginas_da_barra);
+  EXPECT_EQ(depois(visao::conteudo, caso.recria ? 0 : navegacoes_antes_conteudo),
+            caso.paginas_do_conteudo);
+  // A reloaded bar gets its label back with its next load.
+  teste::fim_falso recarregada{2, true};
+  j.web(visao::barra_de_titulo).disparar(j.web(visao::barra_de_titulo).ao_completar, &recarregada);
+  EXPECT_EQ(j.c.falsa.chamadas_de("transmitir norva-contexto").empty(),
+            caso.paginas_da_barra.empty());
+  EXPECT_THAT(j.falhas, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    tipos, queda_de_processo,
+    ::testing::Values(caso_de_queda{"pagina_da_barra",
+                                    visao::barra_de_titulo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
+                                    false,
+                                    {origem_das_paginas.pagina_da_barra()},
+                                    {}},
+                      caso_de_queda{"pagina_do_conteudo",
+                                    visao::conteudo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
+                                    false,
+                                    {},
+                                    {origem_das_paginas.pagina_inicial()}},
+                      caso_de_queda{"navegador_pela_barra",
+                                    visao::barra_de_titulo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED,
+                                    true,
+                                    {origem_das_paginas.pagina_da_barra()},
+                                    {origem_das_paginas.pagina_inicial()}},
+                      caso_de_queda{"navegador_pelo_conteudo",
+                                    visao::conteudo,
+                                    COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED,
+                                    true,
+                                    {origem_das_paginas.pagina_da_barra()},
+                                    {origem_das_paginas.pagina_inicial()}}),
+    [](const auto& caso) { return std::string{caso.param.nome}; });
+
+}  // namespace
+}  // namespace norva::windows
