@@ -37,6 +37,12 @@ def caminho(variavel):
     return valor
 
 
+def cor(foto, x, y):
+    feito = subprocess.run(["convert", foto, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
+                           capture_output=True, text=True, timeout=30)
+    return feito.stdout.strip()
+
+
 def esperar(condicao, segundos):
     prazo = time.monotonic() + segundos
     while time.monotonic() < prazo:
@@ -87,8 +93,9 @@ class Inicio(unittest.TestCase):
         return processo
 
     def fotografar(self, nome):
-        subprocess.run(["import", "-window", "root", os.path.join(self.artefatos, f"{nome}.png")],
-                       check=False, timeout=30)
+        foto = os.path.join(self.artefatos, f"{nome}.png")
+        subprocess.run(["import", "-window", "root", foto], check=False, timeout=30)
+        return foto
 
     def test_falha_ao_iniciar_numa_caixa_e_termina_sem_codigo_proprio(self):
         casos = [
@@ -133,7 +140,18 @@ class Inicio(unittest.TestCase):
         self.assertEqual(self.sonda("janela", CLASSE_DA_JANELA, "30"), (0, "Norva"))
         janela = esperar(lambda: janela_x("Norva"), 30)
         self.assertIsNotNone(janela)
-        self.fotografar("inicio_com_runtime")
+        foto = self.fotografar("inicio_com_runtime")
+        # Until the views paint, the window shows the pages' colours where they will be: the
+        # bar's over 40 logical pixels (60 at 150 %), the start page's paper under them. The
+        # window is 1920 × 1200 physical pixels, centred on the 2560 × 1600 screen.
+        for nome, (x, y), esperada in [
+            ("barra", (320 + 900, 200 + 30), "srgb(36,33,43)"),
+            ("fim da barra", (320 + 900, 200 + 59), "srgb(36,33,43)"),
+            ("página", (320 + 900, 200 + 60), "srgb(239,241,243)"),
+            ("canto", (320 + 1919, 200 + 1199), "srgb(239,241,243)"),
+        ]:
+            with self.subTest(nome):
+                self.assertEqual(cor(foto, x, y), esperada)
         # The environment was asked for with the user's data folder and the SDK's version.
         local = subprocess.run([self.emulador, "cmd", "/c", "echo", "%LOCALAPPDATA%"],
                                capture_output=True, timeout=60).stdout.decode().strip()

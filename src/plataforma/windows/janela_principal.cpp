@@ -4,12 +4,16 @@
 #include <dwmapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "bandeja/bandeja.h"
 #include "comandos/ponte.h"
 #include "identidade.h"
 #include "janela.h"
+#include "manifesto.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/bordas.h"
 #include "plataforma/windows/falha_fatal.h"
@@ -23,8 +27,9 @@ namespace {
 
 constexpr wchar_t classe_da_janela[] = L"br.com.norva.app-main";
 constexpr int icone_do_programa = 32512;
-// The start page's paper, shown until the views paint.
-constexpr COLORREF cor_de_fundo = RGB(0xef, 0xf1, 0xf3);
+constexpr COLORREF em_colorref(unsigned rgb) {
+  return RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+}
 // A caption and a sizing frame for the system (snap, minimise and maximise animations, the
 // window menu), none on screen: the client area takes the whole window.
 constexpr DWORD estilo = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
@@ -91,12 +96,23 @@ LRESULT ao_pedir_para_fechar(processo& p, HWND janela) {
   return 0;
 }
 
+// Until the views paint, the window shows the pages' own colours where they will be: the bar's
+// over the bar, the start page's paper under it.
 LRESULT apagar_fundo(HWND janela, HDC contexto) {
   RECT r{};
   ::GetClientRect(janela, &r);
-  HBRUSH pincel = ::CreateSolidBrush(cor_de_fundo);
-  ::FillRect(contexto, &r, pincel);
-  ::DeleteObject(pincel);
+  RECT barra = r;
+  barra.bottom = std::min(
+      r.bottom,
+      r.top + static_cast<LONG>(std::lround(altura_da_barra * ::GetDpiForWindow(janela) / 96.0)));
+  RECT pagina = r;
+  pagina.top = barra.bottom;
+  for (const auto& [area, cor] : {std::pair{barra, manifesto::cor_de_fundo_da_barra},
+                                  std::pair{pagina, manifesto::cor_de_fundo_da_pagina_inicial}}) {
+    HBRUSH pincel = ::CreateSolidBrush(em_colorref(cor));
+    ::FillRect(contexto, &area, pincel);
+    ::DeleteObject(pincel);
+  }
   return 1;
 }
 
