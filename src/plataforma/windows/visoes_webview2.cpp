@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "identidade.h"
+#include "manifesto.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/eventos_webview2.h"
 #include "plataforma/windows/opcoes_do_ambiente.h"
@@ -165,6 +166,23 @@ void ajustar(ICoreWebView2* web, visao v) {
   }
 }
 
+// What the view shows before its page paints (0xRRGGBB, opaque): the page's own colour, so that a
+// start never flashes the engine's white.
+void pintar_fundo(const visao_webview2& vw, unsigned cor) {
+  if (auto c2 = vw.controlador.como<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
+    c2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{
+        255, static_cast<BYTE>(cor >> 16), static_cast<BYTE>(cor >> 8), static_cast<BYTE>(cor)});
+  }
+}
+
+// The content view under a page that is not embedded is the engine's white again, which a page
+// without a background of its own expects.
+void pintar_fundo_do_conteudo(const visao_webview2& vw) {
+  const bool embutida = vw.documento.endereco_confirmado &&
+                        origem_das_paginas.contem(*vw.documento.endereco_confirmado);
+  pintar_fundo(vw, embutida ? manifesto::cor_de_fundo_da_pagina_inicial : 0xffffffU);
+}
+
 template <class Handler, const IID& iid, class F>
 com_ptr<Handler> ao(F funcao) {
   return manipular<Handler, iid>(std::move(funcao));
@@ -202,6 +220,9 @@ void ligar_eventos_comuns(estado_webview2& e, visao v) {
           [&e, v](ICoreWebView2* remetente, ICoreWebView2ContentLoadingEventArgs* args) {
             ao_carregar_conteudo(v == visao::conteudo ? &e.carga : nullptr, e.de(v).documento,
                                  remetente, args);
+            if (v == visao::conteudo) {
+              pintar_fundo_do_conteudo(e.conteudo);
+            }
             return S_OK;
           })
           .get(),
@@ -311,6 +332,8 @@ void ao_criar_controlador(estado_webview2& e, visao v, HRESULT r,
     return;
   }
   ajustar(vw.web.get(), v);
+  pintar_fundo(vw, v == visao::barra_de_titulo ? manifesto::cor_de_fundo_da_barra
+                                               : manifesto::cor_de_fundo_da_pagina_inicial);
   ligar_eventos_comuns(e, v);
   if (v == visao::conteudo) {
     ligar_eventos_do_conteudo(e);

@@ -487,8 +487,14 @@ struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArg
 };
 
 // A controller and the view it hosts: where it was placed, and whether it was shown or closed.
-struct controlador_falso : falso<base_falsaICoreWebView2Controller> {
-  controlador_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2Controller}) {}
+struct controlador_falso : falso<base_falsaICoreWebView2Controller2> {
+  controlador_falso()
+      : falso({&IID_IUnknown, &IID_ICoreWebView2Controller, &IID_ICoreWebView2Controller2}) {}
+  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR cor) override {
+    fundos.push_back((unsigned{cor.A} << 24) | (unsigned{cor.R} << 16) | (unsigned{cor.G} << 8) |
+                     unsigned{cor.B});
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** saida) override {
     web.AddRef();
     *saida = &web;
@@ -512,6 +518,8 @@ struct controlador_falso : falso<base_falsaICoreWebView2Controller> {
   }
   visao_falsa web;
   std::optional<RECT> limites;
+  // Each default background asked for, as 0xAARRGGBB.
+  std::vector<unsigned> fundos;
   bool visivel = false;
   bool fechado = false;
   int focos = 0;

@@ -10,6 +10,7 @@
 #include "../../apoio/plataforma_falsa.h"
 #include "falsos.h"
 #include "identidade.h"
+#include "manifesto.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/visoes_webview2.h"
 
@@ -228,6 +229,48 @@ INSTANTIATE_TEST_SUITE_P(
                       caso_de_ajustes{"conteudo", visao::conteudo, std::nullopt, std::nullopt,
                                       std::nullopt, true}),
     [](const auto& caso) { return std::string{caso.param.nome}; });
+
+// -- Background before the page paints ------------------------------------------------------
+
+constexpr unsigned opaca(unsigned rgb) { return 0xff000000U | rgb; }
+
+// Until its page paints, each view shows its page's colour, never the engine's white; the content
+// view gives a page that is not embedded the white that such a page expects under it.
+TEST(fundo_das_visoes, cada_visao_na_cor_da_sua_pagina_e_o_conteudo_branco_fora_delas) {
+  janela_de_visoes j;
+  j.abrir();
+  j.criar_ambientes();
+  j.criar_controladores();
+  // Before the first page: the view must not show white while its scripts are added.
+  EXPECT_THAT(j.controlador(visao::barra_de_titulo).fundos,
+              ElementsAre(opaca(manifesto::cor_de_fundo_da_barra)));
+  EXPECT_THAT(j.controlador(visao::conteudo).fundos,
+              ElementsAre(opaca(manifesto::cor_de_fundo_da_pagina_inicial)));
+  j.responder_scripts();
+  struct documento {
+    const char* endereco;
+    unsigned fundo;
+  };
+  const documento documentos[] = {
+      {"https://hub.norva.com.br/", opaca(0xffffff)},
+      {"http://norva.localhost/index.html?erro=1",
+       opaca(manifesto::cor_de_fundo_da_pagina_inicial)},
+      {"https://login.microsoftonline.com/", opaca(0xffffff)},
+      {"http://norva.localhost.exemplo.com/index.html", opaca(0xffffff)},
+  };
+  auto& conteudo = j.controlador(visao::conteudo);
+  UINT64 id = 1;
+  for (const auto& d : documentos) {
+    SCOPED_TRACE(d.endereco);
+    conteudo.web.fonte = d.endereco;
+    teste::conteudo_falso carregando{id++, false};
+    conteudo.web.disparar(conteudo.web.ao_carregar, &carregando);
+    ASSERT_FALSE(conteudo.fundos.empty());
+    EXPECT_EQ(conteudo.fundos.back(), d.fundo);
+  }
+  // The bar's colour never changes with what the content view shows.
+  EXPECT_EQ(j.controlador(visao::barra_de_titulo).fundos.size(), 1U);
+}
 
 // -- A process that died ---------------------------------------------------------------------
 
