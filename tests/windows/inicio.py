@@ -18,8 +18,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+from norva_no_wine import caminho, cor, esperar
 
 INICIO = "Erro ao iniciar o aplicativo Norva: "
 SEM_RUNTIME = (INICIO + "o Microsoft Edge WebView2 Runtime não foi encontrado neste computador. "
@@ -28,29 +29,6 @@ SEM_RUNTIME = (INICIO + "o Microsoft Edge WebView2 Runtime não foi encontrado n
 SEM_CARREGADOR = (INICIO + "o arquivo WebView2Loader.dll não está na pasta do programa; "
                   "instale o Norva de novo.")
 CLASSE_DA_JANELA = "br.com.norva.app-main"
-
-
-def caminho(variavel):
-    valor = os.environ.get(variavel)
-    if not valor:
-        raise SystemExit(f"{variavel} não definido: este teste roda pelo CTest do build-windows")
-    return valor
-
-
-def cor(foto, x, y):
-    feito = subprocess.run(["convert", foto, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
-                           capture_output=True, text=True, timeout=30)
-    return feito.stdout.strip()
-
-
-def esperar(condicao, segundos):
-    prazo = time.monotonic() + segundos
-    while time.monotonic() < prazo:
-        resultado = condicao()
-        if resultado:
-            return resultado
-        time.sleep(0.1)
-    return None
 
 
 def janela_x(titulo):

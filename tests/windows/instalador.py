@@ -23,6 +23,8 @@ import tempfile
 import time
 import unittest
 
+from norva_no_wine import caminho, esperar
+
 IDENTIFICADOR = "br.com.norva.app"
 VERSAO = "0.1.0"
 EMPRESA = "Norva Tecnologia Ltda."
@@ -46,23 +48,6 @@ ARQUIVOS_INSTALADOS = {
     r"licencas\OFL-archivo.txt", r"licencas\OFL-ibm-plex-mono.txt",
     r"licencas\WebView2-LICENSE.txt", r"licencas\WebView2-NOTICE.txt",
 }
-
-
-def caminho(variavel):
-    valor = os.environ.get(variavel)
-    if not valor:
-        raise SystemExit(f"{variavel} não definido: este teste roda pelo CTest do build-windows")
-    return valor
-
-
-def esperar(condicao, segundos):
-    prazo = time.monotonic() + segundos
-    while time.monotonic() < prazo:
-        resultado = condicao()
-        if resultado:
-            return resultado
-        time.sleep(0.1)
-    return None
 
 
 def janela_x(titulo, fim="$"):

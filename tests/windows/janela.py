@@ -13,19 +13,13 @@ import sys
 import time
 import unittest
 
-from norva_no_wine import (BARRA, CasoNoWine, esperar, escrever_estado, fotografar, janela,
+from norva_no_wine import (BARRA, CasoNoWine, cor, esperar, escrever_estado, fotografar, janela,
                            ler_estado, ponte, visoes, xdotool)
 
 TELA = (2560, 1600)
 # 1280 × 800 logical at 1.5, centred.
 INICIAL = {"x": 320, "y": 200, "largura": 1920, "altura": 1200}
 MAXIMIZAR = {"tipo": "comando", "nome": "janela_alternar_maximizar"}
-
-
-def cor(foto, x, y):
-    feito = subprocess.run(["convert", foto, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
-                           capture_output=True, text=True, timeout=30)
-    return feito.stdout.strip()
 
 
 def geometria(estado):

@@ -41,6 +41,12 @@ def esperar(condicao, segundos, passo=0.1):
         time.sleep(passo)
 
 
+def cor(foto, x, y):
+    feito = subprocess.run(["convert", foto, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
+                           capture_output=True, text=True, timeout=30)
+    return feito.stdout.strip()
+
+
 def wine(*argumentos, **opcoes):
     return subprocess.run([caminho("NORVA_EMULADOR"), *argumentos], capture_output=True,
                           timeout=opcoes.pop("timeout", 60), **opcoes)
