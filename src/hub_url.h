@@ -1,6 +1,7 @@
 // Choosing the hub address once at start: accepted forms, config.json, and the sources in order.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,11 @@ using leitor_de_arquivo = std::function<std::optional<std::string>(
 // A config.json holds one short object; anything larger is not ours.
 inline constexpr std::size_t tamanho_maximo_da_config = std::size_t{64} * 1024;
 
+// How long the two network steps may hold start-up back: a stalled resolver or a local port
+// that never answers costs no more than this.
+inline constexpr std::chrono::milliseconds prazo_da_resolucao_do_hub{1500};
+inline constexpr std::chrono::milliseconds prazo_da_sonda_do_hub_local{250};
+
 // Where resolver_hub_url looks, injectable so that tests decide every answer. A source that
 // could not be obtained is nullopt (or an empty callable) and its step is skipped.
 struct fontes_do_hub {
@@ -33,9 +39,11 @@ struct fontes_do_hub {
   std::optional<std::filesystem::path> pasta_do_programa;
   // Its parent is tried after it.
   std::optional<std::filesystem::path> pasta_de_trabalho;
-  // True when the production host's name lookup for port 443 gave at least one address.
+  // True when the production host's name lookup for port 443 gave at least one address within
+  // prazo_da_resolucao_do_hub.
   std::function<bool()> resolver_host_de_producao;
-  // True when a TCP connection to 127.0.0.1 on this port completed in time.
+  // True when a TCP connection to 127.0.0.1 on this port completed within
+  // prazo_da_sonda_do_hub_local.
   std::function<bool(int porta)> sondar_hub_local;
   int porta_do_hub_local = identidade::porta_do_hub_local;
 };

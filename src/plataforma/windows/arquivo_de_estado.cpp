@@ -6,23 +6,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "plataforma/windows/arquivos.h"
+
 namespace norva::windows {
 
 namespace {
-
-struct arquivo_aberto {
-  explicit arquivo_aberto(HANDLE aberto) : h{aberto} {}
-  arquivo_aberto(const arquivo_aberto&) = delete;
-  arquivo_aberto& operator=(const arquivo_aberto&) = delete;
-  ~arquivo_aberto() { fechar(); }
-  void fechar() {
-    if (h != INVALID_HANDLE_VALUE) {
-      ::CloseHandle(h);
-      h = INVALID_HANDLE_VALUE;
-    }
-  }
-  HANDLE h;
-};
 
 bool escrever_tudo(HANDLE h, std::string_view texto) {
   while (!texto.empty()) {
@@ -60,20 +48,7 @@ std::optional<std::string> ler_arquivo_regular(const std::filesystem::path& arqu
   if (tamanho > limite) {
     return std::nullopt;
   }
-  std::string conteudo;
-  char bloco[4096];
-  // The size read may still grow while reading: the limit holds for what is read, too.
-  while (conteudo.size() <= limite) {
-    DWORD lidos = 0;
-    if (::ReadFile(aberto.h, bloco, sizeof bloco, &lidos, nullptr) == 0) {
-      return std::nullopt;
-    }
-    if (lidos == 0) {
-      return conteudo;
-    }
-    conteudo.append(bloco, lidos);
-  }
-  return std::nullopt;
+  return ler_ate_o_fim(aberto.h, limite);
 }
 
 bool gravar_arquivo_inteiro(const std::filesystem::path& arquivo, std::string_view texto) {

@@ -11,18 +11,6 @@ namespace norva {
 
 namespace {
 
-struct arquivo_aberto {
-  explicit arquivo_aberto(HANDLE aberto) : h{aberto} {}
-  arquivo_aberto(const arquivo_aberto&) = delete;
-  arquivo_aberto& operator=(const arquivo_aberto&) = delete;
-  ~arquivo_aberto() {
-    if (h != INVALID_HANDLE_VALUE) {
-      ::CloseHandle(h);
-    }
-  }
-  HANDLE h;
-};
-
 struct liberar_local {
   void operator()(void* memoria) const { ::LocalFree(memoria); }
 };
@@ -131,7 +119,7 @@ std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& ar
   // Shared with writers and deleters, as a POSIX read would be. The checks use the opened file
   // itself, so it cannot be swapped in between; a pipe server under that name gets no right
   // to act as the user.
-  const arquivo_aberto aberto{::CreateFileW(
+  const windows::arquivo_aberto aberto{::CreateFileW(
       arquivo.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING,
       FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr)};
@@ -144,11 +132,15 @@ std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& ar
       !eh_do_usuario_e_so_dele(aberto.h)) {
     return std::nullopt;
   }
+  return windows::ler_ate_o_fim(aberto.h, limite);
+}
+
+std::optional<std::string> windows::ler_ate_o_fim(HANDLE h, std::size_t limite) {
   std::string conteudo;
   char bloco[4096];
   while (conteudo.size() <= limite) {
     DWORD lidos = 0;
-    if (::ReadFile(aberto.h, bloco, sizeof bloco, &lidos, nullptr) == 0) {
+    if (::ReadFile(h, bloco, sizeof bloco, &lidos, nullptr) == 0) {
       return std::nullopt;
     }
     if (lidos == 0) {

@@ -18,6 +18,25 @@ std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& ar
 
 namespace windows {
 
+// A file handle of ours, closed when it goes.
+struct arquivo_aberto {
+  explicit arquivo_aberto(HANDLE aberto) : h{aberto} {}
+  arquivo_aberto(const arquivo_aberto&) = delete;
+  arquivo_aberto& operator=(const arquivo_aberto&) = delete;
+  ~arquivo_aberto() { fechar(); }
+  void fechar() {
+    if (h != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(h);
+      h = INVALID_HANDLE_VALUE;
+    }
+  }
+  HANDLE h;
+};
+
+// The rest of the file that `h` reads, or nullopt past `limite` bytes or on a read error. The
+// size a file reports may still grow while it is read: the limit holds for what is read.
+std::optional<std::string> ler_ate_o_fim(HANDLE h, std::size_t limite);
+
 // True when `descritor` names `usuario` as the owner and its access list lets nobody else
 // but the system and the administrators write: what makes a file the user's own.
 bool eh_so_do_usuario(PSECURITY_DESCRIPTOR descritor, PSID usuario);

@@ -227,11 +227,10 @@ fontes_do_hub fontes_do_sistema(const std::filesystem::path& programa) {
   }
   fontes.pasta_de_trabalho = pasta_atual();
   fontes.resolver_host_de_producao = [] {
-    return resolver_nome(identidade::host_do_hub_de_producao, "443",
-                         std::chrono::milliseconds{1500});
+    return resolver_nome(identidade::host_do_hub_de_producao, "443", prazo_da_resolucao_do_hub);
   };
   fontes.sondar_hub_local = [](int porta) {
-    return sondar_porta_local(porta, std::chrono::milliseconds{250});
+    return sondar_porta_local(porta, prazo_da_sonda_do_hub_local);
   };
   return fontes;
 }
