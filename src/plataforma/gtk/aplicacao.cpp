@@ -24,6 +24,7 @@
 #include "plataforma/gtk/sinais.h"
 #include "plataforma/gtk/sistema.h"
 #include "plataforma/gtk/visoes.h"
+#include "textos.h"
 
 namespace norva::gtk {
 
@@ -98,7 +99,7 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
     GError* erro = nullptr;
     p.icone = criar_bandeja(*p.app, &erro);
     if (p.icone == nullptr) {
-      return falha{erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja"};
+      return falha{erro != nullptr ? erro->message : std::string{textos::sem_bandeja}};
     }
     marcar_etapa("bandeja");
     return sucesso();
@@ -128,7 +129,7 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
     }
   } catch (...) {
     if (!p.configurado) {
-      falhar(identidade::erro_ao_configurar, "erro desconhecido");
+      falhar(textos::erro_ao_configurar, textos::erro_desconhecido);
     }
   }
   return 0;
@@ -150,7 +151,7 @@ void preparar_estado(programa& p) {
   for (auto* a : {&p.barra, &p.conteudo}) {
     auto token = gerar_token();
     if (!token) {
-      falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
+      falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
     }
     a->token = std::move(*token);
   }

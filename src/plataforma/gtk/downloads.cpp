@@ -17,6 +17,7 @@
 #include "navegacao/nome_livre.h"
 #include "plataforma/gtk/procedencia_do_arquivo.h"
 #include "plataforma/gtk/sinais.h"
+#include "textos.h"
 
 namespace norva::gtk {
 
@@ -108,13 +109,14 @@ void transmitir_progresso(programa& p, bool forcar) {
 }
 
 void avisar_fim(programa& p, const download_em_curso& d) {
-  GNotification* aviso = g_notification_new(d.falhou ? "Falha no download" : "Download concluído");
+  GNotification* aviso = g_notification_new(
+      std::string{d.falhou ? textos::download_falhou : textos::download_concluido}.c_str());
   g_notification_set_body(aviso, d.nome.c_str());
   if (!d.falhou) {
     const std::string acao = std::string{"app."} + acao_abrir_pasta;
     g_notification_set_default_action_and_target(aviso, acao.c_str(), "s", d.caminho.c_str());
-    g_notification_add_button_with_target(aviso, "Abrir pasta", acao.c_str(), "s",
-                                          d.caminho.c_str());
+    g_notification_add_button_with_target(aviso, std::string{textos::abrir_pasta}.c_str(),
+                                          acao.c_str(), "s", d.caminho.c_str());
   }
   const std::string id = "download-" + std::to_string(++p.downloads.numero_de_avisos);
   g_application_send_notification(G_APPLICATION(p.aplicacao), id.c_str(), aviso);

@@ -27,6 +27,7 @@
 #include "plataforma/gtk/sinais.h"
 #include "plataforma/gtk/visoes.h"
 #include "plataforma/gtk/zoom.h"
+#include "textos.h"
 
 namespace norva::gtk {
 
@@ -252,7 +253,7 @@ void ao_mudar_carga_da_barra(WebKitWebView* visao, WebKitLoadEvent evento,
 feito criar_janela_principal(programa& p) {
   p.janela = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (p.janela == nullptr) {
-    return falha{"não foi possível criar a janela principal"};
+    return falha{std::string{textos::sem_janela_principal}};
   }
   configurar_janela(p.janela);
   gtk_application_add_window(p.aplicacao, p.janela);
@@ -261,7 +262,7 @@ feito criar_janela_principal(programa& p) {
 
   criar_visao_da_barra(p);
   if (p.barra.visao == nullptr || p.conteudo.visao == nullptr) {
-    return falha{"não foi possível criar as visões da janela principal"};
+    return falha{std::string{textos::sem_visoes}};
   }
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.barra.visao));
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.conteudo.visao));

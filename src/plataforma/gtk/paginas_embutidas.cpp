@@ -5,6 +5,7 @@
 
 #include "manifesto.h"
 #include "plataforma/gtk/etapas.h"
+#include "textos.h"
 
 namespace norva::gtk {
 
@@ -37,8 +38,7 @@ void responder(WebKitURISchemeRequest* pedido, GBytes* corpo, const char* tipo, 
 }
 
 void responder_nao_encontrado(WebKitURISchemeRequest* pedido) {
-  static constexpr char texto[] = "Não encontrado";
-  GBytes* corpo = g_bytes_new_static(texto, sizeof texto - 1);
+  GBytes* corpo = g_bytes_new_static(textos::nao_encontrado.data(), textos::nao_encontrado.size());
   responder(pedido, corpo, "text/plain; charset=utf-8", 404, false);
   g_bytes_unref(corpo);
 }

@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "comandos/ponte.h"
+#include "modelo_de_script.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/mensagem_da_ponte.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/sinais.h"
+#include "textos.h"
 
 namespace norva::gtk {
 
@@ -48,11 +50,11 @@ resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente
                                   JSCValue* mensagem) {
   const auto origem = visao_do_gerente(p, gerente);
   if (!origem || !p.app) {
-    return falha{"Origem da chamada desconhecida"};
+    return falha{std::string{textos::origem_desconhecida}};
   }
   const auto texto = mensagem_para_texto(mensagem);
   if (!texto) {
-    return falha{"Mensagem inválida"};
+    return falha{std::string{textos::mensagem_invalida}};
   }
   if (etapas_ativas()) {
     marcar_etapa("ponte", nome_da_chamada(*texto));
@@ -69,7 +71,8 @@ void responder(WebKitScriptMessageReply* resposta, JSCValue* mensagem,
   JSCValue* valor =
       jsc_value_new_from_json(jsc_value_get_context(mensagem), texto_json(r.valor()).c_str());
   if (valor == nullptr) {
-    webkit_script_message_reply_return_error_message(resposta, "Resposta inválida");
+    webkit_script_message_reply_return_error_message(
+        resposta, std::string{textos::resposta_invalida}.c_str());
     return;
   }
   webkit_script_message_reply_return_value(resposta, valor);
@@ -103,13 +106,11 @@ std::optional<std::string> gerar_token() {
 namespace {
 
 WebKitUserScript* script_do_mundo(const std::string& token) {
-  auto script = ler_arquivo_das_paginas("ponte-isolada.js");
+  const auto modelo = ler_arquivo_das_paginas("ponte-isolada.js");
+  const auto script =
+      modelo ? preencher_modelo(*modelo, {lacuna{marcador_do_token, token}}) : std::nullopt;
   if (!script) {
     return nullptr;
-  }
-  for (auto pos = script->find(marcador_do_token); pos != std::string::npos;
-       pos = script->find(marcador_do_token, pos + token.size())) {
-    script->replace(pos, marcador_do_token.size(), token);
   }
   const std::string padrao = origem_das_paginas.pagina("/*");
   const char* permitidos[] = {padrao.c_str(), nullptr};
@@ -197,7 +198,8 @@ gboolean ao_receber_mensagem(WebKitUserContentManager* gerente, JSCValue* mensag
   });
   if (!respondida) {
     // The promise still settles: nothing else would ever answer it.
-    webkit_script_message_reply_return_error_message(resposta, "Erro interno");
+    webkit_script_message_reply_return_error_message(resposta,
+                                                     std::string{textos::erro_interno}.c_str());
   }
   return TRUE;
 }

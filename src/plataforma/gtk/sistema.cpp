@@ -13,6 +13,7 @@
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/recipiente.h"
+#include "textos.h"
 
 namespace norva::gtk {
 
@@ -30,7 +31,7 @@ void ligar_visoes(programa& p, plataforma& s) {
   s.navegar = [&p](visao v, std::string_view endereco) -> feito {
     WebKitWebView* w = visao_de(p, v);
     if (w == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     // The view's uri turns to the requested address at once, before the load starts, while
     // the page on screen (still loading, maybe) stays until the new one commits.
@@ -41,7 +42,7 @@ void ligar_visoes(programa& p, plataforma& s) {
   s.executar_script = [&p](visao v, std::string_view script) -> feito {
     WebKitWebView* w = visao_de(p, v);
     if (w == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     executar_em(w, script);
     return sucesso();
@@ -49,7 +50,7 @@ void ligar_visoes(programa& p, plataforma& s) {
   s.executar_script_isolado = [&p](visao v, std::string_view script) -> feito {
     WebKitWebView* w = visao_de(p, v);
     if (w == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     executar_em(w, script, nome_do_mundo_isolado);
     return sucesso();
@@ -145,7 +146,7 @@ feito abrir_com_o_sistema(programa& p, std::string_view endereco) {
     g_object_unref(contexto);
   }
   if (!abriu) {
-    falha motivo{erro != nullptr ? erro->message : "Não foi possível abrir o endereço"};
+    falha motivo{erro != nullptr ? erro->message : std::string{textos::nao_abriu_o_endereco}};
     g_clear_error(&erro);
     return motivo;
   }
