@@ -40,8 +40,7 @@ const std::string* campo_de_texto(const nlohmann::json& objeto, const char* nome
 }
 
 // The call's fields, or nothing when the message is not a well-formed call.
-std::optional<chamada> ler_chamada(std::string_view mensagem) {
-  auto objeto = nlohmann::json::parse(mensagem, nullptr, false);
+std::optional<chamada> ler_chamada(const nlohmann::json& objeto) {
   if (!objeto.is_object()) {
     return std::nullopt;
   }
@@ -57,7 +56,7 @@ std::optional<chamada> ler_chamada(std::string_view mensagem) {
     if (!dado->is_object()) {
       return std::nullopt;
     }
-    argumentos = std::move(*dado);
+    argumentos = *dado;
   }
   return chamada{*token, *tipo, *nome, std::move(argumentos)};
 }
@@ -109,6 +108,14 @@ std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema) {
 resultado<nlohmann::json> atender_chamada(const aplicativo& app, visao origem,
                                           std::string_view token_esperado,
                                           std::string_view mensagem) {
+  // Text that is not JSON is a call that is not well formed, like JSON that is no call.
+  return atender_chamada_lida(app, origem, token_esperado,
+                              nlohmann::json::parse(mensagem, nullptr, false));
+}
+
+resultado<nlohmann::json> atender_chamada_lida(const aplicativo& app, visao origem,
+                                               std::string_view token_esperado,
+                                               const nlohmann::json& mensagem) {
   try {
     const auto pedido = ler_chamada(mensagem);
     if (!pedido) {

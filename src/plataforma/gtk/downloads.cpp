@@ -15,9 +15,9 @@
 
 #include "navegacao/download.h"
 #include "navegacao/nome_livre.h"
+#include "nucleo.h"
 #include "plataforma/gtk/procedencia_do_arquivo.h"
 #include "plataforma/gtk/sinais.h"
-#include "textos.h"
 
 namespace norva::gtk {
 
@@ -77,7 +77,7 @@ std::string pagina_de(const programa& p, WebKitDownload* download) {
     return referencia;
   }
   if (webkit_download_get_web_view(download) == p.conteudo.visao) {
-    return p.conteudo.endereco_confirmado.value_or("");
+    return endereco_atual(*p.regras, visao::conteudo).value_or("");
   }
   return {};
 }
@@ -105,7 +105,7 @@ void transmitir_progresso(programa& p, bool forcar) {
     const double fracao = static_cast<double>(recebidos) / static_cast<double>(esperados);
     carga["progresso"] = fracao > 1.0 ? 1.0 : fracao;
   }
-  p.sistema.transmitir("norva-download", carga.dump());
+  p.regras->sistema.transmitir("norva-download", carga.dump());
 }
 
 void avisar_fim(programa& p, const download_em_curso& d) {
@@ -235,7 +235,7 @@ void ao_abrir_pasta(GSimpleAction*, GVariant* parametro, gpointer dados) noexcep
     g_autofree char* pasta = g_path_get_dirname(arquivo.c_str());
     g_autofree char* endereco = g_filename_to_uri(pasta, nullptr, nullptr);
     if (endereco != nullptr) {
-      static_cast<void>(p.sistema.abrir_no_sistema(endereco));
+      static_cast<void>(p.regras->sistema.abrir_no_sistema(endereco));
     }
   });
 }

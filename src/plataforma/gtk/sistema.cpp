@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "nucleo.h"
 #include "plataforma/gtk/geometria.h"
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/janela_avulsa.h"
@@ -13,7 +14,6 @@
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/recipiente.h"
-#include "textos.h"
 
 namespace norva::gtk {
 
@@ -27,15 +27,11 @@ WebKitWebView* visao_de(programa& p, visao v) { return acompanhamento(p, v).visa
 
 void ligar_visoes(programa& p, plataforma& s) {
   s.tem_visao = [&p](visao v) { return visao_de(p, v) != nullptr; };
-  s.endereco_atual = [&p](visao v) { return acompanhamento(p, v).endereco_confirmado; };
   s.navegar = [&p](visao v, std::string_view endereco) -> feito {
     WebKitWebView* w = visao_de(p, v);
     if (w == nullptr) {
       return falha{std::string{textos::webview_ausente}};
     }
-    // The view's uri turns to the requested address at once, before the load starts, while
-    // the page on screen (still loading, maybe) stays until the new one commits.
-    acompanhamento(p, v).provisoria = true;
     webkit_web_view_load_uri(w, std::string{endereco}.c_str());
     return sucesso();
   };
