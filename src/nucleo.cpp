@@ -69,6 +69,13 @@ resposta_embutida resposta_da_origem_embutida(std::string_view endereco,
   return r;
 }
 
+ajustes_da_visao ajustes_de(visao v) {
+  if (v == visao::barra_de_titulo) {
+    return {false, false, false, false, {}};
+  }
+  return {true, true, true, true, identidade::sufixo_do_agente};
+}
+
 aparencia_da_pagina aparencia_inicial(visao v) {
   // A 40-pixel bar gains nothing from GPU compositing; the start page is painted on the CPU.
   return v == visao::barra_de_titulo

@@ -124,6 +124,21 @@ struct aparencia_da_pagina {
 // Before the view's first page.
 aparencia_da_pagina aparencia_inicial(visao v);
 
+// What each view lets its engine do on its own. The title bar is the window's caption: no page
+// menu, no zoom, none of the browser's keys (its shortcuts are the page's). The content view
+// keeps the engine's, opens a window a script asks for without a gesture through the
+// new-window hook, and names the shell in its user agent. An engine without one of these
+// facilities has nothing to switch off.
+struct ajustes_da_visao {
+  bool menu_de_contexto = true;
+  bool zoom_do_motor = true;
+  bool teclas_do_navegador = true;
+  bool janelas_sem_gesto = false;
+  // Appended to the engine's user agent; empty for none.
+  std::string_view sufixo_do_agente;
+};
+ajustes_da_visao ajustes_de(visao v);
+
 // The first loads, in order: the content view's page at once; the title bar's now, or once
 // `ao_mudar_carga` or `ao_esgotar_espera_da_barra` says so.
 struct primeiras_cargas {

@@ -157,6 +157,17 @@ TEST(Nucleo, AparenciaDaPaginaAoConfirmar) {
   EXPECT_EQ(b.carregar(visao::barra_de_titulo, b.pagina("/titlebar.html")).aparencia, std::nullopt);
 }
 
+// Both layers apply these: the bar is the window's caption, the content view a browser's page.
+TEST(Nucleo, AjustesDeCadaVisao) {
+  const auto barra = ajustes_de(visao::barra_de_titulo);
+  EXPECT_FALSE(barra.menu_de_contexto || barra.zoom_do_motor || barra.teclas_do_navegador ||
+               barra.janelas_sem_gesto);
+  EXPECT_TRUE(barra.sufixo_do_agente.empty());
+  const auto conteudo = ajustes_de(visao::conteudo);
+  EXPECT_TRUE(conteudo.menu_de_contexto && conteudo.janelas_sem_gesto);
+  EXPECT_EQ(conteudo.sufixo_do_agente, identidade::sufixo_do_agente);
+}
+
 TEST(Nucleo, EnderecoAtualEhODaUltimaConfirmacao) {
   bancada b;
   EXPECT_EQ(b.n->sistema.endereco_atual(visao::conteudo), std::nullopt);

@@ -40,6 +40,31 @@ GdkRGBA cor(unsigned rrggbb) {
           static_cast<double>(rrggbb & 0xffU) / 255.0, 1.0};
 }
 
+gboolean ao_pedir_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                       gpointer) noexcept {
+  return TRUE;
+}
+
+// WebKitGTK has no zoom keys or browser keys of its own to switch off.
+WebKitSettings* ajustes_para(visao v) {
+  const auto a = ajustes_de(v);
+  WebKitSettings* ajustes = webkit_settings_new();
+  if (!a.sufixo_do_agente.empty()) {
+    const std::string agente =
+        std::string{webkit_settings_get_user_agent(ajustes)} + std::string{a.sufixo_do_agente};
+    webkit_settings_set_user_agent(ajustes, agente.c_str());
+  }
+  webkit_settings_set_javascript_can_open_windows_automatically(ajustes,
+                                                                a.janelas_sem_gesto ? TRUE : FALSE);
+  return ajustes;
+}
+
+void aplicar_menu(WebKitWebView* web, visao v) {
+  if (!ajustes_de(v).menu_de_contexto) {
+    ligar(web, "context-menu", &ao_pedir_menu, nullptr);
+  }
+}
+
 WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente,
                            WebKitSettings* ajustes) {
   auto* visao =
@@ -98,14 +123,10 @@ void criar_visao_de_conteudo(programa& p) {
   adicionar_script_de_inicio(do_conteudo);
   instalar_impressao_so_no_topo(do_conteudo);
   instalar_ponte(p.conteudo, do_conteudo, token_da_visao(*p.regras, visao::conteudo));
-  WebKitSettings* ajustes = webkit_settings_new();
-  const std::string agente = std::string{webkit_settings_get_user_agent(ajustes)} +
-                             std::string{identidade::sufixo_do_agente};
-  webkit_settings_set_user_agent(ajustes, agente.c_str());
   // A window a script opens without a gesture (from a timer, after a fetch) reaches the
   // new-window hook, as every request does on the Windows runtime; the rules decide it.
-  webkit_settings_set_javascript_can_open_windows_automatically(ajustes, TRUE);
-  p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
+  p.conteudo.visao = criar_visao(p, do_conteudo, ajustes_para(visao::conteudo));
+  aplicar_menu(p.conteudo.visao, visao::conteudo);
   aplicar_aparencia(p.conteudo.visao, aparencia_inicial(visao::conteudo));
   const auto cargas = ao_criar_visoes(*p.regras);
   webkit_web_view_load_uri(p.conteudo.visao, cargas.conteudo.c_str());
@@ -114,10 +135,10 @@ void criar_visao_de_conteudo(programa& p) {
 void criar_visao_da_barra(programa& p) {
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
   instalar_ponte(p.barra, da_barra, token_da_visao(*p.regras, visao::barra_de_titulo));
-  WebKitSettings* da_barra_ajustes = webkit_settings_new();
   // A web process of its own: a busy hub page or frame cannot hold the window's only controls
   // back, and the bar's token never sits in a process that renders remote content.
-  p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes);
+  p.barra.visao = criar_visao(p, da_barra, ajustes_para(visao::barra_de_titulo));
+  aplicar_menu(p.barra.visao, visao::barra_de_titulo);
   aplicar_aparencia(p.barra.visao, aparencia_inicial(visao::barra_de_titulo));
 }
 
