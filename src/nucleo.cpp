@@ -5,6 +5,9 @@
 
 #include "comandos/ponte.h"
 #include "enderecos.h"
+#include "navegacao/download.h"
+#include "navegacao/procedencia.h"
+#include "texto.h"
 #include "url/url.h"
 
 namespace norva {
@@ -292,6 +295,24 @@ std::optional<std::string> ao_salvar_janela(nucleo& n, const amostra_da_janela& 
 void ao_gravar_estado_da_janela(nucleo& n, std::string texto) {
   gravado(n.janela, std::move(texto));
 }
+
+bool deve_salvar(const resposta_do_motor& r) {
+  return deve_baixar(r.status, r.tipo_exibivel, r.disposicao);
+}
+
+std::string nome_para_salvar(std::string_view sugerido) { return nome_seguro(sugerido); }
+
+std::optional<std::string> criar_arquivo_livre(
+    std::string_view nome, const std::function<tentativa_de_criar(const std::string&)>& criar) {
+  return criar_com_nome_livre(nome, criar);
+}
+
+std::optional<std::string> procedencia_para_arquivo(std::string_view endereco,
+                                                    const origem_embutida& paginas) {
+  return procedencia_do_endereco(endereco, paginas);
+}
+
+bool eh_texto_utf8(std::string_view texto) { return eh_utf8_valido(texto); }
 
 std::span<const item_do_menu> menu_da_bandeja() { return itens_do_menu(); }
 

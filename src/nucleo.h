@@ -25,6 +25,7 @@
 #include "manifesto.h"
 #include "modelo_de_script.h"
 #include "navegacao/eventos_do_conteudo.h"
+#include "navegacao/nome_livre.h"
 #include "navegacao/permissao.h"
 #include "navegacao/politica.h"
 #include "navegacao/recuperacao.h"
@@ -260,6 +261,24 @@ void ao_amostrar_janela(nucleo& n, const amostra_da_janela& a);
 std::optional<std::string> ao_salvar_janela(nucleo& n, const amostra_da_janela& a, bool visivel,
                                             bool decorada, bool arquivo_existe);
 void ao_gravar_estado_da_janela(nucleo& n, std::string texto);
+
+// Downloads of the content view: whether a response the engine would show or save is saved, the
+// safe name of a suggested file, a free name for it in its folder (`criar` makes one file
+// exclusively), and what a saved file keeps of an address.
+struct resposta_do_motor {
+  int status = 0;
+  bool tipo_exibivel = true;
+  std::string_view disposicao;
+};
+bool deve_salvar(const resposta_do_motor& r);
+std::string nome_para_salvar(std::string_view sugerido);
+std::optional<std::string> criar_arquivo_livre(
+    std::string_view nome, const std::function<tentativa_de_criar(const std::string&)>& criar);
+std::optional<std::string> procedencia_para_arquivo(std::string_view endereco,
+                                                    const origem_embutida& paginas);
+
+// Whether a text is valid UTF-8 (a desktop entry holds nothing else).
+bool eh_texto_utf8(std::string_view texto);
 
 // The tray: its menu, a click on the icon, a chosen item, and quitting.
 std::span<const item_do_menu> menu_da_bandeja();

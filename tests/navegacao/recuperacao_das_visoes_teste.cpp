@@ -72,7 +72,9 @@ TEST(RecuperacaoDasVisoes, PrimeiraPaginaDaBarraEARecarregadaRecebemORotuloUmaVe
        "Norva Hub",
        {"transmitir norva-contexto \"Norva Hub\""}},
       // As the window's first title.
-      {"sem_rotulo_nem_pagina_o_produto", nullptr, nullptr,
+      {"sem_rotulo_nem_pagina_o_produto",
+       nullptr,
+       nullptr,
        {"transmitir norva-contexto \"Norva\""}},
   };
   for (const auto& k : casos) {

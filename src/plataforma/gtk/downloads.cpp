@@ -13,8 +13,6 @@
 #include <string>
 #include <utility>
 
-#include "navegacao/download.h"
-#include "navegacao/nome_livre.h"
 #include "nucleo.h"
 #include "plataforma/gtk/procedencia_do_arquivo.h"
 #include "plataforma/gtk/sinais.h"
@@ -52,7 +50,7 @@ std::string nome_pelo_endereco(WebKitDownload* download) {
   std::string texto = uri != nullptr ? uri : "";
   texto = texto.substr(0, texto.find_first_of("?#"));
   g_autofree char* decodificado = g_uri_unescape_string(texto.c_str(), nullptr);
-  return nome_seguro(decodificado != nullptr ? decodificado : texto);
+  return nome_para_salvar(decodificado != nullptr ? decodificado : texto);
 }
 
 // The file's own address, after any redirect.
@@ -126,10 +124,10 @@ void avisar_fim(programa& p, const download_em_curso& d) {
 // Creates the file under a free name first, so that no other download or program takes it.
 bool escolher_destino(programa& p, WebKitDownload* download, const gchar* sugerido) {
   auto& d = p.downloads.em_curso[download];
-  d.nome = nome_seguro(sugerido != nullptr ? sugerido : "");
+  d.nome = nome_para_salvar(sugerido != nullptr ? sugerido : "");
   const std::string pasta = pasta_de_downloads();
   g_mkdir_with_parents(pasta.c_str(), 0755);
-  const auto nome = criar_com_nome_livre(d.nome, [&pasta](const std::string& candidato) {
+  const auto nome = criar_arquivo_livre(d.nome, [&pasta](const std::string& candidato) {
     g_autofree char* caminho = g_build_filename(pasta.c_str(), candidato.c_str(), nullptr);
     return criar_exclusivo(caminho);
   });
@@ -251,8 +249,8 @@ bool decidir_download(WebKitPolicyDecision* decisao) {
                                : nullptr;
   const bool exibivel =
       webkit_response_policy_decision_is_mime_type_supported(decisao_de_resposta) != FALSE;
-  if (!deve_baixar(cabecalhos != nullptr ? status_http(resposta) : 0, exibivel,
-                   disposicao != nullptr ? disposicao : "")) {
+  if (!deve_salvar(resposta_do_motor{cabecalhos != nullptr ? status_http(resposta) : 0, exibivel,
+                                     disposicao != nullptr ? disposicao : ""})) {
     return false;
   }
   webkit_policy_decision_download(decisao);
