@@ -254,6 +254,19 @@ void ao_clicar_em_aviso(nucleo& n) { mostrar_janela_principal(n.app); }
 
 std::vector<visao> visoes_que_ouvem(const nucleo& n) { return visoes_que_ouvem_eventos(n.sistema); }
 
+std::optional<std::string> script_da_ponte(std::string_view modelo, std::string_view token) {
+  return preencher_modelo(modelo, {lacuna{"__NORVA_TOKEN__", std::string{token}}});
+}
+
+disposicao disposicao_inicial() {
+  return calcular_disposicao(1.0, {largura_inicial, altura_inicial});
+}
+
+std::optional<std::filesystem::path> pasta_de_config_do_usuario(
+    const leitor_de_ambiente& ambiente) {
+  return pasta_local_do_usuario(ambiente);
+}
+
 const std::string& token_da_visao(const nucleo& n, visao v) { return n.de(v).token; }
 
 double ao_pedir_zoom(nucleo& n, passo_de_zoom passo, double atual) {

@@ -238,12 +238,22 @@ void ao_clicar_em_aviso(nucleo& n);
 // The views that an event broadcast reaches: those showing an embedded page.
 std::vector<visao> visoes_que_ouvem(const nucleo& n);
 
+// The bridge's script world from its template, with the view's token as a string literal;
+// nothing when the token cannot be written (it is always hex).
+std::optional<std::string> script_da_ponte(std::string_view modelo, std::string_view token);
+
 // The bridge token of a view, for the layer's script.
 const std::string& token_da_visao(const nucleo& n, visao v);
 
 // Zoom of the content view: a step from `atual`, and a smooth Ctrl+scroll that may make one.
 double ao_pedir_zoom(nucleo& n, passo_de_zoom passo, double atual);
 std::optional<passo_de_zoom> ao_rolar_com_ctrl(nucleo& n, double delta_y);
+
+// The views' places before the window's first allocation, at the size it is created with.
+disposicao disposicao_inicial();
+
+// Where the hub sources look for the per-user config.json.
+std::optional<std::filesystem::path> pasta_de_config_do_usuario(const leitor_de_ambiente& ambiente);
 
 // Start-up, a later start's command line, the window's size or state changed, a close asked.
 feito ao_iniciar(nucleo& n, const passos_de_inicio& passos,

@@ -273,7 +273,7 @@ feito criar_janela_principal(programa& p) {
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.barra.visao));
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.conteudo.visao));
   // Until the first allocation: the size the window is created with.
-  posicionar_visoes(p, calcular_disposicao(1.0, {largura_inicial, altura_inicial}));
+  posicionar_visoes(p, disposicao_inicial());
 
   aplicar_geometria_salva(p);
   ligar_sinais_da_janela(p);

@@ -17,7 +17,6 @@ namespace norva::gtk {
 
 namespace {
 
-constexpr std::string_view marcador_do_token = "__NORVA_TOKEN__";
 std::string texto_json(const nlohmann::json& valor) {
   return valor.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -107,8 +106,7 @@ namespace {
 
 WebKitUserScript* script_do_mundo(const std::string& token) {
   const auto modelo = ler_arquivo_das_paginas("ponte-isolada.js");
-  const auto script =
-      modelo ? preencher_modelo(*modelo, {lacuna{marcador_do_token, token}}) : std::nullopt;
+  const auto script = modelo ? norva::script_da_ponte(*modelo, token) : std::nullopt;
   if (!script) {
     return nullptr;
   }
