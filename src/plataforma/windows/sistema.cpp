@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "comandos/ponte.h"
+#include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/medidas.h"
@@ -151,7 +152,9 @@ void ligar_aplicacao(processo& p, plataforma& s) {
       p.visoes.entregar_evento(v, evento, carga_json);
     }
   };
-  s.abrir_no_sistema = [](std::string_view endereco) { return abrir_com_o_sistema(endereco); };
+  // The rules open addresses from inside WebView2's handlers (a navigation, a new window, a
+  // bridge call), where ShellExecuteW's own message loop would be reentrancy.
+  s.abrir_no_sistema = abrir_depois(abrir_com_o_sistema);
   s.salvar_estado_da_janela = [&p] { salvar_geometria(p); };
   s.encerrar_laco = [](int codigo) {
     ::PostQuitMessage(codigo);

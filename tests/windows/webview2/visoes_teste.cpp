@@ -12,6 +12,7 @@
 #include "falsos.h"
 #include "identidade.h"
 #include "manifesto.h"
+#include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/visoes_webview2.h"
 
@@ -38,6 +39,14 @@ class janela_de_visoes {
     c.falsa.plataforma.navegar = [this](visao v, std::string_view endereco) {
       return visoes.navegar(v, endereco);
     };
+    // The system opener as the program's: ShellExecuteW runs a message loop of its own, so it
+    // goes through the same posting, and here pumps as it would.
+    c.falsa.plataforma.abrir_no_sistema =
+        abrir_depois([this, registrar = c.falsa.plataforma.abrir_no_sistema](std::string_view e) {
+          const feito aberto = registrar(e);
+          runtime.bombear();
+          return aberto;
+        });
     visoes = criar_visoes_webview2(
         [this](PCWSTR, PCWSTR pasta, ICoreWebView2EnvironmentOptions* opcoes,
                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fim) {
@@ -454,6 +463,24 @@ TEST(contrato_do_runtime, um_redirecionamento_para_fora_e_cancelado_no_novo_inic
                                             "NavigationCompleted cancelada"));
   EXPECT_THAT(j.c.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
   EXPECT_EQ(j.visoes.endereco_atual(visao::conteudo), origem_das_paginas.pagina_inicial());
+}
+
+// "Threading model for WebView2 apps", Reentrancy: an address the policy sends out of the view,
+// from a navigation, a new window or a bridge call, opens after the handler has returned, never
+// inside it.
+TEST(contrato_do_runtime, o_que_sai_da_visao_abre_depois_do_manipulador) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& conteudo = j.web(visao::conteudo);
+  j.c.falsa.chamadas.clear();
+  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://example.com/a").ok());
+  j.runtime.bombear();
+  conteudo.pedir_janela("mailto:a@b.com");
+  EXPECT_THAT(
+      j.c.falsa.chamadas_de("abrir_no_sistema"),
+      ElementsAre("abrir_no_sistema https://example.com/a", "abrir_no_sistema mailto:a@b.com"));
+  EXPECT_THAT(conteudo.eventos, ::testing::Contains("NavigationCompleted cancelada"));
 }
 
 // Reference of ICoreWebView2Controller::Close: once the program closes the views nothing more
