@@ -124,6 +124,18 @@ class Janela(CasoNoWine):
         esperado = dict(INICIAL, x=INICIAL["x"] + 200, y=INICIAL["y"] + 100)
         self.assertTrue(esperar(lambda: geometria(janela()) == esperado, 10), janela())
 
+    def test_o_teclado_vai_ao_conteudo_quando_a_janela_e_ativada(self):
+        self.iniciar_e_esperar()
+        self.esperar_linha("content foco")
+        janela_x = xdotool("search", "--onlyvisible", "--name", "^Norva$").split()[0]
+        xdotool("windowminimize", "--sync", janela_x)
+        self.assertTrue(esperar(lambda: janela()["minimizada"] == 1, 10))
+        antes = len(self.linhas())
+        xdotool("windowactivate", "--sync", janela_x)
+        self.assertTrue(esperar(lambda: janela()["minimizada"] == 0, 10))
+        self.esperar_linha("content foco", depois_de=antes)
+        self.assertNotIn("titlebar foco", self.linhas())
+
     def test_titulo_e_barra_de_tarefas_seguem_o_contexto(self):
         self.iniciar_e_esperar()
         self.assertTrue(ponte("content", {"tipo": "comando", "nome": "atualizar_contexto",

@@ -116,6 +116,12 @@ LRESULT apagar_fundo(HWND janela, HDC contexto) {
   return 1;
 }
 
+void focar_conteudo(processo& p) {
+  if (p.visoes.focar && p.visoes.existe && p.visoes.existe(visao::conteudo)) {
+    p.visoes.focar(visao::conteudo);
+  }
+}
+
 LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
   switch (mensagem) {
     case WM_NCCALCSIZE:
@@ -135,6 +141,18 @@ LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) 
       return 0;
     case WM_SIZE:
       ao_mudar_tamanho(p);
+      return 0;
+    // Typing, F5 and Alt+arrows reach the page without a click: the content view takes the
+    // keyboard whenever the window does.
+    case WM_ACTIVATE: {
+      const LRESULT resultado = ::DefWindowProcW(janela, mensagem, w, l);
+      if (LOWORD(w) != WA_INACTIVE && HIWORD(w) == 0) {
+        focar_conteudo(p);
+      }
+      return resultado;
+    }
+    case WM_SETFOCUS:
+      focar_conteudo(p);
       return 0;
     case WM_DPICHANGED:
       ao_mudar_escala(p, janela, *como_ponteiro<const RECT>(l));

@@ -115,9 +115,14 @@ void ligar_acoes_da_janela(processo& p, plataforma& s) {
   };
   s.mostrar = mostrar_com(SW_SHOW);
   s.esconder = mostrar_com(SW_HIDE);
+  // Shown from the tray, a second start or a hand-over: the keyboard goes into the content view
+  // too, which the window's activation alone would not give when it was already active.
   s.focar = [&p] {
     if (p.janela != nullptr) {
       ::SetForegroundWindow(p.janela);
+      if (p.visoes.existe(visao::conteudo)) {
+        p.visoes.focar(visao::conteudo);
+      }
     }
   };
   s.definir_titulo = [&p](std::string_view titulo) {

@@ -466,6 +466,12 @@ void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
       vw.controlador->put_Bounds(limites);
     }
   };
+  // Reference of ICoreWebView2Controller: focus goes into a view only through MoveFocus.
+  s.focar = [e](visao v) {
+    if (e->de(v).pronta) {
+      e->de(v).controlador->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    }
+  };
   s.limpar_dados_de_navegacao = [e](visao v) {
     if (e->de(v).pronta) {
       limpar_dados_de_navegacao(e->de(v).web.get());

@@ -259,6 +259,26 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::nullopt, true}),
     [](const auto& caso) { return std::string{caso.param.nome}; });
 
+// -- Focus and the window's moves ------------------------------------------------------------
+
+// Reference of ICoreWebView2Controller: the keyboard goes into a view only through MoveFocus, and
+// the runtime places its popups anew when told that the host window moved.
+TEST(foco_e_movimento, o_foco_vai_a_visao_pronta_e_o_movimento_as_duas) {
+  janela_de_visoes j;
+  j.abrir();
+  // Before its view is ready there is nothing to take it.
+  j.visoes.focar(visao::conteudo);
+  j.criar_ambientes();
+  j.criar_controladores();
+  j.visoes.focar(visao::conteudo);
+  EXPECT_EQ(j.controlador(visao::conteudo).focos, 0);
+  j.responder_scripts();
+  const int ao_ficar_pronta = j.controlador(visao::conteudo).focos;
+  j.visoes.focar(visao::conteudo);
+  EXPECT_EQ(j.controlador(visao::conteudo).focos, ao_ficar_pronta + 1);
+  EXPECT_EQ(j.controlador(visao::barra_de_titulo).focos, 0);
+}
+
 // -- Background before the page paints ------------------------------------------------------
 
 constexpr unsigned opaca(unsigned rgb) { return 0xff000000U | rgb; }
