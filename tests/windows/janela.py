@@ -110,6 +110,7 @@ class Janela(CasoNoWine):
         self.assertTrue(ponte("titlebar", {"tipo": "operacao", "nome": "arrastar_janela"}))
         self.esperar_linha("titlebar resposta null")
         self.assertEqual(geometria(janela()), INICIAL)
+        antes = len(self.linhas())
         xdotool("mousemove", str(ponto[0]), str(ponto[1]))
         xdotool("mousedown", "1")
         try:
@@ -123,6 +124,9 @@ class Janela(CasoNoWine):
             xdotool("mouseup", "1")
         esperado = dict(INICIAL, x=INICIAL["x"] + 200, y=INICIAL["y"] + 100)
         self.assertTrue(esperar(lambda: geometria(janela()) == esperado, 10), janela())
+        # Each move tells both views, whose popups follow the window.
+        self.esperar_linha("titlebar janela-movida", depois_de=antes)
+        self.esperar_linha("content janela-movida", depois_de=antes)
 
     def test_o_teclado_vai_ao_conteudo_quando_a_janela_e_ativada(self):
         self.iniciar_e_esperar()

@@ -142,6 +142,11 @@ LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) 
     case WM_SIZE:
       ao_mudar_tamanho(p);
       return 0;
+    case WM_MOVE:
+      if (p.visoes.avisar_movimento) {
+        p.visoes.avisar_movimento();
+      }
+      return 0;
     // Typing, F5 and Alt+arrows reach the page without a click: the content view takes the
     // keyboard whenever the window does.
     case WM_ACTIVATE: {

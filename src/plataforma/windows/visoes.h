@@ -48,6 +48,8 @@ struct visoes_da_janela {
   std::function<void(visao, const RECT& limites)> posicionar;
   // The keyboard focus into the view: a web view takes it only when asked, not with the window.
   std::function<void(visao)> focar;
+  // The main window moved: the views' popups and what accessibility clients see follow it.
+  std::function<void()> avisar_movimento;
   // Started and not awaited.
   std::function<void(visao)> limpar_dados_de_navegacao;
   std::function<void()> destruir;

@@ -182,6 +182,11 @@ void ligar(const std::shared_ptr<estado_falso>& e, visoes_da_janela& s) {
       ::SetFocus(e->de(v).janela);
     }
   };
+  s.avisar_movimento = [e] {
+    for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+      registrar(*e, v, "janela-movida", "");
+    }
+  };
   s.limpar_dados_de_navegacao = [e](visao v) { registrar(*e, v, "limpar", ""); };
   s.destruir = [e] {
     for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {

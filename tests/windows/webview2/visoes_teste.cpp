@@ -268,6 +268,7 @@ TEST(foco_e_movimento, o_foco_vai_a_visao_pronta_e_o_movimento_as_duas) {
   j.abrir();
   // Before its view is ready there is nothing to take it.
   j.visoes.focar(visao::conteudo);
+  j.visoes.avisar_movimento();
   j.criar_ambientes();
   j.criar_controladores();
   j.visoes.focar(visao::conteudo);
@@ -277,6 +278,10 @@ TEST(foco_e_movimento, o_foco_vai_a_visao_pronta_e_o_movimento_as_duas) {
   j.visoes.focar(visao::conteudo);
   EXPECT_EQ(j.controlador(visao::conteudo).focos, ao_ficar_pronta + 1);
   EXPECT_EQ(j.controlador(visao::barra_de_titulo).focos, 0);
+  j.visoes.avisar_movimento();
+  j.visoes.avisar_movimento();
+  EXPECT_EQ(j.controlador(visao::conteudo).posicoes_avisadas, 2);
+  EXPECT_EQ(j.controlador(visao::barra_de_titulo).posicoes_avisadas, 2);
 }
 
 // -- Background before the page paints ------------------------------------------------------
