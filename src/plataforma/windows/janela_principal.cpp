@@ -2,10 +2,12 @@
 #include "plataforma/windows/janela_principal.h"
 
 #include <dwmapi.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +20,7 @@
 #include "plataforma/windows/bordas.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
+#include "plataforma/windows/medidas.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
 
@@ -40,37 +43,67 @@ double escala_de(HWND janela) {
   return dpi != 0 ? dpi / static_cast<double>(USER_DEFAULT_SCREEN_DPI) : 1.0;
 }
 
-// Should a maximised window still reach past the work area (the system adjusts the size for a
+// The edge of `monitor` along which a taskbar that hides itself lies, if one does.
+std::optional<borda_da_tela> barra_oculta_em(const RECT& monitor) {
+  APPBARDATA estado{};
+  estado.cbSize = sizeof estado;
+  if ((::SHAppBarMessage(ABM_GETSTATE, &estado) & ABS_AUTOHIDE) == 0) {
+    return std::nullopt;
+  }
+  for (const auto& [borda, lado] :
+       {std::pair{ABE_BOTTOM, borda_da_tela::base}, std::pair{ABE_LEFT, borda_da_tela::esquerda},
+        std::pair{ABE_TOP, borda_da_tela::topo}, std::pair{ABE_RIGHT, borda_da_tela::direita}}) {
+    APPBARDATA barra{};
+    barra.cbSize = sizeof barra;
+    barra.uEdge = static_cast<UINT>(borda);
+    barra.rc = monitor;
+    if (::SHAppBarMessage(ABM_GETAUTOHIDEBAREX, &barra) != 0) {
+      return lado;
+    }
+  }
+  return std::nullopt;
+}
+
+// Where the window maximises on the monitor it is on, in desktop pixels, and that monitor's own
+// rectangle.
+std::optional<std::pair<RECT, RECT>> lugar_maximizado(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor == nullptr || ::GetMonitorInfoW(monitor, &info) == 0) {
+    return std::nullopt;
+  }
+  const RECT& t = info.rcWork;
+  const retangulo_de_tela a = area_maximizada({t.left, t.top, t.right - t.left, t.bottom - t.top},
+                                              barra_oculta_em(info.rcMonitor));
+  return std::pair{RECT{a.x, a.y, a.x + a.largura, a.y + a.altura}, info.rcMonitor};
+}
+
+// Should a maximised window still reach past its place (the system adjusts the size for a
 // monitor other than the primary one), the client area stops at it, so that nothing of the
 // views lies off screen.
 void calcular_area_cliente(HWND janela, NCCALCSIZE_PARAMS& medidas) {
   if (::IsZoomed(janela) == 0) {
     return;
   }
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  HMONITOR monitor = ::MonitorFromRect(&medidas.rgrc[0], MONITOR_DEFAULTTONEAREST);
-  if (monitor != nullptr && ::GetMonitorInfoW(monitor, &info) != 0) {
+  if (const auto lugar =
+          lugar_maximizado(::MonitorFromRect(&medidas.rgrc[0], MONITOR_DEFAULTTONEAREST))) {
     RECT dentro{};
-    if (::IntersectRect(&dentro, &medidas.rgrc[0], &info.rcWork) != 0) {
+    if (::IntersectRect(&dentro, &medidas.rgrc[0], &lugar->first) != 0) {
       medidas.rgrc[0] = dentro;
     }
   }
 }
 
-// The least size, and a maximised window exactly on its monitor's work area: the system's own
-// place would reach past it by the frame that this window does not draw.
+// The least size, and a maximised window exactly on the work area of the monitor it is on,
+// wherever the taskbar is: the system's own place would reach past it by the frame that this
+// window does not draw. The values are relative to that monitor's corner.
 void limitar_tamanho(HWND janela, MINMAXINFO& limites) {
   const retangulo_de_tela minimo = tamanho_minimo(escala_de(janela));
   limites.ptMinTrackSize = POINT{minimo.largura, minimo.altura};
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  HMONITOR monitor = ::MonitorFromWindow(janela, MONITOR_DEFAULTTONEAREST);
-  if (monitor != nullptr && ::GetMonitorInfoW(monitor, &info) != 0) {
-    limites.ptMaxPosition =
-        POINT{info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
-    limites.ptMaxSize =
-        POINT{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
+  if (const auto lugar = lugar_maximizado(::MonitorFromWindow(janela, MONITOR_DEFAULTTONEAREST))) {
+    const auto& [area, monitor] = *lugar;
+    limites.ptMaxPosition = POINT{area.left - monitor.left, area.top - monitor.top};
+    limites.ptMaxSize = POINT{area.right - area.left, area.bottom - area.top};
   }
 }
 

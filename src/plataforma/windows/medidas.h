@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <span>
 
 #include "estado_da_janela.h"
@@ -21,6 +22,20 @@ RECT retangulo_fisico(const retangulo& r, double escala);
 // The main window's least size, in physical pixels at `escala`.
 retangulo_de_tela tamanho_minimo(double escala);
 
+// The edge of a monitor along which a taskbar that hides itself lies.
+enum class borda_da_tela { esquerda, topo, direita, base };
+
+// Where a maximised window lies on its monitor, in desktop pixels: the work area, less one pixel
+// along the edge of a taskbar that hides itself, which a window over the whole monitor would
+// keep from coming out.
+retangulo_de_tela area_maximizada(const retangulo_de_tela& trabalho,
+                                  std::optional<borda_da_tela> barra_oculta);
+
+// The monitor that `janela` lies on most among `areas`, else the nearest one; nothing when there
+// is none.
+std::optional<retangulo_de_tela> area_mais_proxima(const retangulo_de_tela& janela,
+                                                   std::span<const retangulo_de_tela> areas);
+
 struct abertura {
   // Desktop pixels; with no frame of its own the window's outer size is its inner size.
   retangulo_de_tela retangulo;
@@ -29,7 +44,7 @@ struct abertura {
 
 // Where and how large the main window opens at `escala`: the saved entry (a logical size at a
 // desktop position), or the first size centred in `area_principal`; either kept on a visible
-// monitor of `areas`.
+// monitor of `areas`. A saved place that no monitor shows any more comes onto the nearest one.
 abertura calcular_abertura(const estado_da_janela* salvo, double escala,
                            const retangulo_de_tela& area_principal,
                            std::span<const retangulo_de_tela> areas);
