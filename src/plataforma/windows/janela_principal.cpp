@@ -149,6 +149,37 @@ LRESULT apagar_fundo(HWND janela, HDC contexto) {
   return 1;
 }
 
+// The page draws the maximise button but no longer sees the pointer over it: it is told.
+void mostrar_botao_maximizar(processo& p, const char* estado) {
+  if (p.estado_do_botao_maximizar == estado) {
+    return;
+  }
+  p.estado_do_botao_maximizar = estado;
+  if (p.visoes.existe(visao::barra_de_titulo)) {
+    p.visoes.entregar_evento(visao::barra_de_titulo, "norva-botao-maximizar",
+                             nlohmann::json(estado).dump());
+  }
+}
+
+// A click on the maximise button, pressed and released over it, as the page's own click does.
+LRESULT ao_botao_maximizar(processo& p, HWND janela, UINT mensagem) {
+  switch (mensagem) {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      mostrar_botao_maximizar(p, "pressionado");
+      break;
+    case WM_NCLBUTTONUP:
+      if (p.estado_do_botao_maximizar == "pressionado") {
+        ::ShowWindow(janela, ::IsZoomed(janela) != 0 ? SW_RESTORE : SW_MAXIMIZE);
+      }
+      mostrar_botao_maximizar(p, "sobre");
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 void focar_conteudo(processo& p) {
   if (p.visoes.focar && p.visoes.existe && p.visoes.existe(visao::conteudo)) {
     p.visoes.focar(visao::conteudo);
@@ -163,9 +194,30 @@ LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) 
         return 0;
       }
       break;
-    // Not the system's answer: for the hidden frame it would be a caption and buttons.
+    // Not the system's answer: for the hidden frame it would be a caption and buttons. Over the
+    // title bar's maximise button, that button, so that Windows 11 offers its snap layouts.
     case WM_NCHITTEST:
       return testar_borda(janela, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+    // The system's own button would be pressed, drawn and tracked: the page's is.
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCLBUTTONUP:
+      if (w == HTMAXBUTTON) {
+        return ao_botao_maximizar(p, janela, mensagem);
+      }
+      break;
+    case WM_NCMOUSEMOVE:
+      if (w == HTMAXBUTTON) {
+        if (p.estado_do_botao_maximizar == "normal") {
+          mostrar_botao_maximizar(p, "sobre");
+        }
+        return 0;
+      }
+      mostrar_botao_maximizar(p, "normal");
+      break;
+    case WM_NCMOUSELEAVE:
+      mostrar_botao_maximizar(p, "normal");
+      break;
     // The frame is not drawn again when the window turns active or inactive.
     case WM_NCACTIVATE:
       return ::DefWindowProcW(janela, mensagem, w, -1);

@@ -32,6 +32,12 @@ RECT retangulo_fisico(const retangulo& r, double escala) {
   return fisico;
 }
 
+retangulo botao_de_maximizar(double largura_logica) {
+  constexpr double largura_do_botao = 46;
+  return {std::max(largura_logica - 2 * largura_do_botao, 0.0), 0, largura_do_botao,
+          altura_da_barra};
+}
+
 retangulo_de_tela tamanho_minimo(double escala) {
   return {0, 0, para_fisico(largura_minima, escala), para_fisico(altura_minima, escala)};
 }

@@ -19,6 +19,11 @@ int para_fisico(double logico, double escala);
 // meet in logical pixels meet in physical ones and the last one reaches the window's edge.
 RECT retangulo_fisico(const retangulo& r, double escala);
 
+// The title bar page's maximise button at a window `largura_logica` wide, in logical pixels:
+// titlebar.css puts its window buttons, 46 × 40 each, at the bar's right end, the close button
+// last.
+retangulo botao_de_maximizar(double largura_logica);
+
 // The main window's least size, in physical pixels at `escala`.
 retangulo_de_tela tamanho_minimo(double escala);
 
