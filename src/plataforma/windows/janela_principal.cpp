@@ -16,6 +16,7 @@
 #include "identidade.h"
 #include "janela.h"
 #include "manifesto.h"
+#include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/bordas.h"
 #include "plataforma/windows/falha_fatal.h"
@@ -336,11 +337,15 @@ feito criar_janela_principal(processo& p) {
     }
     ao_mudar_tamanho(p);
   };
-  // No window is left behind the box that tells why the program cannot go on.
+  // No window is left behind the box that tells why the program cannot go on. The failure comes
+  // in a runtime's completion handler, and the box, modal, runs a message loop of its own: it
+  // waits for the handler to return.
   ouvintes.ao_falhar = [&p](std::string_view descricao) {
-    destruir_bandeja(p);
-    destruir_janela_principal(p);
-    falhar_no_inicio(identidade::erro_ao_iniciar, descricao);
+    adiar([&p, texto = std::string{descricao}] {
+      destruir_bandeja(p);
+      destruir_janela_principal(p);
+      falhar_no_inicio(identidade::erro_ao_iniciar, texto);
+    });
   };
   ouvintes.app = p.app ? &*p.app : nullptr;
   if (feito criadas = p.visoes.criar(p.janela, p.token, ouvintes); !criadas.ok()) {
