@@ -912,9 +912,9 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
     while (!controladores_pedidos.empty()) {
       auto* fim = controladores_pedidos.front();
       controladores_pedidos.pop_front();
-      auto* novo = &controladores.emplace_back();
-      auto entrega = [fim, novo] {
-        fim->Invoke(S_OK, novo);
+      auto* novo = FAILED(falha_dos_controladores) ? nullptr : &controladores.emplace_back();
+      auto entrega = [fim, novo, falha = falha_dos_controladores] {
+        fim->Invoke(falha, novo);
         fim->Release();
       };
       if (r != nullptr) {
@@ -928,6 +928,8 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
     }
   }
   std::deque<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*> controladores_pedidos;
+  // What the controllers' creation completes with; a failure gives none.
+  HRESULT falha_dos_controladores = S_OK;
   // Stable addresses: each is handed out by pointer.
   std::deque<controlador_falso> controladores;
   HRESULT STDMETHODCALLTYPE

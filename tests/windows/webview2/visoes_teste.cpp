@@ -417,6 +417,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -- The runtime's documented contract --------------------------------------------------------
 
+// A runtime that is installed but whose views do not start tells the user its code, once.
+TEST(contrato_do_runtime, controladores_que_falham_dao_o_codigo_ao_usuario_uma_vez) {
+  janela_de_visoes j;
+  j.abrir();
+  j.criar_ambientes();
+  j.ambientes.back().falha_dos_controladores = E_ACCESSDENIED;
+  j.criar_controladores();
+  ASSERT_EQ(j.falhas.size(), 1U);
+  EXPECT_THAT(j.falhas[0], ::testing::HasSubstr("está instalado"));
+  EXPECT_THAT(j.falhas[0], ::testing::HasSubstr("(código 0x80070005)"));
+  EXPECT_FALSE(j.visoes.existe(visao::conteudo));
+  EXPECT_FALSE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+}
+
 // A thread outside a single-threaded apartment cannot make the environment, and the user is told
 // the runtime's code ("Threading model for WebView2 apps").
 TEST(contrato_do_runtime, fora_de_um_sta_o_ambiente_falha_com_o_codigo_documentado) {
