@@ -11,12 +11,14 @@
 
 #include "identidade.h"
 #include "manifesto.h"
+#include "modelo_de_script.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/eventos_webview2.h"
 #include "plataforma/windows/opcoes_do_ambiente.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/utf16.h"
 #include "plataforma/windows/webview2.h"
+#include "textos.h"
 
 namespace norva::windows {
 
@@ -81,15 +83,17 @@ std::optional<std::string> script_da_ponte(const leitor_de_paginas& ler, const s
   if (!molde || !ponte) {
     return std::nullopt;
   }
-  std::string script{*molde};
-  const auto trocar = [&script](std::string_view marca, std::string_view valor) {
-    if (const auto pos = script.find(marca); pos != std::string::npos) {
-      script.replace(pos, marca.size(), valor);
-    }
-  };
-  trocar("__NORVA_ORIGEM_DAS_PAGINAS__", nlohmann::json(origem_das_paginas.origem()).dump());
-  trocar("__NORVA_TOKEN__", nlohmann::json(token).dump());
-  trocar("/* __NORVA_PONTE__ */", *ponte);
+  auto script =
+      preencher_modelo(*molde, {lacuna{"__NORVA_ORIGEM_DAS_PAGINAS__", origem_das_paginas.origem()},
+                                lacuna{"__NORVA_TOKEN__", token}});
+  if (!script) {
+    return std::nullopt;
+  }
+  // The bridge object's code goes in last, as code, so nothing in it is taken for a marker.
+  constexpr std::string_view marca_da_ponte = "/* __NORVA_PONTE__ */";
+  if (const auto pos = script->find(marca_da_ponte); pos != std::string::npos) {
+    script->replace(pos, marca_da_ponte.size(), *ponte);
+  }
   return script;
 }
 
@@ -446,7 +450,7 @@ void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
       return navegar(vw.web.get(), endereco);
     }
     if (e->falhou) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     vw.endereco_pendente = std::string{endereco};
     return sucesso();
