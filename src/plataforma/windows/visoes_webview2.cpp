@@ -12,6 +12,7 @@
 #include "identidade.h"
 #include "manifesto.h"
 #include "modelo_de_script.h"
+#include "nucleo.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/eventos_webview2.h"
 #include "plataforma/windows/opcoes_do_ambiente.h"
@@ -24,13 +25,11 @@ namespace norva::windows {
 
 namespace {
 
-// The content view's user agent: the Windows one of the runtime this shell was made for, with
-// the suffix that hub pages look for.
-const std::string agente_do_conteudo =
-    std::string{
-        "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
-        "Gecko) Chrome/134.0.0.0 Safari/537.36"} +
-    std::string{identidade::sufixo_do_agente};
+// The Windows user agent of the runtime this shell was made for; the core adds the suffix that
+// hub pages look for.
+const std::string agente_do_windows{
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
+    "Gecko) Chrome/134.0.0.0 Safari/537.36"};
 
 struct visao_webview2 {
   com_ptr<ICoreWebView2Controller> controlador;
@@ -151,24 +150,31 @@ void adicionar_scripts(estado_webview2& e, visao v) {
   }
 }
 
+// The core's settings of the view; what the engine does by default is left as it is. The
+// runtime sends every window a script opens to the new-window hook already.
 void ajustar(ICoreWebView2* web, visao v) {
   com_ptr<ICoreWebView2Settings> ajustes;
   if (FAILED(web->get_Settings(ajustes.receber())) || !ajustes) {
     return;
   }
+  const auto a = ajustes_de(v);
   ajustes->put_IsStatusBarEnabled(FALSE);
-  if (v == visao::barra_de_titulo) {
-    // The bar is the window's caption: no page menu, no zoom, none of the browser's keys
-    // (its own shortcuts are the page's).
+  if (!a.menu_de_contexto) {
     ajustes->put_AreDefaultContextMenusEnabled(FALSE);
+  }
+  if (!a.zoom_do_motor) {
     ajustes->put_IsZoomControlEnabled(FALSE);
+  }
+  if (!a.teclas_do_navegador) {
     if (auto a3 = ajustes.como<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3)) {
       a3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
     }
-    return;
   }
-  if (auto a2 = ajustes.como<ICoreWebView2Settings2>(IID_ICoreWebView2Settings2)) {
-    a2->put_UserAgent(utf8_para_utf16(agente_do_conteudo).c_str());
+  if (!a.sufixo_do_agente.empty()) {
+    if (auto a2 = ajustes.como<ICoreWebView2Settings2>(IID_ICoreWebView2Settings2)) {
+      a2->put_UserAgent(
+          utf8_para_utf16(agente_do_windows + std::string{a.sufixo_do_agente}).c_str());
+    }
   }
 }
 
