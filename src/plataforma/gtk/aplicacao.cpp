@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "bandeja/bandeja.h"
+#include "diagnostico/coleta.h"
 #include "hub_url.h"
 #include "identidade.h"
 #include "inicio.h"
 #include "plataforma/gtk/desenho.h"
+#include "plataforma/gtk/diagnostico_gtk.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/janela_principal.h"
 #include "plataforma/gtk/paginas_embutidas.h"
@@ -108,6 +110,7 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
     falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }
   p.configurado = true;
+  acompanhar_diagnostico(p);
 }
 
 int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
@@ -146,7 +149,9 @@ void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
 
 void preparar_estado(programa& p) {
   p.lancador = caminho_do_lancador();
-  p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(p.lancador)));
+  const auto hub = escolher_hub_url(fontes_do_sistema(p.lancador));
+  anotar_fonte_do_hub(hub.fonte);
+  p.estado = std::make_unique<EstadoApp>(hub.endereco);
   for (auto* a : {&p.barra, &p.conteudo}) {
     auto token = gerar_token();
     if (!token) {
@@ -168,7 +173,11 @@ void ao_abrir_tela(GdkDisplayManager*, GdkDisplay*, gpointer) noexcept {
 int executar(int argc, char** argv) {
   marcar_etapa("main");
   escolher_desenho_do_motor();
-  argumentos_protegidos argumentos{receber_argumentos(argc, argv)};
+  auto recebidos = receber_argumentos(argc, argv);
+  if (diagnostico::pedido_de_diagnostico(recebidos)) {
+    ativar_diagnostico();
+  }
+  argumentos_protegidos argumentos{std::move(recebidos)};
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
@@ -185,6 +194,10 @@ int executar(int argc, char** argv) {
     falhar(identidade::erro_ao_iniciar, erro != nullptr ? erro->message : "registro recusado");
   }
   marcar_etapa("registrado");
+  if (g_application_get_is_remote(aplicacao) && diagnostico_ativo()) {
+    g_object_unref(p.aplicacao);
+    return recusar_diagnostico_com_instancia_aberta();
+  }
   if (g_application_get_is_remote(aplicacao)) {
     // Hands the command line and working directory to the running instance; nothing else
     // of this process is resolved or shown.
