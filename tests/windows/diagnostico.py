@@ -8,6 +8,7 @@ at the bound; another instance running is not handed the self-check.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -40,15 +41,16 @@ class Diagnostico(CasoNoWine):
             wine("reg", "add", r"HKCU\Environment", "/v", nome, "/t", "REG_SZ", "/d",
                  para_windows(pasta), "/f")
 
-    def diagnosticar(self, temporaria=None):
+    def diagnosticar(self, temporaria=None, visoes_de_teste=True):
         """Starts the self-check; stdout goes to a file, as a console would show it."""
         self.temporaria = temporaria or os.path.join(self.pasta, "tmp")
         if temporaria is None:
             os.makedirs(self.temporaria)
         self.usar_pasta_temporaria(self.temporaria)
         self.saida = os.path.join(self.pasta, "saida.txt")
-        env = dict(os.environ, NORVA_HUB_URL="http://127.0.0.1:8796",
-                   NORVA_VISOES_DE_TESTE=para_windows(self.registro))
+        env = dict(os.environ, NORVA_HUB_URL="http://127.0.0.1:8796")
+        if visoes_de_teste:
+            env["NORVA_VISOES_DE_TESTE"] = para_windows(self.registro)
         with open(self.saida, "wb") as saida:
             processo = subprocess.Popen([caminho("NORVA_EMULADOR"), self.programa, "--diagnostico"],
                                         env=env, stdin=subprocess.DEVNULL, stdout=saida,
@@ -152,6 +154,28 @@ class Diagnostico(CasoNoWine):
         self.assertIn("Resultado: todas as verificações passaram", texto)
         self.assertIn("Não foi possível gravar o relatório em %s" % para_windows(self.temporaria),
                       texto)
+
+    def test_falha_do_webview2_e_relatada_sem_caixa(self):
+        casos = [
+            # No runtime: the SDK's own loader finds none under Wine.
+            ("sem_runtime", "NORVA_CARREGADOR_DO_SDK", "Erro ao iniciar o aplicativo Norva",
+             "o Microsoft Edge WebView2 Runtime não foi encontrado"),
+            # A runtime whose environment fails after the views were asked for.
+            ("ambiente_que_falha", "NORVA_CARREGADOR_QUE_FALHA", "visões", ""),
+        ]
+        for nome, carregador, etapa, detalhe in casos:
+            with self.subTest(nome):
+                shutil.copy(caminho(carregador),
+                            os.path.join(os.path.dirname(self.programa), "WebView2Loader.dll"))
+                codigo, texto = self.terminar(self.diagnosticar(visoes_de_teste=False), prazo=30)
+                self.assertEqual(codigo, 1, texto)
+                estado, linha = self.item(texto, etapa)
+                self.assertEqual(estado, "FALHOU")
+                self.assertIn(detalhe, linha)
+                self.assertIn("Resultado: ", texto)
+                self.assertIn(etapa, [l for l in texto.splitlines() if l.startswith("Resultado:")][0])
+                self.assertTrue(os.path.exists(self.arquivo(texto)))
+                shutil.rmtree(self.temporaria)
 
     def test_com_o_norva_aberto_nao_e_entregue_e_diz_por_que(self):
         primeira = self.iniciar_e_esperar()
