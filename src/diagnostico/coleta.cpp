@@ -135,8 +135,8 @@ bool concluida(const coleta& c) {
 relatorio fechar(const coleta& c, double ms) {
   relatorio r;
   r.etapas = c.etapas;
-  const std::string espera = c.interrompida ? std::string{"o início foi interrompido"}
-                                            : "não aconteceu em " + em_ms(ms);
+  const std::string espera =
+      c.interrompida ? std::string{"o início foi interrompido"} : "não aconteceu em " + em_ms(ms);
   std::vector<std::string> todas = c.esperadas;
   todas.emplace_back(etapa_pagina_inicial);
   todas.emplace_back(etapa_pagina_da_barra);
@@ -145,20 +145,18 @@ relatorio fechar(const coleta& c, double ms) {
       r.etapas.push_back(item{nome, false, espera, std::nullopt});
     }
   }
-  r.verificacoes.push_back(c.ponte.value_or(item{std::string{verificacao_da_ponte}, false,
-                                                 c.config_respondida_ms
-                                                     ? "obter_config respondido, e a página "
-                                                       "inicial não fez mais nenhuma chamada: " +
-                                                           espera
-                                                     : "nenhuma chamada da página inicial: " +
-                                                           espera,
-                                                 std::nullopt}));
-  r.verificacoes.push_back(c.hub.value_or(
-      item{std::string{verificacao_do_hub}, false,
-           c.hub_pedido_ms ? "a página inicial alcançou o hub, mas a página dele não carregou: " +
-                                 espera
-                           : "a página inicial não disse se alcançou o hub: " + espera,
-           std::nullopt}));
+  r.verificacoes.push_back(
+      c.ponte.value_or(item{std::string{verificacao_da_ponte}, false,
+                            c.config_respondida_ms ? "obter_config respondido, e a página "
+                                                     "inicial não fez mais nenhuma chamada: " +
+                                                         espera
+                                                   : "nenhuma chamada da página inicial: " + espera,
+                            std::nullopt}));
+  r.verificacoes.push_back(c.hub.value_or(item{
+      std::string{verificacao_do_hub}, false,
+      c.hub_pedido_ms ? "a página inicial alcançou o hub, mas a página dele não carregou: " + espera
+                      : "a página inicial não disse se alcançou o hub: " + espera,
+      std::nullopt}));
   return r;
 }
 

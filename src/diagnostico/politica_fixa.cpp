@@ -56,8 +56,7 @@ std::vector<veredito> vereditos_da_politica(std::string_view hub_url,
   std::vector<veredito> vereditos;
   vereditos.push_back(
       decidir(std::string{hub_url} + "/", destino::carregar, origem_do_hub, paginas));
-  vereditos.push_back(
-      decidir(paginas.pagina_inicial(), destino::carregar, origem_do_hub, paginas));
+  vereditos.push_back(decidir(paginas.pagina_inicial(), destino::carregar, origem_do_hub, paginas));
   for (const auto& l : tabela) {
     vereditos.push_back(decidir(l.endereco, l.esperado, origem_do_hub, paginas));
   }

@@ -131,9 +131,9 @@ std::string formatar(const relatorio& r) {
   return saida;
 }
 
-conclusao concluir(const relatorio& r,
-                   const std::function<feito(const std::string& caminho, std::string_view texto)>&
-                       gravar) {
+conclusao concluir(
+    const relatorio& r,
+    const std::function<feito(const std::string& caminho, std::string_view texto)>& gravar) {
   conclusao c{formatar(r), passou(r) ? 0 : 1};
   if (r.arquivo.empty()) {
     c.texto += "Não foi possível gravar o relatório: sem pasta temporária\n";

@@ -59,8 +59,8 @@ struct conclusao {
 
 // Writes the text through `gravar` to the report's file; a file that cannot be written still
 // gives the whole text, with the reason after it, and exit status 1.
-conclusao concluir(const relatorio& r,
-                   const std::function<feito(const std::string& caminho, std::string_view texto)>&
-                       gravar);
+conclusao concluir(
+    const relatorio& r,
+    const std::function<feito(const std::string& caminho, std::string_view texto)>& gravar);
 
 }  // namespace norva::diagnostico

@@ -14,9 +14,8 @@ namespace {
 relatorio exemplo() {
   relatorio r;
   r.fatos = {{"Programa", "Norva 0.1.0"}, {"Sistema", "Debian 12"}};
-  r.etapas = {{"contexto web criado", true, "", 12.4}, {"página inicial carregada", true,
-                                                        "norva-app://norva.localhost/index.html",
-                                                        1503.6}};
+  r.etapas = {{"contexto web criado", true, "", 12.4},
+              {"página inicial carregada", true, "norva-app://norva.localhost/index.html", 1503.6}};
   r.verificacoes = {{"monitor", true, "144 dpi (escala 1)", std::nullopt}};
   r.politica = {{"mailto:a@b.c", destino::sistema, destino::sistema}};
   r.arquivo = "/tmp/norva-diagnostico-1.txt";
@@ -50,8 +49,9 @@ TEST(RelatorioDoDiagnostico, CadaFalhaEhNomeadaNoResultado) {
   r.politica.push_back({"ftp://x/", destino::sistema, destino::descartar});
   const std::string texto = formatar(r);
   EXPECT_FALSE(passou(r));
-  EXPECT_NE(texto.find("  FALHOU         -  página da barra carregada: não aconteceu em 15000 ms\n"),
-            std::string::npos)
+  EXPECT_NE(
+      texto.find("  FALHOU         -  página da barra carregada: não aconteceu em 15000 ms\n"),
+      std::string::npos)
       << texto;
   EXPECT_NE(texto.find("  FALHOU  sistema   ftp://x/ (esperado: descartar)\n"), std::string::npos);
   EXPECT_NE(texto.find("Resultado: 2 verificações falharam: página da barra carregada; política: "
@@ -122,9 +122,10 @@ TEST(PoliticaFixa, CadaLinhaDaOVereditoEsperadoParaQualquerHub) {
     const char* url;
     const char* origem;
   };
-  for (const auto& h : {hub{"https://hub.norva.com.br", "https://hub.norva.com.br:443"},
-                        hub{"http://127.0.0.1:8796", "http://127.0.0.1:8796"},
-                        hub{"https://portal.exemplo.net/norva", "https://portal.exemplo.net:443"}}) {
+  for (const auto& h :
+       {hub{"https://hub.norva.com.br", "https://hub.norva.com.br:443"},
+        hub{"http://127.0.0.1:8796", "http://127.0.0.1:8796"},
+        hub{"https://portal.exemplo.net/norva", "https://portal.exemplo.net:443"}}) {
     SCOPED_TRACE(h.url);
     const auto vereditos = vereditos_da_politica(h.url, h.origem, paginas);
     ASSERT_GE(vereditos.size(), 20U);
@@ -139,9 +140,8 @@ TEST(PoliticaFixa, CadaLinhaDaOVereditoEsperadoParaQualquerHub) {
 TEST(PoliticaFixa, UmaRegraQueMudaApareceComoFalha) {
   // The hub's own row against an embedded origin of another scheme: the start page's row is
   // then an address the rules do not know as the shell's own.
-  const auto vereditos =
-      vereditos_da_politica("https://hub.norva.com.br", "https://outro.exemplo:443",
-                            origem_embutida{"norva-app"});
+  const auto vereditos = vereditos_da_politica(
+      "https://hub.norva.com.br", "https://outro.exemplo:443", origem_embutida{"norva-app"});
   EXPECT_EQ(vereditos[0].obtido, destino::carregar);  // still a product-domain site over https
   relatorio r;
   r.politica = vereditos;

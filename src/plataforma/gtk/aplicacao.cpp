@@ -32,6 +32,7 @@ namespace norva::gtk {
 namespace {
 
 [[noreturn]] void falhar(std::string_view contexto, std::string_view descricao) {
+  relatar_falha_no_diagnostico(contexto, descricao);
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(contexto.size()), contexto.data(),
                static_cast<int>(descricao.size()), descricao.data());
   std::abort();
@@ -150,8 +151,8 @@ void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
 void preparar_estado(programa& p) {
   p.lancador = caminho_do_lancador();
   const auto hub = escolher_hub_url(fontes_do_sistema(p.lancador));
-  anotar_fonte_do_hub(hub.fonte);
   p.estado = std::make_unique<EstadoApp>(hub.endereco);
+  anotar_fonte_do_hub(p, hub.fonte);
   for (auto* a : {&p.barra, &p.conteudo}) {
     auto token = gerar_token();
     if (!token) {

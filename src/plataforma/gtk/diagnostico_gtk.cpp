@@ -128,8 +128,8 @@ std::string versao_do_sistema() {
   }
   utsname u{};
   if (::uname(&u) == 0) {
-    texto += (texto.empty() ? "" : ", ") + std::string{u.sysname} + " " + u.release + " " +
-             u.machine;
+    texto +=
+        (texto.empty() ? "" : ", ") + std::string{u.sysname} + " " + u.release + " " + u.machine;
   }
   return texto.empty() ? "desconhecido" : texto;
 }
@@ -176,8 +176,8 @@ std::vector<item> verificar_registro(const programa& p) {
   m.detalhe = std::string{tipo_do_esquema} + (m.passou ? "=" : " não é ") +
               std::string{arquivo_do_manipulador};
   // What GIO itself answers, which is what a browser that hands the address over asks.
-  if (g_autoptr(GAppInfo) gio = g_app_info_get_default_for_type(
-          std::string{tipo_do_esquema}.c_str(), FALSE)) {
+  if (g_autoptr(GAppInfo) gio =
+          g_app_info_get_default_for_type(std::string{tipo_do_esquema}.c_str(), FALSE)) {
     m.detalhe += std::string{"; o GIO escolhe "} + g_app_info_get_id(gio);
   } else {
     m.detalhe += "; o GIO não escolhe nenhum";
@@ -190,7 +190,7 @@ item verificar_monitor(const programa& p) {
   item i{"monitor", false, "", std::nullopt};
   GdkDisplay* tela = gdk_display_get_default();
   GdkWindow* nativa = p.janela != nullptr ? gtk_widget_get_window(GTK_WIDGET(p.janela)) : nullptr;
-  GdkMonitor* monitor = tela == nullptr        ? nullptr
+  GdkMonitor* monitor = tela == nullptr     ? nullptr
                         : nativa != nullptr ? gdk_display_get_monitor_at_window(tela, nativa)
                                             : gdk_display_get_primary_monitor(tela);
   if (monitor == nullptr) {
@@ -267,29 +267,33 @@ int mostrar(const relatorio& r) {
   return c.codigo;
 }
 
-void terminar(em_curso& d) {
+int escrever_relatorio(em_curso& d) {
   d.terminado = true;
   observar_etapas(nullptr);
-  programa& p = *d.p;
   relatorio r = diagnostico::fechar(d.c, agora_ms());
   r.fatos = fatos_da_maquina();
-  r.fatos.push_back({"Hub", diagnostico::endereco_para_o_relatorio(p.estado->hub_url,
-                                                                   origem_das_paginas)});
-  r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
-  for (auto& i : verificar_registro(p)) {
-    r.verificacoes.push_back(std::move(i));
+  if (d.p != nullptr && d.p->estado) {
+    const programa& p = *d.p;
+    r.fatos.push_back(
+        {"Hub", diagnostico::endereco_para_o_relatorio(p.estado->hub_url, origem_das_paginas)});
+    r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
+    for (auto& i : verificar_registro(p)) {
+      r.verificacoes.push_back(std::move(i));
+    }
+    r.verificacoes.push_back(verificar_monitor(p));
+    r.politica = diagnostico::vereditos_da_politica(p.estado->hub_url, p.estado->origem_do_hub,
+                                                    origem_das_paginas);
   }
-  r.verificacoes.push_back(verificar_monitor(p));
-  r.politica =
-      diagnostico::vereditos_da_politica(p.estado->hub_url, p.estado->origem_do_hub,
-                                         origem_das_paginas);
   r.arquivo = caminho_do_relatorio();
-  const int codigo = mostrar(r);
-  if (!p.sistema.encerrar_laco || !p.sistema.encerrar_laco(codigo)) {
+  return mostrar(r);
+}
+
+void terminar(em_curso& d) {
+  const int codigo = escrever_relatorio(d);
+  if (!d.p->sistema.encerrar_laco || !d.p->sistema.encerrar_laco(codigo)) {
     std::exit(codigo);
   }
 }
-
 gboolean ao_passar_o_intervalo(gpointer) noexcept {
   return protegido("diagnostico", G_SOURCE_REMOVE, []() -> gboolean {
     auto& d = *atual();
@@ -309,18 +313,24 @@ gboolean ao_passar_o_intervalo(gpointer) noexcept {
 
 void ativar_diagnostico() noexcept {
   protegido("diagnostico", [] {
-    atual().emplace(em_curso{std::chrono::steady_clock::now(),
-                             diagnostico::iniciar_coleta(origem_das_paginas, "", etapas_esperadas()),
-                             "", nullptr, false});
+    atual().emplace(
+        em_curso{std::chrono::steady_clock::now(),
+                 diagnostico::iniciar_coleta(origem_das_paginas, "", etapas_esperadas()), "",
+                 nullptr, false});
     observar_etapas(&ao_marcar);
   });
 }
 
 bool diagnostico_ativo() noexcept { return atual().has_value() && !atual()->terminado; }
 
-void anotar_fonte_do_hub(std::string_view fonte) noexcept {
+void anotar_fonte_do_hub(programa& p, std::string_view fonte) noexcept {
   if (diagnostico_ativo()) {
-    protegido("diagnostico", [fonte] { atual()->fonte_do_hub = std::string{fonte}; });
+    protegido("diagnostico", [&p, fonte] {
+      auto& d = *atual();
+      d.p = &p;
+      d.c.origem_do_hub = p.estado ? p.estado->origem_do_hub : std::string{};
+      d.fonte_do_hub = std::string{fonte};
+    });
   }
 }
 
@@ -331,13 +341,23 @@ void acompanhar_diagnostico(programa& p) noexcept {
   protegido("diagnostico", [&p] {
     auto& d = *atual();
     d.p = &p;
-    d.c.origem_do_hub = p.estado->origem_do_hub;
     g_timeout_add(intervalo_ms, &ao_passar_o_intervalo, nullptr);
   });
 }
 
+void relatar_falha_no_diagnostico(std::string_view contexto, std::string_view descricao) noexcept {
+  if (!diagnostico_ativo()) {
+    return;
+  }
+  protegido("diagnostico", [contexto, descricao] {
+    auto& d = *atual();
+    diagnostico::anotar_interrupcao(d.c, contexto, descricao, agora_ms());
+    std::exit(escrever_relatorio(d));
+  });
+}
+
 void anotar_chamada_da_ponte(visao v, std::string_view comando, bool respondida) noexcept {
-  if (!diagnostico_ativo() || atual()->p == nullptr) {
+  if (!diagnostico_ativo() || atual()->p == nullptr || !atual()->p->configurado) {
     return;
   }
   protegido("diagnostico", [v, comando, respondida] {

@@ -16,12 +16,16 @@ struct programa;
 void ativar_diagnostico() noexcept;
 [[nodiscard]] bool diagnostico_ativo() noexcept;
 
-// Once the hub address is chosen: where it came from.
-void anotar_fonte_do_hub(std::string_view fonte) noexcept;
+// Once the hub address is chosen and the shell state made: where the address came from.
+void anotar_fonte_do_hub(programa& p, std::string_view fonte) noexcept;
 
 // Once set-up is done: watches the views until every check has come or the bound has passed,
 // then writes the report and ends the event loop with its status.
 void acompanhar_diagnostico(programa& p) noexcept;
+
+// A failure that ends start-up: reported as the step that failed, with the report written, and
+// the process ends with 1. Returns only when no self-check runs.
+void relatar_falha_no_diagnostico(std::string_view contexto, std::string_view descricao) noexcept;
 
 // A bridge call from a view's page, by command name, and whether it got a result.
 void anotar_chamada_da_ponte(visao v, std::string_view comando, bool respondida) noexcept;
