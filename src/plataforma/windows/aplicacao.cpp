@@ -127,16 +127,27 @@ int executar() {
   if (diagnostico::pedido_de_diagnostico(argumentos_do_programa())) {
     ativar_diagnostico();
   }
+  // WebView2, the shell's folders, ShellExecuteW and the tray are COM: the UI thread enters a
+  // single-threaded apartment before any of them, or none of them works.
+  if (const HRESULT com =
+          ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+      FAILED(com)) {
+    falhar(identidade::erro_ao_iniciar, "não foi possível iniciar o COM nesta linha de execução (" +
+                                            codigo_hexadecimal(com) + ")");
+  }
   processo p;
   p.instancia = ::GetModuleHandleW(nullptr);
   // Before anything is resolved: a second start only hands its command line over. The
   // self-check is never handed over: the running instance would only show its window.
   const partida esta = travar_instancia(p);
   if (esta == partida::segunda && diagnostico_ativo()) {
-    return recusar_diagnostico_com_instancia_aberta();
+    const int codigo = recusar_diagnostico_com_instancia_aberta();
+    ::CoUninitialize();
+    return codigo;
   }
   if (esta == partida::segunda) {
     passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
+    ::CoUninitialize();
     return 0;
   }
   // The same AppUserModelID as the Start-menu shortcut, before any window, so that the taskbar
@@ -149,6 +160,7 @@ int executar() {
   acompanhar_diagnostico(p);
   const int codigo = rodar_laco();
   encerrar(p);
+  ::CoUninitialize();
   return codigo;
 }
 
