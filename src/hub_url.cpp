@@ -239,7 +239,9 @@ hub_escolhido escolher_hub_url(const fontes_do_hub& fontes) {
                                                           &fontes.pasta_de_trabalho, &acima};
   for (const auto* pasta : pastas) {
     if (auto hub = ler_config_em(*pasta, fontes.ler_arquivo)) {
-      return {*hub, (**pasta / "config.json").string()};
+      // UTF-8 on every platform: string() would be the ANSI code page on Windows.
+      const auto caminho = (**pasta / "config.json").u8string();
+      return {*hub, std::string{caminho.begin(), caminho.end()}};
     }
   }
   return escolha_padrao(fontes);

@@ -135,7 +135,8 @@ TEST(ResolverHubUrl, FonteDaEscolha) {
     const auto escolhido = escolher_hub_url(m.fontes());
     EXPECT_EQ(escolhido.endereco, resolver_hub_url(m.fontes()));
     const bool eh_arquivo = !c.variavel && c.arquivo >= 0;
-    EXPECT_EQ(escolhido.fonte, eh_arquivo ? (m.raiz.caminho / c.fonte).string() : c.fonte);
+    const auto arquivo = (m.raiz.caminho / std::filesystem::path{c.fonte}).make_preferred();
+    EXPECT_EQ(escolhido.fonte, eh_arquivo ? arquivo.string() : c.fonte);
   }
 }
 
