@@ -172,6 +172,23 @@ std::string endereco_para_o_relatorio(std::string_view endereco, const origem_em
   return origem == "null" ? lido->scheme + ":" : origem;
 }
 
+std::string hub_para_o_relatorio(std::string_view hub_url) {
+  auto lido = url::parse(hub_url);
+  if (!lido) {
+    return "(endereço inválido)";
+  }
+  lido->username.clear();
+  lido->password.clear();
+  lido->query.reset();
+  lido->fragment.reset();
+  // In the hub address's own form, without the "/" that serialising adds to an empty path.
+  std::string texto = lido->href();
+  if (!texto.empty() && texto.back() == '/' && !hub_url.empty() && hub_url.back() != '/') {
+    texto.pop_back();
+  }
+  return texto;
+}
+
 bool pedido_de_diagnostico(const std::vector<std::string>& argumentos) {
   return std::find(argumentos.begin() + (argumentos.empty() ? 0 : 1), argumentos.end(), opcao) !=
          argumentos.end();

@@ -69,6 +69,9 @@ relatorio fechar(const coleta& c, double ms);
 // appears in it.
 std::string endereco_para_o_relatorio(std::string_view endereco, const origem_embutida& paginas);
 
+// The hub address as configured, without a user name or password.
+std::string hub_para_o_relatorio(std::string_view hub_url);
+
 // Whether `--diagnostico` is among the arguments after the program path.
 [[nodiscard]] bool pedido_de_diagnostico(const std::vector<std::string>& argumentos);
 

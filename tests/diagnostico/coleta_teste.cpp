@@ -217,6 +217,14 @@ TEST(EnderecoParaORelatorio, SoAOrigemForaDasPaginasEmbutidas) {
   }
 }
 
+TEST(HubParaORelatorio, EnderecoConfiguradoSemCredenciais) {
+  EXPECT_EQ(hub_para_o_relatorio("https://portal.exemplo.net/norva"),
+            "https://portal.exemplo.net/norva");
+  EXPECT_EQ(hub_para_o_relatorio("https://eu:segredo@hub.norva.com.br"),
+            "https://hub.norva.com.br");
+  EXPECT_EQ(hub_para_o_relatorio("http://127.0.0.1:8796"), "http://127.0.0.1:8796");
+}
+
 TEST(PedidoDeDiagnostico, SoDepoisDoCaminhoDoPrograma) {
   EXPECT_TRUE(pedido_de_diagnostico({"norva", "--diagnostico"}));
   EXPECT_TRUE(pedido_de_diagnostico({"norva", "norva://sessao?codigo=1", "--diagnostico"}));

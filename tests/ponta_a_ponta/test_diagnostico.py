@@ -119,6 +119,25 @@ class Diagnostico(CasoPontaAPonta):
         self.assertIn("Não foi possível gravar o relatório em %s/norva-diagnostico-" % ausente, texto)
         self.assertFalse(os.path.exists(ausente))
 
+    def test_encerrado_antes_do_fim_diz_que_nao_terminou(self):
+        # The hub holds its health answer back: the start page is still waiting when the
+        # desktop's Quit comes.
+        self.hub.atrasar_saude(8000)
+        env = self.ambiente_do_programa()
+        env["TMPDIR"] = self.temporaria
+        processo = self.ambiente.registrar_processo(subprocess.Popen(
+            [PROGRAMA, "--diagnostico"], env=env, cwd=self.ambiente.casa, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL))
+        esperar(lambda: self.hub.pedidos("/v1/saude"), 20, "a sonda da página inicial")
+        self.ambiente.executar(["gdbus", "call", "--session", "--dest", "br.com.norva.app",
+                                "--object-path", "/br/com/norva/app", "--method",
+                                "org.gtk.Actions.Activate", "quit", "[]", "{}"])
+        texto = processo.communicate(timeout=20)[0].decode("utf-8")
+        self.assertEqual(processo.returncode, 1, texto)
+        self.assertEqual(self.item(texto, "fim do diagnóstico"),
+                         ("FALHOU", "fim do diagnóstico: o Norva foi encerrado antes do fim"))
+        self.assertEqual(self.item(texto, "página inicial carregada")[0], "ok")
+
     def test_com_o_norva_aberto_nao_e_entregue_e_diz_por_que(self):
         self.iniciar_programa()
         self.hub.esperar_carga("/")

@@ -216,6 +216,8 @@ int executar(int argc, char** argv) {
   if (p.icone != nullptr) {
     destruir_bandeja(p.icone);
   }
+  // Quit before the self-check was done: it did not finish, and says so.
+  relatar_falha_no_diagnostico("fim do diagnóstico", "o Norva foi encerrado antes do fim");
   return p.codigo_de_saida;
 }
 

@@ -274,8 +274,7 @@ int escrever_relatorio(em_curso& d) {
   r.fatos = fatos_da_maquina();
   if (d.p != nullptr && d.p->estado) {
     const programa& p = *d.p;
-    r.fatos.push_back(
-        {"Hub", diagnostico::endereco_para_o_relatorio(p.estado->hub_url, origem_das_paginas)});
+    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.estado->hub_url)});
     r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
     for (auto& i : verificar_registro(p)) {
       r.verificacoes.push_back(std::move(i));

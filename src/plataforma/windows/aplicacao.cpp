@@ -160,6 +160,8 @@ int executar() {
   acompanhar_diagnostico(p);
   const int codigo = rodar_laco();
   encerrar(p);
+  // Quit before the self-check was done: it did not finish, and says so.
+  relatar_falha_no_diagnostico("fim do diagnóstico", "o Norva foi encerrado antes do fim");
   ::CoUninitialize();
   return codigo;
 }
