@@ -79,14 +79,24 @@ void anotar_endereco(coleta& c, visao v, std::string_view endereco, double ms) {
     return;
   }
   const auto lido = url::parse(endereco);
-  if (lido && (lido->scheme == "http" || lido->scheme == "https") &&
-      chave_de_origem(*lido) == c.origem_do_hub) {
-    c.hub = item{std::string{verificacao_do_hub}, true,
-                 "a página inicial alcançou o hub e a página dele carregou (" + mostrado + ")", ms};
-  } else if (lido && c.paginas.contem(*lido)) {
+  if (!lido) {
+    return;
+  }
+  if (c.paginas.contem(*lido)) {
     // The recovery's way back: the hub's page failed to load.
     c.hub = item{std::string{verificacao_do_hub}, false,
                  "a página do hub não carregou; a visão voltou a " + mostrado, ms};
+  } else if (lido->scheme == "chrome-error") {
+    c.hub = item{std::string{verificacao_do_hub}, false,
+                 "a página do hub não carregou (página de erro do motor)", ms};
+  } else if (lido->scheme == "http" || lido->scheme == "https") {
+    // The hub may send a signed-out user straight on to the Microsoft sign-in: its health
+    // answered the start page's probe, and a page of the web came in its place.
+    const bool do_hub = chave_de_origem(*lido) == c.origem_do_hub;
+    c.hub = item{std::string{verificacao_do_hub}, true,
+                 std::string{"a página inicial alcançou o hub e a página dele "} +
+                     (do_hub ? "carregou (" : "levou a outra origem (") + mostrado + ")",
+                 ms};
   }
 }
 

@@ -163,13 +163,40 @@ TEST(ColetaDoDiagnostico, ChamadasQueNaoSaoDaPaginaInicialNaoContam) {
   anotar_chamada(c, visao::conteudo, "abrir_hub", true, 60);
   EXPECT_FALSE(c.ponte);
   EXPECT_FALSE(c.hub);
-  // Another origin's page is not the hub's, even on the loopback.
-  coleta d = nova();
-  anotar_endereco(d, visao::conteudo, inicial, 10);
-  anotar_chamada(d, visao::conteudo, "obter_config", true, 20);
-  anotar_chamada(d, visao::conteudo, "abrir_hub", true, 30);
-  anotar_endereco(d, visao::conteudo, "http://127.0.0.1:9999/", 40);
-  EXPECT_FALSE(d.hub);
+}
+
+// After abrir_hub, what the content view commits decides whether the hub's page came.
+TEST(ColetaDoDiagnostico, PaginaQueVemDepoisDeAbrirOHub) {
+  struct caso {
+    const char* endereco;
+    bool decide;
+    bool passou;
+    const char* detalhe;
+  };
+  const caso casos[] = {
+      {"http://127.0.0.1:8796/entrar", true, true,
+       "a página inicial alcançou o hub e a página dele carregou (http://127.0.0.1:8796)"},
+      // A hub that sends a signed-out user on to the Microsoft sign-in.
+      {"https://login.microsoftonline.com/common/oauth2/authorize?code=x", true, true,
+       "a página inicial alcançou o hub e a página dele levou a outra origem "
+       "(https://login.microsoftonline.com)"},
+      {"chrome-error://chromewebdata/", true, false,
+       "a página do hub não carregou (página de erro do motor)"},
+      {"about:blank", false, false, ""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.endereco);
+    coleta c = nova();
+    anotar_endereco(c, visao::conteudo, inicial, 10);
+    anotar_chamada(c, visao::conteudo, "obter_config", true, 20);
+    anotar_chamada(c, visao::conteudo, "abrir_hub", true, 30);
+    anotar_endereco(c, visao::conteudo, k.endereco, 40);
+    ASSERT_EQ(c.hub.has_value(), k.decide);
+    if (k.decide) {
+      EXPECT_EQ(c.hub->passou, k.passou);
+      EXPECT_EQ(c.hub->detalhe, k.detalhe);
+    }
+  }
 }
 
 TEST(ColetaDoDiagnostico, InterrupcaoConcluiNaHoraENomeiaOQueNaoVeio) {
