@@ -129,10 +129,14 @@ int executar() {
   processo p;
   p.instancia = ::GetModuleHandleW(nullptr);
   // Before anything is resolved: a second start only hands its command line over.
-  if (travar_instancia(p) == partida::segunda) {
-    passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
-    ::CoUninitialize();
-    return 0;
+  // Names that someone else took mark no instance: then only a window of ours ends this start.
+  if (const partida esta = travar_instancia(p); esta != partida::primeira) {
+    const bool passou =
+        passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
+    if (passou || esta == partida::segunda) {
+      ::CoUninitialize();
+      return 0;
+    }
   }
   // The same AppUserModelID as the Start-menu shortcut, before any window, so that the taskbar
   // groups the window with the pinned shortcut.
