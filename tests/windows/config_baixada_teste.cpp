@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../nucleo/pasta_temporaria.h"
 #include "hub_url.h"
@@ -62,11 +62,15 @@ TEST(ConfigBaixada, MarcadaNaPastaDeTrabalhoOuAcimaEhIgnorada) {
       {"nenhuma marcada", {}, programa::fora, "https://trabalho.exemplo"},
       {"a do trabalho marcada", {.trabalho = true}, programa::fora, "https://acima.exemplo"},
       {"as duas marcadas", {.trabalho = true, .acima = true}, programa::fora, producao},
-      {"o programa na pasta de trabalho marcada", {.trabalho = true},
-       programa::na_pasta_de_trabalho, "https://acima.exemplo"},
+      {"o programa na pasta de trabalho marcada",
+       {.trabalho = true},
+       programa::na_pasta_de_trabalho,
+       "https://acima.exemplo"},
       // The rule is the working folder's: beside a program elsewhere, the file is read.
-      {"a do programa marcada fora da pasta de trabalho", {.programa = true},
-       programa::fora_com_config, "https://programa.exemplo"},
+      {"a do programa marcada fora da pasta de trabalho",
+       {.programa = true},
+       programa::fora_com_config,
+       "https://programa.exemplo"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -161,8 +165,8 @@ TEST(MarcaDaWeb, ListaDeFluxosDoNtfs) {
       {"só os dados", lista_de_fluxos({L"::$DATA"}), false},
       {"com a marca", lista_de_fluxos({L"::$DATA", L":Zone.Identifier:$DATA"}), true},
       {"a marca em outra caixa", lista_de_fluxos({L"::$DATA", L":zone.identifier:$data"}), true},
-      {"a marca entre outros", lista_de_fluxos({L"::$DATA", L":a:$DATA", L":Zone.Identifier:$DATA"}),
-       true},
+      {"a marca entre outros",
+       lista_de_fluxos({L"::$DATA", L":a:$DATA", L":Zone.Identifier:$DATA"}), true},
       {"um nome parecido", lista_de_fluxos({L"::$DATA", L":Zone.Identifier.bak:$DATA"}), false},
       {"a marca sem o tipo", lista_de_fluxos({L"::$DATA", L":Zone.Identifier"}), false},
       {"vazia", {}, false},

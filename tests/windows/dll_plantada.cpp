@@ -15,8 +15,8 @@ __declspec(dllexport) HRESULT WINAPI DwmExtendFrameIntoClientArea(HWND, const vo
   return S_OK;
 }
 
-__declspec(dllexport) LONG WINAPI BCryptGenRandom(void*, unsigned char* bytes, ULONG quantos,
-                                                  ULONG) {
+__declspec(dllexport) LONG WINAPI
+    BCryptGenRandom(void*, unsigned char* bytes, ULONG quantos, ULONG) {
   for (ULONG i = 0; i < quantos; ++i) {
     bytes[i] = 7;
   }

@@ -1,5 +1,6 @@
 // The instance test's pieces under Wine: which program paths are the same file's, which
-// existing mutexes are the user's own first instance's, and this process's own window.
+// existing mutexes are the user's own first instance's, this process's own window, and the
+// installer's DLL.
 #include "plataforma/windows/instancia_verificada.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,8 @@ HANDLE mutex_com(const std::wstring& sddl, int n) {
     return nullptr;
   }
   const std::unique_ptr<void, liberar_local> guarda{atributos.lpSecurityDescriptor};
-  const std::wstring nome = L"Local\\norva-teste-" + std::to_wstring(::GetCurrentProcessId()) +
-                            L"-" + std::to_wstring(n);
+  const std::wstring nome =
+      L"Local\\norva-teste-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(n);
   return ::CreateMutexW(&atributos, FALSE, nome.c_str());
 }
 
@@ -99,24 +100,63 @@ TEST(ObjetoNosso, ONomeLevaOSidDoUsuario) {
   EXPECT_TRUE(usuario->texto.starts_with(L"S-1-"));
 }
 
-TEST(JanelaDaInstancia, AJanelaDesteProcessoSoParaOProprioPrograma) {
+bool pediram_para_sair = false;
+
+LRESULT CALLBACK janela_que_anota(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
+  if (mensagem == WM_CLOSE) {
+    pediram_para_sair = true;
+    return 0;
+  }
+  return ::DefWindowProcW(janela, mensagem, w, l);
+}
+
+// A window of this process passes for this program only; norva_instancia.dll, as the
+// installer calls it by the names it exports, answers the same. One test, as windows of two
+// test processes of the same program would each pass for the other.
+TEST(JanelaDaInstancia, AJanelaDesteProcessoEADllDoInstalador) {
+  const auto proprio = programa_do_processo(::GetCurrentProcess());
+  ASSERT_TRUE(proprio);
+  const std::wstring dll =
+      proprio->substr(0, proprio->find_last_of(L'\\')) + L"\\norva_instancia.dll";
+  HMODULE modulo = ::LoadLibraryExW(
+      dll.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  ASSERT_NE(modulo, nullptr);
+  using em_execucao_t = int(WINAPI*)(const wchar_t*);
+  using pedir_t = int(WINAPI*)(const wchar_t*, UINT);
+  const auto em_execucao = reinterpret_cast<em_execucao_t>(
+      reinterpret_cast<void*>(::GetProcAddress(modulo, "norva_em_execucao")));
+  const auto pedir = reinterpret_cast<pedir_t>(
+      reinterpret_cast<void*>(::GetProcAddress(modulo, "norva_pedir_para_sair")));
+  ASSERT_NE(em_execucao, nullptr);
+  ASSERT_NE(pedir, nullptr);
+  EXPECT_EQ(em_execucao(proprio->c_str()), 0);
+  EXPECT_EQ(pedir(proprio->c_str(), 1000), 0);
+
   WNDCLASSEXW registro{};
   registro.cbSize = sizeof registro;
-  registro.lpfnWndProc = ::DefWindowProcW;
+  registro.lpfnWndProc = janela_que_anota;
   registro.hInstance = ::GetModuleHandleW(nullptr);
   registro.lpszClassName = L"br.com.norva.app-sic";
   ASSERT_NE(::RegisterClassExW(&registro), 0);
-  HWND janela = ::CreateWindowExW(WS_EX_TOOLWINDOW, registro.lpszClassName, L"br.com.norva.app-siw",
-                                  WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, registro.hInstance, nullptr);
+  HWND janela =
+      ::CreateWindowExW(WS_EX_TOOLWINDOW, registro.lpszClassName, L"br.com.norva.app-siw", WS_POPUP,
+                        0, 0, 0, 0, nullptr, nullptr, registro.hInstance, nullptr);
   ASSERT_NE(janela, nullptr);
-  const auto proprio = programa_do_processo(::GetCurrentProcess());
-  ASSERT_TRUE(proprio);
+  const std::wstring outro = *proprio + L".outro.exe";
   EXPECT_TRUE(eh_da_nossa_instancia(janela, *proprio));
   EXPECT_EQ(janela_da_instancia(*proprio), janela);
-  EXPECT_FALSE(eh_da_nossa_instancia(janela, *proprio + L".outro.exe"));
-  EXPECT_EQ(janela_da_instancia(*proprio + L".outro.exe"), nullptr);
+  EXPECT_FALSE(eh_da_nossa_instancia(janela, outro));
+  EXPECT_EQ(janela_da_instancia(outro), nullptr);
+  EXPECT_EQ(em_execucao(outro.c_str()), 0);
+  EXPECT_EQ(pedir(outro.c_str(), 1000), 0);
+  EXPECT_FALSE(pediram_para_sair);
+  EXPECT_EQ(em_execucao(proprio->c_str()), 1);
+  EXPECT_EQ(pedir(proprio->c_str(), 1000), 1);
+  EXPECT_TRUE(pediram_para_sair);
+  EXPECT_EQ(em_execucao(nullptr), 0);
   ::DestroyWindow(janela);
   ::UnregisterClassW(registro.lpszClassName, registro.hInstance);
+  ::FreeLibrary(modulo);
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ std::wstring pasta_normal(const std::filesystem::path& pasta) {
     p = p.parent_path();
   }
   std::wstring completo(p.native().size() + MAX_PATH, L'\0');
-  const DWORD escritos = ::GetFullPathNameW(p.c_str(), static_cast<DWORD>(completo.size()),
-                                            completo.data(), nullptr);
+  const DWORD escritos =
+      ::GetFullPathNameW(p.c_str(), static_cast<DWORD>(completo.size()), completo.data(), nullptr);
   if (escritos == 0 || escritos >= completo.size()) {
     return p.native();
   }
@@ -215,7 +215,8 @@ bool windows::tem_marca_da_web(HANDLE aberto, const std::filesystem::path& arqui
     if (erro == ERROR_HANDLE_EOF) {
       return false;  // no stream at all
     }
-    if (erro != ERROR_MORE_DATA || lista.size() >= 128U * 1024U) {
+    const bool maior = erro == ERROR_MORE_DATA || erro == ERROR_INSUFFICIENT_BUFFER;
+    if (!maior || lista.size() >= std::size_t{128} * 1024) {
       if (erro != ERROR_INVALID_FUNCTION && erro != ERROR_INVALID_PARAMETER &&
           erro != ERROR_NOT_SUPPORTED) {
         return true;  // a list that cannot be read cannot show the file is clean

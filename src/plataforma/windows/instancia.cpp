@@ -79,8 +79,8 @@ partida travar_instancia(processo& p) {
   const std::wstring texto_do_descritor = descritor_so_do_usuario(*usuario);
   SECURITY_ATTRIBUTES atributos{sizeof atributos, nullptr, FALSE};
   if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-          texto_do_descritor.c_str(), SDDL_REVISION_1, &atributos.lpSecurityDescriptor,
-          nullptr) == 0) {
+          texto_do_descritor.c_str(), SDDL_REVISION_1, &atributos.lpSecurityDescriptor, nullptr) ==
+      0) {
     return partida::primeira;
   }
   HANDLE mutex = ::CreateMutexW(&atributos, TRUE, nome.c_str());

@@ -70,8 +70,8 @@ std::optional<credencial> credencial_do_processo(HANDLE processo) {
   credencial c;
   c.usuario = copiar_sid(reinterpret_cast<const TOKEN_USER*>(usuario.data())->User.Sid);
   c.dono = copiar_sid(reinterpret_cast<const TOKEN_OWNER*>(dono.data())->Owner);
-  c.integridade = nivel_do_rotulo(
-      reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(rotulo.data())->Label.Sid);
+  c.integridade =
+      nivel_do_rotulo(reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(rotulo.data())->Label.Sid);
   return c;
 }
 
@@ -81,8 +81,7 @@ const std::optional<credencial>& credencial_propria() {
 }
 
 bool sid_igual(const std::vector<unsigned char>& a, PSID b) {
-  return !a.empty() && b != nullptr &&
-         ::EqualSid(const_cast<unsigned char*>(a.data()), b) != 0;
+  return !a.empty() && b != nullptr && ::EqualSid(const_cast<unsigned char*>(a.data()), b) != 0;
 }
 
 // Only grants to the user; denials and audits give nobody anything.
@@ -96,7 +95,8 @@ bool so_o_usuario_entra(const ACL* lista, PSID usuario) {
       return false;
     }
     const auto* cabecalho = static_cast<const ACE_HEADER*>(entrada);
-    if (cabecalho->AceType == ACCESS_DENIED_ACE_TYPE || cabecalho->AceType == SYSTEM_AUDIT_ACE_TYPE) {
+    if (cabecalho->AceType == ACCESS_DENIED_ACE_TYPE ||
+        cabecalho->AceType == SYSTEM_AUDIT_ACE_TYPE) {
       continue;
     }
     if (cabecalho->AceType != ACCESS_ALLOWED_ACE_TYPE ||
@@ -177,18 +177,17 @@ bool eh_objeto_nosso(HANDLE objeto, const usuario_do_processo& usuario) {
   PACL lista = nullptr;
   PACL rotulos = nullptr;
   PSECURITY_DESCRIPTOR descritor = nullptr;
-  if (!c || ::GetSecurityInfo(objeto, SE_KERNEL_OBJECT,
-                              OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
-                                  LABEL_SECURITY_INFORMATION,
-                              &dono, nullptr, &lista, &rotulos, &descritor) != ERROR_SUCCESS) {
+  if (!c || ::GetSecurityInfo(
+                objeto, SE_KERNEL_OBJECT,
+                OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION,
+                &dono, nullptr, &lista, &rotulos, &descritor) != ERROR_SUCCESS) {
     return false;
   }
   const std::unique_ptr<void, liberar_local> guarda{descritor};
   // The user, or the token's default owner, which is the administrators for an elevated one.
   const bool do_usuario = sid_igual(usuario.sid, dono) || sid_igual(c->dono, dono);
   const DWORD minimo = std::min<DWORD>(c->integridade, SECURITY_MANDATORY_MEDIUM_RID);
-  return do_usuario &&
-         so_o_usuario_entra(lista, const_cast<unsigned char*>(usuario.sid.data())) &&
+  return do_usuario && so_o_usuario_entra(lista, const_cast<unsigned char*>(usuario.sid.data())) &&
          nivel_do_objeto(rotulos) >= minimo;
 }
 
@@ -249,6 +248,17 @@ HWND janela_da_instancia(std::wstring_view programa) {
     }
   }
   return nullptr;
+}
+
+bool instancia_em_execucao(std::wstring_view programa) {
+  return janela_da_instancia(programa) != nullptr;
+}
+
+bool pedir_para_a_instancia_sair(std::wstring_view programa, UINT prazo_ms) {
+  HWND janela = janela_da_instancia(programa);
+  DWORD_PTR resposta = 0;
+  return janela != nullptr &&
+         ::SendMessageTimeoutW(janela, WM_CLOSE, 0, 0, SMTO_NORMAL, prazo_ms, &resposta) != 0;
 }
 
 }  // namespace norva::windows

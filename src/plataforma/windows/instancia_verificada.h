@@ -49,4 +49,11 @@ bool eh_da_nossa_instancia(HWND janela, std::wstring_view programa);
 // eh_da_nossa_instancia for `programa`; nullptr when none does.
 HWND janela_da_instancia(std::wstring_view programa);
 
+// The installer's questions about the program it is about to replace at `programa`: whether
+// it runs (its hand-over window passes the test above), and the request to quit that the
+// tray's Sair answers (WM_CLOSE to that window, waiting at most `prazo_ms` for it to be
+// taken); false when no such instance runs or it did not take the request.
+bool instancia_em_execucao(std::wstring_view programa);
+bool pedir_para_a_instancia_sair(std::wstring_view programa, UINT prazo_ms);
+
 }  // namespace norva::windows
