@@ -34,7 +34,12 @@ std::unique_ptr<nucleo> criar_nucleo(std::string hub_url, gerador_de_token gerar
 
 std::unique_ptr<nucleo> criar_nucleo(const fontes_do_hub& fontes, gerador_de_token gerar,
                                      partida_das_visoes partida) {
-  return criar_nucleo(resolver_hub_url(fontes), std::move(gerar), partida);
+  auto hub = escolher_hub_url(fontes);
+  auto n = criar_nucleo(std::move(hub.endereco), std::move(gerar), partida);
+  if (n) {
+    n->fonte_do_hub = std::move(hub.fonte);
+  }
+  return n;
 }
 
 void ligar_plataforma(nucleo& n, plataforma sistema) {

@@ -80,6 +80,8 @@ struct nucleo {
   seguimento_da_janela janela;
   gerador_de_token gerar_token;
   partida_das_visoes partida;
+  // Which source gave the hub address, for the self-check's report.
+  std::string fonte_do_hub;
   std::array<estado_da_visao, 2> visoes;
   bool barra_pedida = false;
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "diagnostico/coleta.h"
 #include "nucleo.h"
 #include "plataforma/gtk/desenho.h"
+#include "plataforma/gtk/diagnostico_gtk.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/janela_principal.h"
 #include "plataforma/gtk/paginas_embutidas.h"
@@ -27,6 +29,7 @@ namespace norva::gtk {
 namespace {
 
 [[noreturn]] void falhar(std::string_view contexto, std::string_view descricao) {
+  relatar_falha_no_diagnostico(contexto, descricao);
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(contexto.size()), contexto.data(),
                static_cast<int>(descricao.size()), descricao.data());
   std::abort();
@@ -104,6 +107,7 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
     falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }
   p.configurado = true;
+  acompanhar_diagnostico(p);
 }
 
 int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
@@ -147,6 +151,7 @@ void preparar_estado(programa& p) {
   if (!p.regras) {
     falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
   }
+  anotar_fonte_do_hub(p, p.regras->fonte_do_hub);
   ligar_plataforma(*p.regras, criar_plataforma(p));
 }
 
@@ -159,7 +164,11 @@ void ao_abrir_tela(GdkDisplayManager*, GdkDisplay*, gpointer) noexcept {
 int executar(int argc, char** argv) {
   marcar_etapa("main");
   escolher_desenho_do_motor();
-  argumentos_protegidos argumentos{receber_argumentos(argc, argv)};
+  auto recebidos = receber_argumentos(argc, argv);
+  if (diagnostico::pedido_de_diagnostico(recebidos)) {
+    ativar_diagnostico();
+  }
+  argumentos_protegidos argumentos{std::move(recebidos)};
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
@@ -176,6 +185,10 @@ int executar(int argc, char** argv) {
     falhar(identidade::erro_ao_iniciar, erro != nullptr ? erro->message : "registro recusado");
   }
   marcar_etapa("registrado");
+  if (g_application_get_is_remote(aplicacao) && diagnostico_ativo()) {
+    g_object_unref(p.aplicacao);
+    return recusar_diagnostico_com_instancia_aberta();
+  }
   if (g_application_get_is_remote(aplicacao)) {
     // Hands the command line and working directory to the running instance; nothing else
     // of this process is resolved or shown.
@@ -193,6 +206,8 @@ int executar(int argc, char** argv) {
   if (p.icone != nullptr) {
     destruir_bandeja(p.icone);
   }
+  // Quit before the self-check was done: it did not finish, and says so.
+  relatar_falha_no_diagnostico("fim do diagnóstico", "o Norva foi encerrado antes do fim");
   return p.codigo_de_saida;
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "nucleo.h"
+#include "plataforma/gtk/diagnostico_gtk.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/mensagem_da_ponte.h"
 #include "plataforma/gtk/paginas_embutidas.h"
@@ -53,12 +54,13 @@ resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente
   if (!texto) {
     return falha{std::string{textos::mensagem_invalida}};
   }
-  if (etapas_ativas()) {
-    marcar_etapa("ponte", nome_da_chamada(*texto));
-  }
+  const std::string nome = etapas_ativas() ? nome_da_chamada(*texto) : std::string{};
+  marcar_etapa("ponte", nome);
   // Text that is not JSON is a call that is not well formed, like JSON that is no call.
-  return ao_receber_mensagem(
+  auto r = ao_receber_mensagem(
       *p.regras, mensagem_da_ponte{*origem, nlohmann::json::parse(*texto, nullptr, false)});
+  anotar_chamada_da_ponte(*origem, nome, r.ok());
+  return r;
 }
 
 void responder(WebKitScriptMessageReply* resposta, JSCValue* mensagem,

@@ -126,6 +126,7 @@ void criar_visao_de_conteudo(programa& p) {
   // A window a script opens without a gesture (from a timer, after a fetch) reaches the
   // new-window hook, as every request does on the Windows runtime; the rules decide it.
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes_para(visao::conteudo));
+  marcar_etapa("visão criada", rotulo_da_visao(visao::conteudo));
   aplicar_menu(p.conteudo.visao, visao::conteudo);
   aplicar_aparencia(p.conteudo.visao, aparencia_inicial(visao::conteudo));
   const auto cargas = ao_criar_visoes(*p.regras);
@@ -138,6 +139,7 @@ void criar_visao_da_barra(programa& p) {
   // A web process of its own: a busy hub page or frame cannot hold the window's only controls
   // back, and the bar's token never sits in a process that renders remote content.
   p.barra.visao = criar_visao(p, da_barra, ajustes_para(visao::barra_de_titulo));
+  marcar_etapa("visão criada", rotulo_da_visao(visao::barra_de_titulo));
   aplicar_menu(p.barra.visao, visao::barra_de_titulo);
   aplicar_aparencia(p.barra.visao, aparencia_inicial(visao::barra_de_titulo));
 }
