@@ -221,6 +221,11 @@ std::optional<std::filesystem::path> pasta_local_do_usuario(const leitor_de_ambi
 }
 
 std::string resolver_hub_url(const fontes_do_hub& fontes) {
+  if (fontes.politica) {
+    if (auto hub = fontes.politica()) {
+      return *hub;
+    }
+  }
   if (auto valor = variavel(fontes.ambiente, "NORVA_HUB_URL"); valor && eh_utf8_valido(*valor)) {
     if (auto hub = normalizar_hub_url(*valor)) {
       return *hub;

@@ -32,6 +32,9 @@ inline constexpr std::chrono::milliseconds prazo_da_sonda_do_hub_local{250};
 // Where resolver_hub_url looks, injectable so that tests decide every answer. A source that
 // could not be obtained is nullopt (or an empty callable) and its step is skipped.
 struct fontes_do_hub {
+  // The address an administrator's policy sets, already checked and in hub address form;
+  // tried before every other source.
+  std::function<std::optional<std::string>()> politica;
   leitor_de_ambiente ambiente;
   leitor_de_arquivo ler_arquivo;
   // The per-user local data folder; "Norva/config.json" is read inside it.
