@@ -1,8 +1,8 @@
 // A stand-in for the SDK's WebView2Loader.dll that finds a runtime, so that the start-up test
 // sees what the program does once one is installed; Wine has none.
 //
-// Creating the environment writes the user data folder and the options' browser version to
-// the standard error stream, then, as the build chooses: never completes (the runtime still
+// Creating the environment writes the user data folder, the options' browser version and
+// their single sign-on with the Windows account to the standard error stream, then, as the build chooses: never completes (the runtime still
 // starting: the window stays up without views), or, with NORVA_CARREGADOR_QUE_FALHA, fails
 // later on the program's own thread, through its message loop, as the runtime reports it.
 #include <WebView2.h>
@@ -59,11 +59,16 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
     return E_POINTER;
   }
   LPWSTR versao = nullptr;
+  BOOL sso = FALSE;
   if (opcoes == nullptr || FAILED(opcoes->get_TargetCompatibleBrowserVersion(&versao))) {
     return E_INVALIDARG;
   }
+  if (FAILED(opcoes->get_AllowSingleSignOnUsingOSPrimaryAccount(&sso))) {
+    ::CoTaskMemFree(versao);
+    return E_INVALIDARG;
+  }
   escrever(std::wstring{L"ambiente dados="} + (dados != nullptr ? dados : L"") + L" versao=" +
-           versao + L"\n");
+           versao + L" sso=" + (sso != FALSE ? L"1" : L"0") + L"\n");
   ::CoTaskMemFree(versao);
   fim->AddRef();
   pendente = fim;

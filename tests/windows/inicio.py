@@ -134,8 +134,9 @@ class Inicio(unittest.TestCase):
         local = subprocess.run([self.emulador, "cmd", "/c", "echo", "%LOCALAPPDATA%"],
                                capture_output=True, timeout=60).stdout.decode().strip()
         self.erro.seek(0)
-        self.assertIn(f"ambiente dados={local}\\br.com.norva.app\\EBWebView versao=138.0.3351.48\n",
-                      self.erro.read().decode("utf-8"))
+        # Single sign-on with the Windows account is on where no policy turns it off.
+        self.assertIn(f"ambiente dados={local}\\br.com.norva.app\\EBWebView "
+                      "versao=138.0.3351.48 sso=1\n", self.erro.read().decode("utf-8"))
         # Closing hides it to the tray; the quit request ends it.
         subprocess.run(["wmctrl", "-i", "-c", janela], check=True)
         self.assertTrue(esperar(lambda: janela_x("Norva") is None, 30))
