@@ -46,6 +46,8 @@ int pastas() {
       {L"LocalAppData", FOLDERID_LocalAppData},
       {L"RoamingAppData", FOLDERID_RoamingAppData},
       {L"Programs", FOLDERID_Programs},
+      {L"CommonPrograms", FOLDERID_CommonPrograms},
+      {L"ProgramFiles", FOLDERID_ProgramFilesX64},
   };
   for (const auto& [nome, pasta] : pastas) {
     PWSTR caminho = nullptr;
