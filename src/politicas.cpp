@@ -40,8 +40,8 @@ std::string_view nome_do_tipo(tipo_de_politica tipo) {
 void ignorar(const avisador& avisar, const fonte_de_politicas& fonte, const politica& p,
              std::string_view motivo) {
   if (avisar) {
-    avisar("Norva: política " + std::string{p.nome} + " de " + fonte.nome + " ignorada: " +
-           std::string{motivo});
+    avisar("Norva: política " + std::string{p.nome} + " de " + fonte.nome +
+           " ignorada: " + std::string{motivo});
   }
 }
 
@@ -88,15 +88,14 @@ fonte_de_politicas ler_politicas_json(std::string_view texto, std::string nome) 
   // nlohmann::json keeps the last of repeated keys silently; one must not override another.
   bool repetida = false;
   std::set<std::string, std::less<>> chaves;
-  const nlohmann::json::parser_callback_t observar = [&](int nivel,
-                                                         nlohmann::json::parse_event_t evento,
-                                                         nlohmann::json& valor) {
-    if (evento == nlohmann::json::parse_event_t::key && nivel == 1 &&
-        !chaves.insert(valor.get<std::string>()).second) {
-      repetida = true;
-    }
-    return true;
-  };
+  const nlohmann::json::parser_callback_t observar =
+      [&](int nivel, nlohmann::json::parse_event_t evento, nlohmann::json& valor) {
+        if (evento == nlohmann::json::parse_event_t::key && nivel == 1 &&
+            !chaves.insert(valor.get<std::string>()).second) {
+          repetida = true;
+        }
+        return true;
+      };
   nlohmann::json objeto;
   try {
     const bool com_excecoes = true;

@@ -203,7 +203,8 @@ Function ${prefixo}escrever_no_erro_padrao
 FunctionEnd
 
 
-; Reads the switches: /S, /D= and _?= are NSIS's own (the last two take the rest of the line),
+; Reads the switches: /S, /D= and _?= are NSIS's own (the last two take the rest of the line,
+; and NSIS may have taken them off already),
 ; /ALLUSERS and /CURRENTUSER the scope, /FORCAR a downgrade. Anything else: the usage text and
 ; the failure code, before anything is changed.
 Function ${prefixo}ler_a_linha_de_comando
@@ -449,6 +450,10 @@ Function .onInit
   Push "${NORVA_NOME} ${NORVA_VERSAO}: instalação, linha de comando: $CMDLINE"
   Call registrar
   Call ler_a_linha_de_comando
+  ; NSIS takes /D= off the command line before this runs, and leaves its folder in $INSTDIR.
+  ${If} $INSTDIR != "$LOCALAPPDATA\Programs\${NORVA_NOME}"
+    StrCpy $pasta_pedida 1
+  ${EndIf}
   Call ver_a_elevacao
   ; Without a switch, per user; an interactive run lets the person choose on its second page.
   StrCpy $escopo "usuario"

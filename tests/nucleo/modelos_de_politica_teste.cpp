@@ -82,7 +82,8 @@ std::map<std::string, valor_no_modelo> valores_do_modelo(const std::string& admx
 TEST(ModelosDePolitica, OAdmxTemCadaValorDaTabelaENadaMais) {
   std::map<std::string, valor_no_modelo> esperados;
   for (const auto& p : tabela_de_politicas) {
-    esperados.emplace(std::string{p.nome}, valor_no_modelo{std::string{chave_das_politicas}, p.tipo});
+    esperados.emplace(std::string{p.nome},
+                      valor_no_modelo{std::string{chave_das_politicas}, p.tipo});
   }
   EXPECT_THAT(valores_do_modelo(ler(pasta + "norva.admx")), ContainerEq(esperados));
 }

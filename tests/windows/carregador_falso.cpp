@@ -2,9 +2,10 @@
 // sees what the program does once one is installed; Wine has none.
 //
 // Creating the environment writes the user data folder, the options' browser version and
-// their single sign-on with the Windows account to the standard error stream, then, as the build chooses: never completes (the runtime still
-// starting: the window stays up without views), or, with NORVA_CARREGADOR_QUE_FALHA, fails
-// later on the program's own thread, through its message loop, as the runtime reports it.
+// their single sign-on with the Windows account to the standard error stream, then, as the build
+// chooses: never completes (the runtime still starting: the window stays up without views), or,
+// with NORVA_CARREGADOR_QUE_FALHA, fails later on the program's own thread, through its message
+// loop, as the runtime reports it.
 #include <WebView2.h>
 #include <objbase.h>
 #include <windows.h>

@@ -574,8 +574,15 @@ class Instalador(unittest.TestCase):
                     # The next page asks for whom; every user's needs an administrator, as
                     # Wine's user is.
                     teclar(janela, "Return")
-                    self.assertTrue(esperar(lambda: "Para &todos os usuários" in self.sonda(
-                        "caixa", TITULO_DO_INSTALADOR, "1")[1], 30), "a página do escopo não veio")
+                    visto = []
+
+                    def pagina_do_escopo():
+                        visto.append(self.sonda("caixa", TITULO_DO_INSTALADOR, "1")[1])
+                        return "Para quem instalar" in visto[-1]
+                    self.assertTrue(esperar(pagina_do_escopo, 30),
+                                    f"a página do escopo não veio: {visto[-1:]}")
+                    self.assertIn(r"Em C:\Program Files\Norva, com um atalho no menu Iniciar de todos.",
+                                  visto[-1])
                     self.fotografar("instalador_escopo")
                 teclar(janela, "Escape")
                 self.assertEqual(processo.wait(timeout=30), 1)

@@ -34,8 +34,7 @@ std::optional<dado_de_politica> ler_valor(HKEY chave, const politica& p) {
   const std::wstring nome = utf8_para_utf16(p.nome);
   DWORD tipo = 0;
   DWORD tamanho = 0;
-  if (::RegQueryValueExW(chave, nome.c_str(), nullptr, &tipo, nullptr, &tamanho) !=
-      ERROR_SUCCESS) {
+  if (::RegQueryValueExW(chave, nome.c_str(), nullptr, &tipo, nullptr, &tamanho) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   const DWORD esperado = p.tipo == tipo_de_politica::texto ? REG_SZ : REG_DWORD;
@@ -45,8 +44,8 @@ std::optional<dado_de_politica> ler_valor(HKEY chave, const politica& p) {
   // Room for a terminator that the value may lack.
   std::wstring dados((tamanho / sizeof(wchar_t)) + 2, L'\0');
   DWORD lidos = static_cast<DWORD>(dados.size() * sizeof(wchar_t));
-  if (::RegQueryValueExW(chave, nome.c_str(), nullptr, &tipo,
-                         reinterpret_cast<BYTE*>(dados.data()), &lidos) != ERROR_SUCCESS ||
+  if (::RegQueryValueExW(chave, nome.c_str(), nullptr, &tipo, reinterpret_cast<BYTE*>(dados.data()),
+                         &lidos) != ERROR_SUCCESS ||
       tipo != esperado) {
     return std::nullopt;
   }
@@ -93,8 +92,8 @@ std::vector<fonte_de_politicas> ler_politicas_do_registro() {
     if (::RegOpenKeyExW(raiz, caminho.c_str(), 0, KEY_QUERY_VALUE, &chave) != ERROR_SUCCESS) {
       continue;
     }
-    fonte_de_politicas fonte{std::string{nome} + "\\" + std::string{chave_das_politicas}, {},
-                             std::nullopt};
+    fonte_de_politicas fonte{
+        std::string{nome} + "\\" + std::string{chave_das_politicas}, {}, std::nullopt};
     for (const auto& p : tabela_de_politicas) {
       if (auto valor = ler_valor(chave, p)) {
         fonte.valores.emplace(std::string{p.nome}, std::move(*valor));
