@@ -314,6 +314,26 @@ class Instalador(unittest.TestCase):
             self.desinstalar_em_silencio(maquina=True)
             self.assertEqual(self.o_que_ficou(maquina=True), [])
 
+    def test_com_as_duas_copias_a_do_usuario_vence(self):
+        self.assertEqual(self.instalar("/S", "/ALLUSERS"), 0)
+        self.assertEqual(self.instalar("/S", "/CURRENTUSER"), 0)
+        da_maquina = self.destino_da_maquina + r"\norva.exe"
+        do_usuario = self.destino + r"\norva.exe"
+        casos = [("a da máquina passa a partida à do usuário", da_maquina),
+                 ("a do usuário roda ela mesma", do_usuario)]
+        for nome, programa in casos:
+            with self.subTest(nome):
+                primeiro = self.abrir_com_as_visoes_de_teste(programa)
+                self.assertEqual(self.rodar_no_windows(caminho("NORVA_SONDA_INSTALADOR"),
+                                                       "programa").strip(),
+                                 f"Programa={do_usuario}")
+                controle("sair")
+                self.assertTrue(esperar(lambda: janela() is None, 30))
+                self.assertEqual(primeiro.wait(timeout=30), 0)
+        with self.subTest("sem a do usuário, a da máquina roda"):
+            self.desinstalar_em_silencio()
+            self.assertEqual(self.sair(self.abrir_com_as_visoes_de_teste(da_maquina)), 0)
+
     def test_opcao_desconhecida_mostra_o_uso_e_nao_muda_nada(self):
         for argumentos in (["/S", "/TODOS"], ["/S", "--ajuda"], ["/S", "/ALLUSERS", "x"]):
             with self.subTest(" ".join(argumentos)):

@@ -8,6 +8,8 @@
 //                                            program does at every start, from its own table
 //   norva_sonda_instalador instancia         holds the program's single-instance mutex until
 //                                            its standard input ends, as a running Norva does
+//   norva_sonda_instalador programa          the program file of the process whose hand-over
+//                                            window is up: which copy runs
 //
 // Output is UTF-8 with LF line ends, written past the C runtime's text mode.
 #include <objbase.h>
@@ -121,6 +123,29 @@ int instancia() {
   return 0;
 }
 
+int programa() {
+  const auto nomes = norva::nomes_de_instancia_unica(norva::identidade::identificador);
+  HWND janela = ::FindWindowW(utf8_para_utf16(nomes.classe_da_janela).c_str(),
+                              utf8_para_utf16(nomes.titulo_da_janela).c_str());
+  DWORD id = 0;
+  if (janela == nullptr || ::GetWindowThreadProcessId(janela, &id) == 0) {
+    return 1;
+  }
+  HANDLE processo = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (processo == nullptr) {
+    return 1;
+  }
+  wchar_t caminho[MAX_PATH * 2] = {};
+  DWORD tamanho = MAX_PATH * 2;
+  const BOOL lido = ::QueryFullProcessImageNameW(processo, 0, caminho, &tamanho);
+  ::CloseHandle(processo);
+  if (lido == 0) {
+    return 1;
+  }
+  escrever_campo(L"Programa", std::wstring_view{caminho, tamanho});
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -140,6 +165,11 @@ int wmain(int argc, wchar_t** argv) {
   if (ordem == L"instancia" && argc == 2) {
     return instancia();
   }
-  escrever("uso: norva_sonda_instalador pastas | atalho ARQUIVO | esquema PROGRAMA | instancia\n");
+  if (ordem == L"programa" && argc == 2) {
+    return programa();
+  }
+  escrever(
+      "uso: norva_sonda_instalador pastas | atalho ARQUIVO | esquema PROGRAMA | instancia | "
+      "programa\n");
   return 64;
 }

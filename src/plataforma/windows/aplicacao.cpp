@@ -15,6 +15,7 @@
 #include "identidade.h"
 #include "inicio.h"
 #include "plataforma/windows/bandeja.h"
+#include "plataforma/windows/copia_do_usuario.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/instancia.h"
@@ -120,6 +121,10 @@ void encerrar(processo& p) {
 int executar() {
   processo p;
   p.instancia = ::GetModuleHandleW(nullptr);
+  // For a user with a copy of their own, the machine's copy only starts that one.
+  if (passar_para_a_copia_do_usuario()) {
+    return 0;
+  }
   // Before anything is resolved: a second start only hands its command line over.
   if (travar_instancia(p) == partida::segunda) {
     passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
