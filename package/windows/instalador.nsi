@@ -471,9 +471,8 @@ Function .onInit
     StrCpy $aviso_inicial "$\r$\n$\r$\nO ${NORVA_NOME} precisa do Microsoft Edge WebView2 Runtime, que não foi encontrado neste computador. O instalador não o baixa: ao final, ele indica a página da Microsoft de onde baixá-lo."
     StrCpy $aviso_final "$\r$\n$\r$\nPara abri-lo, falta o Microsoft Edge WebView2 Runtime, que não foi encontrado neste computador. Baixe-o e instale-o pela página da Microsoft, no endereço abaixo."
   ${EndIf}
-  ${IfNot} ${Silent}
-    Call esperar_o_norva_fechar
-  ${EndIf}
+  ; A running Norva is asked to quit when the files are about to be written, not before the
+  ; person has chosen to install.
 FunctionEnd
 
 ; Without a runtime the program could not open: the last page offers Microsoft's page instead.
@@ -667,9 +666,6 @@ Function un.onInit
   StrCpy $pasta_pedida 1
   Call un.aplicar_o_escopo
   StrCpy $remover_dados 0
-  ${IfNot} ${Silent}
-    Call un.esperar_o_norva_fechar
-  ${EndIf}
 FunctionEnd
 
 Function un.criar_a_pagina_de_remocao

@@ -511,20 +511,55 @@ class Instalador(unittest.TestCase):
         processo = subprocess.Popen([self.emulador, self.instalador], stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: processo.poll() is None and processo.kill())
-        # Before the first page: a box of the installer's own title.
-        codigo, texto = self.sonda("caixa", TITULO_DO_INSTALADOR, "30")
-        self.assertEqual(codigo, 0)
-        self.assertIn("O Norva está aberto.", texto)
-        self.assertIn("Feche o Norva", texto)
+        assistente = esperar(lambda: janela_x(TITULO_DO_INSTALADOR), 30)
+        self.assertIsNotNone(assistente, "o instalador não abriu")
+        # Nothing is closed before the person says to install: the first page, for whom, then
+        # the licence, whose caption gains a space, with its button "Eu Concordo".
+        for pagina in ("Este assistente instala o Norva", "Para quem instalar"):
+            lido = []
+
+            def na_pagina(p=pagina):
+                lido.append(self.sonda("caixa", TITULO_DO_INSTALADOR, "1")[1])
+                return p in lido[-1]
+            self.assertTrue(esperar(na_pagina, 30), f"sem a página {pagina!r}: {lido[-1:]}")
+            teclar(assistente, "Return")
+        self.assertIsNotNone(esperar(lambda: janela_x(TITULO_DO_INSTALADOR + " "), 30))
+        teclar(assistente, "Return")
+        # The Norva that Wine's missing runtime holds at its box does not answer the request to
+        # quit: after the wait, a box of the installer's own title says so.
+        visto = []
+
+        def caixa_aberta():
+            visto.append(self.sonda("caixa", TITULO_DO_INSTALADOR, "1")[1])
+            return "O Norva está aberto." in visto[-1]
+        self.assertTrue(esperar(caixa_aberta, 40), visto[-1:])
+        self.assertIn("Feche o Norva", visto[-1])
         self.fotografar("instalador_norva_aberto")
-        caixa = janela_x(TITULO_DO_INSTALADOR)
+        caixa = self.menor_janela_x(TITULO_DO_INSTALADOR)
         fechar_o_norva()
-        # Its first button tries again, and finds no Norva now.
+        # Its first button tries again, and finds no Norva now: the installation goes on.
         teclar(caixa, "Return")
-        self.assertTrue(esperar(lambda: "Este assistente instala o Norva" in self.sonda(
-            "caixa", TITULO_DO_INSTALADOR, "1")[1], 30), "a primeira página não veio")
-        teclar(janela_x(TITULO_DO_INSTALADOR), "Escape")
-        self.assertEqual(processo.wait(timeout=30), 1)
+        instalados = esperar(lambda: re.findall(r" instalado\r?$", self.registro_desta_execucao(),
+                                                re.MULTILINE)[1:], 60)
+        self.fotografar("instalador_depois_de_fechado")
+        self.assertTrue(instalados, "a instalação não seguiu")
+        self.verificar_instalacao()
+        # The last page; the caption has its space.
+        teclar(janela_x(TITULO_DO_INSTALADOR + " "), "Return")
+        self.assertEqual(processo.wait(timeout=30), 0)
+
+    @staticmethod
+    def menor_janela_x(titulo):
+        """Of the visible windows so titled, the smallest: a box over its own wizard."""
+        achadas = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{titulo}$"],
+                                 capture_output=True, text=True).stdout.split()
+        areas = []
+        for janela in achadas:
+            geometria = subprocess.run(["xdotool", "getwindowgeometry", janela],
+                                       capture_output=True, text=True).stdout
+            largura, altura = re.search(r"Geometry: (\d+)x(\d+)", geometria).groups()
+            areas.append((int(largura) * int(altura), janela))
+        return min(areas)[1]
 
     def abrir_o_programa_instalado(self):
         """The installed norva.exe, which Wine's missing runtime holds at its error box."""

@@ -34,7 +34,7 @@ bool mesma_pasta(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string chave_de_desinstalacao() {
-  return "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+  return R"(Software\Microsoft\Windows\CurrentVersion\Uninstall\)" +
          std::string{identidade::identificador};
 }
 

@@ -43,7 +43,7 @@ std::optional<dado_de_politica> ler_valor(HKEY chave, const politica& p) {
   }
   // Room for a terminator that the value may lack.
   std::wstring dados((tamanho / sizeof(wchar_t)) + 2, L'\0');
-  DWORD lidos = static_cast<DWORD>(dados.size() * sizeof(wchar_t));
+  auto lidos = static_cast<DWORD>(dados.size() * sizeof(wchar_t));
   if (::RegQueryValueExW(chave, nome.c_str(), nullptr, &tipo, reinterpret_cast<BYTE*>(dados.data()),
                          &lidos) != ERROR_SUCCESS ||
       tipo != esperado) {
@@ -87,13 +87,13 @@ std::vector<fonte_de_politicas> ler_politicas_do_registro() {
   } raizes[] = {{HKEY_LOCAL_MACHINE, "HKLM"}, {HKEY_CURRENT_USER, "HKCU"}};
   const std::wstring caminho = utf8_para_utf16(chave_das_politicas);
   std::vector<fonte_de_politicas> fontes;
-  for (const auto& [raiz, nome] : raizes) {
+  for (const auto& r : raizes) {
     HKEY chave = nullptr;
-    if (::RegOpenKeyExW(raiz, caminho.c_str(), 0, KEY_QUERY_VALUE, &chave) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExW(r.raiz, caminho.c_str(), 0, KEY_QUERY_VALUE, &chave) != ERROR_SUCCESS) {
       continue;
     }
     fonte_de_politicas fonte{
-        std::string{nome} + "\\" + std::string{chave_das_politicas}, {}, std::nullopt};
+        std::string{r.nome} + "\\" + std::string{chave_das_politicas}, {}, std::nullopt};
     for (const auto& p : tabela_de_politicas) {
       if (auto valor = ler_valor(chave, p)) {
         fonte.valores.emplace(std::string{p.nome}, std::move(*valor));
