@@ -65,10 +65,12 @@ class Instancia(CasoNoWine):
         self.assertTrue(controle("ponte", "titlebar",
                                  '{"tipo": "comando", "nome": "janela_minimizar"}')[0] == 0)
         self.assertTrue(esperar(lambda: janela()["minimizada"] == 1, 10))
+        antes = len(self.linhas())
         self.assertEqual(self.iniciar().wait(timeout=30), 0)
         self.assertTrue(esperar(lambda: janela()["minimizada"] == 0, 10))
         estado = janela()
         self.assertEqual((estado["visivel"], estado["primeiro_plano"]), (1, 1))
+        self.esperar_linha("content foco", depois_de=antes)
         self.assertNotIn("content navegar http://127.0.0.1:8796/entrar", self.linhas())
 
     def test_cada_partida_grava_o_registro_do_esquema_onde_difere(self):
