@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     }
   };
   if (const auto hub = norva::hub_url_das_politicas(fontes, avisar)) {
-    if (norva::normalizar_hub_url(*hub) != hub) {
-      std::fprintf(stderr, "endereço fora da forma: %s\n", hub->c_str());
+    if (norva::normalizar_hub_url(hub->endereco) != hub->endereco) {
+      std::fprintf(stderr, "endereço fora da forma: %s\n", hub->endereco.c_str());
       std::abort();
     }
   }

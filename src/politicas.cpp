@@ -45,11 +45,12 @@ void ignorar(const avisador& avisar, const fonte_de_politicas& fonte, const poli
   }
 }
 
-// The first value of `p` in the sources, in order, that `aceitar` takes; every other one
-// seen before it is reported with the reason `aceitar` gives.
+// The first value of `p` in the sources, in order, that `aceitar` takes, with its source;
+// every other one seen before it is reported with the reason `aceitar` gives.
 template <class T, class Aceitar>
-std::optional<T> primeiro_valido(const std::vector<fonte_de_politicas>& fontes, const politica& p,
-                                 const avisador& avisar, Aceitar aceitar) {
+std::optional<std::pair<T, const fonte_de_politicas*>> primeiro_valido(
+    const std::vector<fonte_de_politicas>& fontes, const politica& p, const avisador& avisar,
+    Aceitar aceitar) {
   for (const auto& fonte : fontes) {
     if (fonte.erro) {
       if (avisar) {
@@ -68,7 +69,7 @@ std::optional<T> primeiro_valido(const std::vector<fonte_de_politicas>& fontes, 
     }
     std::string motivo;
     if (auto valor = aceitar(achado->second, motivo)) {
-      return valor;
+      return std::pair{std::move(*valor), &fonte};
     }
     ignorar(avisar, fonte, p, motivo);
   }
@@ -133,9 +134,9 @@ fonte_de_politicas ler_politicas_json(std::string_view texto, std::string nome) 
   return fonte;
 }
 
-std::optional<std::string> hub_url_das_politicas(const std::vector<fonte_de_politicas>& fontes,
-                                                 const avisador& avisar) {
-  return primeiro_valido<std::string>(
+std::optional<hub_escolhido> hub_url_das_politicas(const std::vector<fonte_de_politicas>& fontes,
+                                                   const avisador& avisar) {
+  auto achado = primeiro_valido<std::string>(
       fontes, politica_hub_url, avisar,
       [](const dado_de_politica& dado, std::string& motivo) -> std::optional<std::string> {
         const auto* texto = std::get_if<std::string>(&dado);
@@ -152,25 +153,30 @@ std::optional<std::string> hub_url_das_politicas(const std::vector<fonte_de_poli
         }
         return hub;
       });
+  if (!achado) {
+    return std::nullopt;
+  }
+  return hub_escolhido{std::move(achado->first), "política " + std::string{politica_hub_url.nome} +
+                                                     " de " + achado->second->nome};
 }
 
 bool sso_com_conta_do_windows(const std::vector<fonte_de_politicas>& fontes,
                               const avisador& avisar) {
-  return primeiro_valido<bool>(
-             fontes, politica_sso, avisar,
-             [](const dado_de_politica& dado, std::string& motivo) -> std::optional<bool> {
-               const auto* numero = std::get_if<std::uint32_t>(&dado);
-               if (numero == nullptr) {
-                 motivo = "tipo texto em vez de número";
-                 return std::nullopt;
-               }
-               if (*numero > 1) {
-                 motivo = std::to_string(*numero) + " não é 0 nem 1";
-                 return std::nullopt;
-               }
-               return *numero == 1;
-             })
-      .value_or(true);
+  const auto achado = primeiro_valido<bool>(
+      fontes, politica_sso, avisar,
+      [](const dado_de_politica& dado, std::string& motivo) -> std::optional<bool> {
+        const auto* numero = std::get_if<std::uint32_t>(&dado);
+        if (numero == nullptr) {
+          motivo = "tipo texto em vez de número";
+          return std::nullopt;
+        }
+        if (*numero > 1) {
+          motivo = std::to_string(*numero) + " não é 0 nem 1";
+          return std::nullopt;
+        }
+        return *numero == 1;
+      });
+  return achado ? achado->first : true;
 }
 
 }  // namespace norva

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "hub_url.h"
+
 namespace norva {
 
 enum class tipo_de_politica { texto, numero };
@@ -56,10 +58,11 @@ using avisador = std::function<void(std::string_view linha)>;
 fonte_de_politicas ler_politicas_json(std::string_view texto, std::string nome);
 
 // The hub address of the first source, in order, whose HubUrl is an acceptable hub address,
-// in hub address form. Each value passed over on the way, and each unreadable source, is
-// reported.
-std::optional<std::string> hub_url_das_politicas(const std::vector<fonte_de_politicas>& fontes,
-                                                 const avisador& avisar);
+// in hub address form, and that policy in words for the self-check ("política HubUrl de
+// HKLM\Software\Policies\Norva"). Each value passed over on the way, and each unreadable
+// source, is reported.
+std::optional<hub_escolhido> hub_url_das_politicas(const std::vector<fonte_de_politicas>& fontes,
+                                                   const avisador& avisar);
 
 // Whether the web views may sign in with the Windows account: the first valid
 // SSOComContaDoWindows decides, and without one it is on.

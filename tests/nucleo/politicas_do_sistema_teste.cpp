@@ -22,7 +22,10 @@ TEST(PoliticasDoSistema, ArquivoDoRootSoEle) {
   pasta_temporaria pasta;
   const auto arquivo = pasta.escrever("politicas.json", politica);
   ::chmod(arquivo.c_str(), 0644);
-  EXPECT_EQ(hub_url_da_politica_do_sistema(arquivo), "https://hub.empresa.com.br");
+  const auto hub = hub_url_da_politica_do_sistema(arquivo);
+  ASSERT_TRUE(hub.has_value());
+  EXPECT_EQ(hub->endereco, "https://hub.empresa.com.br");
+  EXPECT_EQ(hub->fonte, "política HubUrl de " + arquivo.string());
 
   struct caso {
     const char* nome;
@@ -43,7 +46,7 @@ TEST(PoliticasDoSistema, ArquivoDoRootSoEle) {
     EXPECT_TRUE(fonte->erro.has_value());
     EXPECT_TRUE(fonte->valores.empty());
     testing::internal::CaptureStderr();
-    EXPECT_EQ(hub_url_da_politica_do_sistema(arquivo), std::nullopt);
+    EXPECT_FALSE(hub_url_da_politica_do_sistema(arquivo).has_value());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Norva: políticas de " + arquivo.string() +
                   " ignoradas: não é um arquivo comum do root que só ele pode alterar, ou não "
@@ -55,7 +58,7 @@ TEST(PoliticasDoSistema, SemArquivoNadaEDitoEUmaPastaNaoServe) {
   pasta_temporaria pasta;
   testing::internal::CaptureStderr();
   EXPECT_EQ(ler_politicas_do_sistema(pasta.caminho / "politicas.json"), std::nullopt);
-  EXPECT_EQ(hub_url_da_politica_do_sistema(pasta.caminho / "politicas.json"), std::nullopt);
+  EXPECT_FALSE(hub_url_da_politica_do_sistema(pasta.caminho / "politicas.json").has_value());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   const auto fonte = ler_politicas_do_sistema(pasta.caminho);
   ASSERT_TRUE(fonte.has_value());
@@ -69,7 +72,7 @@ TEST(PoliticasDoSistema, ValorRecusadoERelatado) {
   pasta_temporaria pasta;
   const auto arquivo = pasta.escrever("politicas.json", R"({"hub_url": "http://hub.empresa"})");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(hub_url_da_politica_do_sistema(arquivo), std::nullopt);
+  EXPECT_FALSE(hub_url_da_politica_do_sistema(arquivo).has_value());
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Norva: política HubUrl de " + arquivo.string() +
                 " ignorada: \"http://hub.empresa\" não é um endereço de hub aceito\n");

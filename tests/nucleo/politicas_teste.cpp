@@ -97,7 +97,8 @@ TEST(PoliticasHubUrl, APrimeiraFonteValidaVenceEAsIgnoradasSaoRelatadas) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     avisos a;
-    EXPECT_EQ(hub_url_das_politicas(c.fontes, a.avisar()), c.esperado);
+    const auto hub = hub_url_das_politicas(c.fontes, a.avisar());
+    EXPECT_EQ(hub ? std::optional{hub->endereco} : std::nullopt, c.esperado);
     ASSERT_EQ(a.linhas.size(), c.relatos.size());
     for (std::size_t i = 0; i < c.relatos.size(); ++i) {
       EXPECT_THAT(a.linhas[i], HasSubstr(c.relatos[i]));
@@ -105,6 +106,16 @@ TEST(PoliticasHubUrl, APrimeiraFonteValidaVenceEAsIgnoradasSaoRelatadas) {
       EXPECT_EQ(a.linhas[i].find('\n'), std::string::npos);
     }
   }
+}
+
+// The self-check names the policy that set the address: its value and the source it came from.
+TEST(PoliticasHubUrl, AFonteEscolhidaEmPalavras) {
+  const auto hub = hub_url_das_politicas({fonte(hklm, std::string{"http://recusado.com.br"}),
+                                          fonte(hkcu, std::string{"https://outro.com.br/"})},
+                                         {});
+  ASSERT_TRUE(hub.has_value());
+  EXPECT_EQ(hub->endereco, "https://outro.com.br");
+  EXPECT_EQ(hub->fonte, R"(política HubUrl de HKCU\Software\Policies\Norva)");
 }
 
 TEST(PoliticasSso, LigadoSemPoliticaDesligadoPorZero) {
@@ -215,10 +226,13 @@ TEST(PoliticasNoResolver, APoliticaVemAntesDeTodaOutraFonteESemRede) {
     ++rede;
     return true;
   };
-  f.politica = [] { return std::optional<std::string>{"https://da-politica.com.br"}; };
+  f.politica = [] {
+    return std::optional<hub_escolhido>{{"https://da-politica.com.br", "política HubUrl de X"}};
+  };
   EXPECT_EQ(resolver_hub_url(f), "https://da-politica.com.br");
+  EXPECT_EQ(escolher_hub_url(f).fonte, "política HubUrl de X");
   // A policy that yields nothing (none set, or only invalid values) gives way to the next.
-  f.politica = [] { return std::optional<std::string>{}; };
+  f.politica = [] { return std::optional<hub_escolhido>{}; };
   EXPECT_EQ(resolver_hub_url(f), "https://da-variavel.com.br");
   f.ambiente = [](std::string_view) { return std::optional<std::string>{}; };
   EXPECT_EQ(resolver_hub_url(f), "https://do-arquivo.com.br");

@@ -36,7 +36,7 @@ std::optional<fonte_de_politicas> ler_politicas_do_sistema(const std::filesystem
   return ler_politicas_json(*texto, arquivo.string());
 }
 
-std::optional<std::string> hub_url_da_politica_do_sistema(const std::filesystem::path& arquivo) {
+std::optional<hub_escolhido> hub_url_da_politica_do_sistema(const std::filesystem::path& arquivo) {
   std::vector<fonte_de_politicas> fontes;
   if (auto fonte = ler_politicas_do_sistema(arquivo)) {
     fontes.push_back(std::move(*fonte));

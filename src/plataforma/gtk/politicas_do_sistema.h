@@ -13,8 +13,8 @@ namespace norva {
 // when it is not a regular file of root's that nobody else may write, or cannot be read.
 std::optional<fonte_de_politicas> ler_politicas_do_sistema(const std::filesystem::path& arquivo);
 
-// The hub address that the file at `arquivo` sets; what it holds that is ignored goes to the
-// standard error stream.
-std::optional<std::string> hub_url_da_politica_do_sistema(const std::filesystem::path& arquivo);
+// The hub address that the file at `arquivo` sets, with the policy in words; what it holds that is
+// ignored goes to the standard error stream.
+std::optional<hub_escolhido> hub_url_da_politica_do_sistema(const std::filesystem::path& arquivo);
 
 }  // namespace norva

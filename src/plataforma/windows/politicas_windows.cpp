@@ -105,7 +105,7 @@ std::vector<fonte_de_politicas> ler_politicas_do_registro() {
   return fontes;
 }
 
-std::optional<std::string> hub_url_da_politica_do_windows() {
+std::optional<hub_escolhido> hub_url_da_politica_do_windows() {
   return hub_url_das_politicas(ler_politicas_do_registro(), escrever_no_erro_padrao);
 }
 
