@@ -99,6 +99,26 @@ class Politicas(CasoNoWine):
                 if not relatos:
                     self.assertNotIn("Norva: política", erro)
 
+    def test_o_diagnostico_diz_a_politica_que_escolheu_o_hub(self):
+        self.politica(HKLM, "HubUrl", "REG_SZ", "https://hklm.norva.com.br")
+        saida = os.path.join(self.pasta, "diagnostico.txt")
+        ambiente = dict(os.environ, NORVA_HUB_URL=DA_VARIAVEL,
+                        NORVA_VISOES_DE_TESTE=para_windows(self.registro))
+        with open(saida, "wb") as arquivo:
+            processo = subprocess.Popen([caminho("NORVA_EMULADOR"), self.programa, "--diagnostico"],
+                                        env=ambiente, stdin=subprocess.DEVNULL, stdout=arquivo,
+                                        stderr=subprocess.DEVNULL)
+        self.processos.append(processo)
+        # The start page's part, played through the double's bridge; the hub does not answer.
+        self.esperar_linha("content navegar http://norva.localhost/index.html")
+        self.assertTrue(ponte("content", {"tipo": "comando", "nome": "obter_config"}))
+        processo.wait(timeout=40)
+        with open(saida, encoding="utf-8") as arquivo:
+            texto = arquivo.read()
+        self.assertIn("Hub: https://hklm.norva.com.br", texto)
+        self.assertIn("Fonte do endereço do hub: política HubUrl de HKLM\\Software\\Policies\\Norva",
+                      texto)
+
     def ambiente_pedido(self):
         """What the runtime double was asked for by a start with it as the loader."""
         erro = os.path.join(self.pasta, f"erro{len(self.processos)}.txt")
