@@ -144,18 +144,23 @@ int executar() {
     ::CoUninitialize();
     return 0;
   }
-  // Before anything is resolved: a second start only hands its command line over. The
+  // Before anything is resolved: a second start only hands its command line over. Names that
+  // someone else took mark no instance: then only a window of ours ends this start. The
   // self-check is never handed over: the running instance would only show its window.
   const partida esta = travar_instancia(p);
-  if (esta == partida::segunda && diagnostico_ativo()) {
-    const int codigo = recusar_diagnostico_com_instancia_aberta();
-    ::CoUninitialize();
-    return codigo;
-  }
-  if (esta == partida::segunda) {
-    passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
-    ::CoUninitialize();
-    return 0;
+  if (diagnostico_ativo()) {
+    if (esta == partida::segunda) {
+      const int codigo = recusar_diagnostico_com_instancia_aberta();
+      ::CoUninitialize();
+      return codigo;
+    }
+  } else if (esta != partida::primeira) {
+    const bool passou =
+        passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
+    if (passou || esta == partida::segunda) {
+      ::CoUninitialize();
+      return 0;
+    }
   }
   // The same AppUserModelID as the Start-menu shortcut, before any window, so that the taskbar
   // groups the window with the pinned shortcut.
