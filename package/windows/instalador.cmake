@@ -73,6 +73,7 @@ function(norva_instalador alvo versao saida)
 !define NORVA_ESQUEMA \"${norva_esquema}\"
 !define NORVA_PROGRAMA \"${norva_programa_enviado}\"
 !define NORVA_CARREGADOR \"${norva_webview2_carregador}\"
+!define NORVA_INSTANCIA \"$<TARGET_FILE:norva_instancia>\"
 !define NORVA_ICONE \"${PROJECT_BINARY_DIR}/icons/icon.ico\"
 !define NORVA_IMAGEM_LATERAL \"${norva_imagem_lateral}\"
 !define NORVA_LICENCA \"${norva_licenca}\"
@@ -85,7 +86,7 @@ function(norva_instalador alvo versao saida)
   set(script ${norva_instalador_fontes}/instalador.nsi)
   add_custom_command(OUTPUT ${saida}
     COMMAND ${NORVA_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DNORVA_DEFINICOES=${definicoes} ${script}
-    DEPENDS ${script} ${definicoes} ${norva_programa_enviado} ${norva_licenca}
+    DEPENDS ${script} ${definicoes} ${norva_programa_enviado} ${norva_licenca} norva_instancia
             ${norva_imagem_lateral}
             ${PROJECT_BINARY_DIR}/icons/icon.ico ${norva_webview2_carregador}
             ${NORVA_WEBVIEW2_SDK}/LICENSE.txt ${NORVA_WEBVIEW2_SDK}/NOTICE.txt

@@ -40,11 +40,6 @@ SetCompressor /SOLID lzma
 !define DESINSTALADOR "desinstalar.exe"
 ; $SMPROGRAMS is the user's or, for every user, the common one (SetShellVarContext).
 !define ATALHO "$SMPROGRAMS\${NORVA_NOME}.lnk"
-; The program's single-instance mutex and hand-over window (nomes_de_instancia_unica:
-; identifier + "-sim", "-sic" for the class, "-siw" for the title).
-!define MUTEX_DA_INSTANCIA "Local\${NORVA_IDENTIFICADOR}-sim"
-!define CLASSE_DA_PASSAGEM "${NORVA_IDENTIFICADOR}-sic"
-!define TITULO_DA_PASSAGEM "${NORVA_IDENTIFICADOR}-siw"
 ; The user's data, kept unless the uninstaller is told otherwise: the window state and
 ; settings (roaming), the web views' data (local).
 !define DADOS_ROAMING "$APPDATA\${NORVA_IDENTIFICADOR}"
@@ -313,16 +308,17 @@ FunctionEnd
 
 ; ---- A running Norva -------------------------------------------------------------------
 
-; Pushes 1 when a Norva runs: its single-instance mutex exists, or a process holds the
-; installed norva.exe (Windows keeps a running program's file from being opened for writing).
+; Pushes 1 when the Norva that this run replaces runs: its hand-over window is there, in a
+; process of this user's running $INSTDIR\norva.exe (norva_instancia.dll asks as the program
+; itself does), or a process holds that file (Windows keeps a running program's file from
+; being opened for writing; this also sees one of another session).
 !macro NORVA_EM_EXECUCAO prefixo
 Function ${prefixo}norva_em_execucao
   Push $0
   Push $1
   StrCpy $1 0
-  System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${MUTEX_DA_INSTANCIA}") p.r0'
-  ${If} $0 P<> 0
-    System::Call 'kernel32::CloseHandle(p r0)'
+  System::Call '$PLUGINSDIR\norva_instancia.dll::norva_em_execucao(w "$INSTDIR\norva.exe") i.r0'
+  ${If} $0 = 1
     StrCpy $1 1
   ${ElseIf} ${FileExists} "$INSTDIR\norva.exe"
     System::Call 'kernel32::CreateFileW(w "$INSTDIR\norva.exe", i ${GENERIC_WRITE}, i 0, p 0, i ${OPEN_EXISTING}, i 0, p 0) p.r0 ?e'
@@ -341,16 +337,15 @@ Function ${prefixo}norva_em_execucao
   Pop $0
 FunctionEnd
 
-; Asks a running Norva of this session to quit as the tray's Sair does: WM_CLOSE to its
-; hand-over window, which saves the window's state and ends the program with 0.
+; Asks the running Norva to quit as the tray's Sair does: WM_CLOSE to its hand-over window,
+; once norva_instancia.dll has found it to be this user's $INSTDIR\norva.exe; the program
+; saves the window's state and ends with 0.
 Function ${prefixo}pedir_ao_norva_para_sair
   Push $0
-  FindWindow $0 "${CLASSE_DA_PASSAGEM}" "${TITULO_DA_PASSAGEM}"
-  ${If} $0 P<> 0
+  System::Call '$PLUGINSDIR\norva_instancia.dll::norva_pedir_para_sair(w "$INSTDIR\norva.exe", i 5000) i.r0'
+  ${If} $0 = 1
     Push "pedido ao ${NORVA_NOME} aberto que saia"
     Call ${prefixo}registrar
-    System::Call 'user32::SendMessageTimeoutW(p r0, i ${WM_CLOSE}, p 0, p 0, i ${SMTO_ABORTIFHUNG}, i 5000, *p .s)'
-    Pop $0
   ${EndIf}
   Pop $0
 FunctionEnd
@@ -449,6 +444,8 @@ FunctionEnd
 Function .onInit
   Push "${NORVA_NOME} ${NORVA_VERSAO}: instalação, linha de comando: $CMDLINE"
   Call registrar
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\norva_instancia.dll" "${NORVA_INSTANCIA}"
   Call ler_a_linha_de_comando
   ; NSIS takes /D= off the command line before this runs, and leaves its folder in $INSTDIR.
   ${If} $INSTDIR != "$LOCALAPPDATA\Programs\${NORVA_NOME}"
@@ -650,6 +647,8 @@ SectionEnd
 Function un.onInit
   Push "${NORVA_NOME} ${NORVA_VERSAO}: remoção, linha de comando: $CMDLINE"
   Call un.registrar
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\norva_instancia.dll" "${NORVA_INSTANCIA}"
   Call un.ler_a_linha_de_comando
   Call un.ver_a_elevacao
   StrCpy $escopo "usuario"

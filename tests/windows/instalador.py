@@ -483,21 +483,25 @@ class Instalador(unittest.TestCase):
     def test_um_norva_aberto_faz_a_instalacao_silenciosa_esperar_e_desistir(self):
         self.assertEqual(self.instalar("/S"), 0)
         licenca = self.no_linux(self.destino + r"\licencas\LICENCA.txt")
-        casos = [
-            ("programa instalado aberto", self.programa_instalado_aberto),
-            ("mutex da instância única", self.segurar_a_instancia),
-        ]
-        for nome, abrir in casos:
-            with self.subTest(nome):
-                os.remove(licenca)
-                fechar = abrir()
-                self.assertEqual(self.instalar("/S"), CODIGO_NORVA_ABERTO)
-                self.assertFalse(os.path.exists(licenca), "a instalação não esperou")
-                fechar()
-                self.assertEqual(self.instalar("/S"), 0)
-                self.assertTrue(os.path.exists(licenca))
+        with self.subTest("programa instalado aberto"):
+            os.remove(licenca)
+            fechar = self.programa_instalado_aberto()
+            self.assertEqual(self.instalar("/S"), CODIGO_NORVA_ABERTO)
+            self.assertFalse(os.path.exists(licenca), "a instalação não esperou")
+            fechar()
+            self.assertEqual(self.instalar("/S"), 0)
+            self.assertTrue(os.path.exists(licenca))
+        with self.subTest("um Norva de outra pasta não é o que se substitui"):
+            pasta = tempfile.mkdtemp(prefix="norva-outra-")
+            self.addCleanup(shutil.rmtree, pasta, True)
+            outro = os.path.join(pasta, "norva.exe")
+            shutil.copy(self.no_linux(self.destino + r"\norva.exe"), outro)
+            aberto = self.abrir_com_as_visoes_de_teste(outro)
+            self.assertEqual(self.instalar("/S"), 0)
+            self.assertIsNone(aberto.poll(), "o outro Norva foi fechado")
+            self.assertEqual(self.sair(aberto), 0)
         with self.subTest("a remoção também espera"):
-            fechar = self.segurar_a_instancia()
+            fechar = self.programa_instalado_aberto()
             # In place (_?=), so that its own exit code is the one seen.
             desinstalador = self.destino + r"\desinstalar.exe"
             self.assertEqual(self.lancar(desinstalador, "/S", f"_?={self.destino}"),
@@ -584,14 +588,7 @@ class Instalador(unittest.TestCase):
             processo.wait(timeout=30)
         return fechar
 
-    def segurar_a_instancia(self):
-        """The single-instance mutex, held as a running Norva holds it; returns its closer."""
-        processo = subprocess.Popen([self.emulador, caminho("NORVA_SONDA_INSTALADOR"),
-                                     "instancia"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.addCleanup(lambda: processo.poll() is None and processo.kill())
-        self.assertEqual(processo.stdout.readline(), b"pronto\n")
-
-        def fechar():
+    def fechar():
             processo.stdin.close()
             self.assertEqual(processo.wait(timeout=30), 0)
             processo.stdout.close()

@@ -6,8 +6,6 @@
 //                                            folder, icon and arguments
 //   norva_sonda_instalador esquema PROGRAMA  writes the URL scheme's registration as the
 //                                            program does at every start, from its own table
-//   norva_sonda_instalador instancia         holds the program's single-instance mutex until
-//                                            its standard input ends, as a running Norva does
 //   norva_sonda_instalador programa          the program file of the process whose hand-over
 //                                            window is up: which copy runs
 //
@@ -107,22 +105,6 @@ int esquema(const wchar_t* programa) {
   return 0;
 }
 
-int instancia() {
-  const auto nomes = norva::nomes_de_instancia_unica(norva::identidade::identificador);
-  HANDLE mutex = ::CreateMutexW(nullptr, TRUE, utf8_para_utf16("Local\\" + nomes.mutex).c_str());
-  if (mutex == nullptr) {
-    return 1;
-  }
-  escrever("pronto\n");
-  char lido[64];
-  DWORD quantos = 0;
-  while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), lido, sizeof lido, &quantos, nullptr) != 0 &&
-         quantos > 0) {
-  }
-  ::CloseHandle(mutex);
-  return 0;
-}
-
 int programa() {
   const auto nomes = norva::nomes_de_instancia_unica(norva::identidade::identificador);
   HWND janela = ::FindWindowW(utf8_para_utf16(nomes.classe_da_janela).c_str(),
@@ -162,14 +144,11 @@ int wmain(int argc, wchar_t** argv) {
   if (ordem == L"esquema" && argc == 3) {
     return esquema(argv[2]);
   }
-  if (ordem == L"instancia" && argc == 2) {
-    return instancia();
-  }
   if (ordem == L"programa" && argc == 2) {
     return programa();
   }
   escrever(
-      "uso: norva_sonda_instalador pastas | atalho ARQUIVO | esquema PROGRAMA | instancia | "
+      "uso: norva_sonda_instalador pastas | atalho ARQUIVO | esquema PROGRAMA | "
       "programa\n");
   return 64;
 }
