@@ -588,12 +588,6 @@ class Instalador(unittest.TestCase):
             processo.wait(timeout=30)
         return fechar
 
-    def fechar():
-            processo.stdin.close()
-            self.assertEqual(processo.wait(timeout=30), 0)
-            processo.stdout.close()
-        return fechar
-
     def test_primeira_pagina_avisa_quando_falta_o_runtime(self):
         versao = "138.0.3351.48"
         casos = [
