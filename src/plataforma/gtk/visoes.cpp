@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "comandos/configuracao_da_pagina.h"
 #include "enderecos.h"
 #include "identidade.h"
 #include "manifesto.h"
@@ -35,6 +36,18 @@ void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(gerente, inicio);
   webkit_user_script_unref(inicio);
+}
+
+// The start page has its configuration when its script starts, with no bridge round trip.
+void adicionar_script_de_configuracao(const programa& p, WebKitUserContentManager* gerente) {
+  const std::string script = script_de_configuracao(*p.estado, sistema_da_casca::gnu_linux);
+  const std::string padrao = origem_das_paginas.pagina("/*");
+  const char* permitidos[] = {padrao.c_str(), nullptr};
+  WebKitUserScript* configuracao =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, permitidos, nullptr);
+  webkit_user_content_manager_add_script(gerente, configuracao);
+  webkit_user_script_unref(configuracao);
 }
 
 GdkRGBA cor(unsigned rrggbb) {
@@ -113,6 +126,7 @@ void criar_visao_de_conteudo(programa& p) {
   adicionar_script_de_inicio(do_conteudo);
   instalar_impressao_so_no_topo(do_conteudo);
   instalar_ponte(p.conteudo, do_conteudo);
+  adicionar_script_de_configuracao(p, do_conteudo);
   WebKitSettings* ajustes = webkit_settings_new();
   const std::string agente = std::string{webkit_settings_get_user_agent(ajustes)} +
                              std::string{identidade::sufixo_do_agente};
