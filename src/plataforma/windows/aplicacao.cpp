@@ -15,6 +15,7 @@
 #include "identidade.h"
 #include "inicio.h"
 #include "plataforma/windows/bandeja.h"
+#include "plataforma/windows/etapas.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/instancia.h"
@@ -67,6 +68,7 @@ void preparar(processo& p) {
   p.caminho_do_programa = programa ? utf16_para_utf8(programa->native()).value_or("") : "";
   p.estado =
       std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(programa.value_or(""))));
+  marcar_etapa("hub resolvido");
   p.visoes = escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{});
   auto token = gerar_token();
   if (!token) {
@@ -118,6 +120,7 @@ void encerrar(processo& p) {
 }  // namespace
 
 int executar() {
+  marcar_etapa("main");
   processo p;
   p.instancia = ::GetModuleHandleW(nullptr);
   // Before anything is resolved: a second start only hands its command line over.

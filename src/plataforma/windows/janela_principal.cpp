@@ -16,6 +16,7 @@
 #include "manifesto.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/bordas.h"
+#include "plataforma/windows/etapas.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/protecao.h"
@@ -248,6 +249,7 @@ feito criar_janela_principal(processo& p) {
       p.visoes.navegar(visao::conteudo, p.sistema.origem_das_paginas.pagina_inicial()));
   ::ShowWindow(p.janela, aberta.maximizada ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   ::UpdateWindow(p.janela);
+  marcar_etapa("janela mostrada");
   return sucesso();
 }
 
