@@ -1,19 +1,18 @@
-# The desktop that every measured run shares: Xvfb, openbox, a session bus and the local hub.
+# The desktop that every measured run shares (scripts/area_de_trabalho.py) and the local hub.
 """Bench environment and the readings taken from /proc.
 
 Every wait is bounded; `encerrar` ends what `Ambiente` started, whatever state it is in.
 """
 import json
 import os
-import select
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(RAIZ, "scripts"))
+from area_de_trabalho import AreaDeTrabalho  # noqa: E402
 TEMPO_LIMITE = 30.0
 
 
@@ -27,45 +26,22 @@ def esperar(condicao, limite=TEMPO_LIMITE, passo=0.01):
 
 
 class Ambiente:
-    """Xvfb, openbox, a private session bus and the local hub, started once for all runs."""
+    """The desktop of scripts/area_de_trabalho.py and the local hub, started once for all runs."""
 
     def __init__(self, latencia_ms=0):
         self.latencia_ms = latencia_ms
-        self.pasta = tempfile.mkdtemp(prefix="norva-bench-")
-        self.processos = []
-        self.pid_dbus = None
+        self.area = AreaDeTrabalho(prefixo="norva-bench-")
+        self.pasta = self.area.raiz
+        self.env = self.area.env
+        self.env.pop("NORVA_HUB_URL", None)
+        self.env.pop("LOCALAPPDATA", None)
         try:
-            self._iniciar_tela()
-            self._iniciar_barramento()
-            self.iniciar(["openbox"], env=self.env)
+            self.area.iniciar()
+            self.xvfb = self.area.xvfb
             self._iniciar_hub()
         except BaseException:
             self.encerrar()
             raise
-
-    def _iniciar_tela(self):
-        leitor, escritor = os.pipe()
-        self.xvfb = self.iniciar(["Xvfb", "-displayfd", str(escritor), "-screen", "0",
-                                  "1600x1000x24", "-nolisten", "tcp"], pass_fds=(escritor,))
-        os.close(escritor)
-        with os.fdopen(leitor) as saida:
-            if not select.select([saida], [], [], 10)[0]:
-                raise RuntimeError("o Xvfb não abriu uma tela em 10 s")
-            numero = saida.readline().strip()
-        if not numero:
-            raise RuntimeError("o Xvfb terminou sem abrir uma tela")
-        self.display = ":" + numero
-
-    def _iniciar_barramento(self):
-        saida = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
-                                "--print-pid=1"], capture_output=True, text=True, check=True,
-                               timeout=10)
-        endereco, pid = saida.stdout.split()[:2]
-        self.pid_dbus = int(pid)
-        self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=endereco,
-                        GDK_BACKEND="x11", NO_AT_BRIDGE="1")
-        for nome in ("WAYLAND_DISPLAY", "NORVA_HUB_URL", "LOCALAPPDATA"):
-            self.env.pop(nome, None)
 
     def _iniciar_hub(self):
         pronto = os.path.join(self.pasta, "hub.json")
@@ -79,10 +55,7 @@ class Ambiente:
         self.hub = f"http://127.0.0.1:{dados['porta']}"
 
     def iniciar(self, comando, **opcoes):
-        processo = subprocess.Popen(comando, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    **opcoes)
-        self.processos.append(processo)
-        return processo
+        return self.area.iniciar_processo(comando, **opcoes)
 
     def posicao_do_registro(self):
         return os.path.getsize(self.arquivo_do_registro)
@@ -96,21 +69,7 @@ class Ambiente:
         return [json.loads(linha) for linha in linhas if linha.strip()]
 
     def encerrar(self):
-        for processo in reversed(self.processos):
-            if processo.poll() is None:
-                processo.terminate()
-        for processo in self.processos:
-            try:
-                processo.wait(5)
-            except subprocess.TimeoutExpired:
-                processo.kill()
-                processo.wait(5)
-        if self.pid_dbus:
-            try:
-                os.kill(self.pid_dbus, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        shutil.rmtree(self.pasta, ignore_errors=True)
+        self.area.encerrar()
 
 
 def _campos_de_stat(pid):

@@ -1,7 +1,8 @@
 // A stand-in for the SDK's WebView2Loader.dll that finds a runtime, so that the start-up test
 // sees what the program does once one is installed; Wine has none.
 //
-// Creating the environment writes the user data folder and the options' browser version to
+// Creating the environment refuses a caller that is not in a single-threaded apartment, as the
+// runtime does; otherwise it writes the user data folder and the options' browser version to
 // the standard error stream, then, as the build chooses: never completes (the runtime still
 // starting: the window stays up without views), or, with NORVA_CARREGADOR_QUE_FALHA, fails
 // later on the program's own thread, through its message loop, as the runtime reports it.
@@ -30,7 +31,8 @@ ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* pendente = nullptr;
 void CALLBACK completar(HWND, UINT, UINT_PTR temporizador, DWORD) {
   ::KillTimer(nullptr, temporizador);
   if (pendente != nullptr) {
-    pendente->Invoke(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), nullptr);
+    // The user data folder could not be written, one of the documented failures.
+    pendente->Invoke(E_ACCESSDENIED, nullptr);
     pendente->Release();
     pendente = nullptr;
   }
@@ -57,6 +59,18 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
   (void)navegador;
   if (fim == nullptr) {
     return E_POINTER;
+  }
+  // "Threading model for WebView2 apps" and the reference of
+  // CreateCoreWebView2EnvironmentWithOptions: the control is COM and runs on an STA thread;
+  // without COM the call fails with CO_E_NOTINITIALIZED, and a thread in the multithreaded
+  // apartment cannot host it.
+  APTTYPE apartamento = APTTYPE_CURRENT;
+  APTTYPEQUALIFIER qualificador = APTTYPEQUALIFIER_NONE;
+  if (FAILED(::CoGetApartmentType(&apartamento, &qualificador))) {
+    return CO_E_NOTINITIALIZED;
+  }
+  if (apartamento != APTTYPE_STA && apartamento != APTTYPE_MAINSTA) {
+    return RPC_E_CHANGED_MODE;
   }
   LPWSTR versao = nullptr;
   if (opcoes == nullptr || FAILED(opcoes->get_TargetCompatibleBrowserVersion(&versao))) {

@@ -28,6 +28,10 @@ SEM_RUNTIME = (INICIO + "o Microsoft Edge WebView2 Runtime não foi encontrado n
                "(https://go.microsoft.com/fwlink/p/?LinkId=2124703) e abra o Norva de novo.")
 SEM_CARREGADOR = (INICIO + "o arquivo WebView2Loader.dll não está na pasta do programa; "
                   "instale o Norva de novo.")
+# The fake loader's environment fails later with E_ACCESSDENIED.
+RUNTIME_FALHOU = (INICIO + "o Microsoft Edge WebView2 Runtime está instalado, mas não iniciou "
+                  "(código 0x80070005). Abra o Norva de novo; se o erro continuar, informe esse "
+                  "código ao suporte.")
 CLASSE_DA_JANELA = "br.com.norva.app-main"
 
 
@@ -79,7 +83,7 @@ class Inicio(unittest.TestCase):
         casos = [
             ("sem_runtime", "NORVA_CARREGADOR_DO_SDK", SEM_RUNTIME),
             ("sem_carregador", None, SEM_CARREGADOR),
-            ("criacao_do_ambiente_falha", "NORVA_CARREGADOR_QUE_FALHA", SEM_RUNTIME),
+            ("criacao_do_ambiente_falha", "NORVA_CARREGADOR_QUE_FALHA", RUNTIME_FALHOU),
         ]
         for nome, carregador, texto in casos:
             with self.subTest(nome):
@@ -134,8 +138,11 @@ class Inicio(unittest.TestCase):
         local = subprocess.run([self.emulador, "cmd", "/c", "echo", "%LOCALAPPDATA%"],
                                capture_output=True, timeout=60).stdout.decode().strip()
         self.erro.seek(0)
+        erro = self.erro.read().decode("utf-8")
+        # The loader took the call: the program's thread was a single-threaded apartment.
         self.assertIn(f"ambiente dados={local}\\br.com.norva.app\\EBWebView versao=138.0.3351.48\n",
-                      self.erro.read().decode("utf-8"))
+                      erro)
+        self.assertNotIn("Erro", erro)
         # Closing hides it to the tray; the quit request ends it.
         subprocess.run(["wmctrl", "-i", "-c", janela], check=True)
         self.assertTrue(esperar(lambda: janela_x("Norva") is None, 30))

@@ -121,11 +121,20 @@ void encerrar(processo& p) {
 
 int executar() {
   marcar_etapa("main");
+  // WebView2, the shell's folders, ShellExecuteW and the tray are COM: the UI thread enters a
+  // single-threaded apartment before any of them, or none of them works.
+  if (const HRESULT com =
+          ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+      FAILED(com)) {
+    falhar(identidade::erro_ao_iniciar, "não foi possível iniciar o COM nesta linha de execução (" +
+                                            codigo_hexadecimal(com) + ")");
+  }
   processo p;
   p.instancia = ::GetModuleHandleW(nullptr);
   // Before anything is resolved: a second start only hands its command line over.
   if (travar_instancia(p) == partida::segunda) {
     passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
+    ::CoUninitialize();
     return 0;
   }
   // The same AppUserModelID as the Start-menu shortcut, before any window, so that the taskbar
@@ -137,6 +146,7 @@ int executar() {
   atender_passagens_pendentes(p);
   const int codigo = rodar_laco();
   encerrar(p);
+  ::CoUninitialize();
   return codigo;
 }
 

@@ -64,13 +64,15 @@ struct estado_webview2 {
   visao_webview2& de(visao v) { return v == visao::barra_de_titulo ? barra : conteudo; }
 };
 
-void falhar(estado_webview2& e) {
+// The runtime was found before the views were asked for: whatever fails now is a runtime that
+// would not start, told with its code.
+void falhar(estado_webview2& e, HRESULT codigo) {
   if (e.falhou) {
     return;
   }
   e.falhou = true;
   if (e.ouvintes.ao_falhar) {
-    e.ouvintes.ao_falhar(texto_sem_runtime);
+    e.ouvintes.ao_falhar(texto_runtime_falhou(codigo));
   }
 }
 
@@ -337,13 +339,13 @@ void ao_criar_controlador(estado_webview2& e, visao v, HRESULT r,
                           ICoreWebView2Controller* controlador) {
   auto& vw = e.de(v);
   if (FAILED(r) || controlador == nullptr) {
-    falhar(e);
+    falhar(e, FAILED(r) ? r : E_POINTER);
     return;
   }
   vw.controlador = com_ptr<ICoreWebView2Controller>::copiar(controlador);
   marcar_etapa(v == visao::conteudo ? "controlador conteudo" : "controlador barra");
-  if (FAILED(controlador->get_CoreWebView2(vw.web.receber())) || !vw.web) {
-    falhar(e);
+  if (const HRESULT web = controlador->get_CoreWebView2(vw.web.receber()); FAILED(web) || !vw.web) {
+    falhar(e, FAILED(web) ? web : E_POINTER);
     return;
   }
   ajustar(vw.web.get(), v);
@@ -364,7 +366,7 @@ void ao_criar_controlador(estado_webview2& e, visao v, HRESULT r,
 
 void ao_criar_ambiente(estado_webview2& e, HRESULT r, ICoreWebView2Environment* ambiente) {
   if (FAILED(r) || ambiente == nullptr) {
-    falhar(e);
+    falhar(e, FAILED(r) ? r : E_POINTER);
     return;
   }
   e.ambiente = com_ptr<ICoreWebView2Environment>::copiar(ambiente);
@@ -380,7 +382,7 @@ void ao_criar_ambiente(estado_webview2& e, HRESULT r, ICoreWebView2Environment* 
                       })
                       .get());
     if (FAILED(pedido)) {
-      falhar(e);
+      falhar(e, pedido);
       return;
     }
   }
@@ -410,7 +412,7 @@ feito criar(estado_webview2& e, HWND janela, const std::string& token,
                                   })
                                   .get());
   if (FAILED(r)) {
-    return falha{std::string{texto_sem_runtime}};
+    return falha{texto_runtime_falhou(r)};
   }
   return sucesso();
 }
@@ -440,8 +442,11 @@ void recriar(estado_webview2& e) {
   fechar_visoes(e);
   e.barra.recuperar = true;
   e.conteudo.recuperar = true;
-  if (!criar(e, e.janela, e.token, e.ouvintes).ok()) {
-    falhar(e);
+  if (const feito refeito = criar(e, e.janela, e.token, e.ouvintes); !refeito.ok()) {
+    e.falhou = true;
+    if (e.ouvintes.ao_falhar) {
+      e.ouvintes.ao_falhar(refeito.erro().mensagem);
+    }
   }
 }
 

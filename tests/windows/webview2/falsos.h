@@ -28,6 +28,19 @@ inline LPWSTR texto_do_runtime(const std::string& texto) {
   return copia;
 }
 
+// "Threading model for WebView2 apps" and the reference of
+// CreateCoreWebView2EnvironmentWithOptions: the control is COM and must run on an STA thread;
+// without COM creation fails with CO_E_NOTINITIALIZED, and a thread already in the
+// multithreaded apartment gets RPC_E_CHANGED_MODE.
+inline HRESULT apartamento_do_chamador() {
+  APTTYPE apartamento = APTTYPE_CURRENT;
+  APTTYPEQUALIFIER qualificador = APTTYPEQUALIFIER_NONE;
+  if (FAILED(::CoGetApartmentType(&apartamento, &qualificador))) {
+    return CO_E_NOTINITIALIZED;
+  }
+  return apartamento == APTTYPE_STA || apartamento == APTTYPE_MAINSTA ? S_OK : RPC_E_CHANGED_MODE;
+}
+
 // IUnknown over `Base`, answering for the IIDs of its chain that the test names.
 template <class Base>
 class falso : public Base {

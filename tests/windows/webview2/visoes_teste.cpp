@@ -29,6 +29,8 @@ constexpr char token[] = "tok-123";
 class janela_de_visoes {
  public:
   janela_de_visoes() {
+    // The program's UI thread is an STA before anything touches COM; so is the test's.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     c.falsa.plataforma.tem_visao = [this](visao v) { return visoes.existe(v); };
     c.falsa.plataforma.endereco_atual = [this](visao v) { return visoes.endereco_atual(v); };
     c.falsa.plataforma.navegar = [this](visao v, std::string_view endereco) {
@@ -37,6 +39,9 @@ class janela_de_visoes {
     visoes = criar_visoes_webview2(
         [this](PCWSTR, PCWSTR pasta, ICoreWebView2EnvironmentOptions* opcoes,
                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fim) {
+          if (const HRESULT apartamento = teste::apartamento_do_chamador(); FAILED(apartamento)) {
+            return apartamento;
+          }
           pastas.emplace_back(pasta != nullptr ? pasta : L"");
           com_opcoes.push_back(opcoes != nullptr);
           fim->AddRef();
@@ -57,6 +62,7 @@ class janela_de_visoes {
     for (auto* fim : ambientes_pedidos) {
       fim->Release();
     }
+    ::CoUninitialize();
   }
 
   // Creates the views and asks for their pages, as the main window does.
