@@ -259,6 +259,9 @@ describe("health probe", () => {
       await pagina.goto(`${paginas.origem}/index.html?erro=1`);
       await esperarAte(() => ponte.chamadas.length === 1, "atualizar_contexto");
       await pagina.click("#b-tentar");
+      // The click focused the button it then disabled; the browser moves the focus off it at
+      // its next rendering update, which a loaded machine may not have reached yet.
+      await pagina.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       assert.deepEqual(await lerTela(pagina), TELA_TENTANDO);
       await ponte.emitir("norva-contexto", "Conectando à Norva…");
       await pausa(100);
