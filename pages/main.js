@@ -161,6 +161,16 @@
     }
   }
 
+  function quandoOEstiloChegar(acao) {
+    const estilo = document.querySelector('link[rel="stylesheet"]');
+    if (!estilo || estilo.sheet) {
+      acao();
+      return;
+    }
+    estilo.addEventListener("load", acao, { once: true });
+    estilo.addEventListener("error", acao, { once: true });
+  }
+
   function iniciar() {
     cartaoCarregando = document.getElementById("estado-carregando");
     cartaoErro = document.getElementById("estado-erro");
@@ -185,11 +195,15 @@
       });
     }
 
-    mostrarQuandoAsFontesChegarem([
-      '1em "Archivo"',
-      '400 1em "IBM Plex Mono"',
-      '500 1em "IBM Plex Mono"',
-    ]);
+    // The faces are known once the style sheet that declares them is in; asked for before
+    // that, none matches and the text would be laid out at once in the fallback stack.
+    quandoOEstiloChegar(() =>
+      mostrarQuandoAsFontesChegarem([
+        '1em "Archivo"',
+        '400 1em "IBM Plex Mono"',
+        '500 1em "IBM Plex Mono"',
+      ]),
+    );
     if (abrirNoErro) {
       mostrarErro();
     } else {

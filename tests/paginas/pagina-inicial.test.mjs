@@ -765,6 +765,30 @@ describe("look", () => {
     });
   });
 
+  test("with the style sheet in after the script, the cards still wait for the faces it declares", async () => {
+    await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina }) => {
+      await pagina.route(/\/styles\.css$/, async (rota) => {
+        await pausa(300);
+        await rota.continue();
+      });
+      // What the fonts were when the cards were shown.
+      await pagina.addInitScript(() => {
+        new MutationObserver((mudancas, observador) => {
+          if (document.documentElement && !document.documentElement.classList.contains("fontes-pendentes")) {
+            observador.disconnect();
+            window.__facesAoMostrar = [...document.fonts]
+              .filter((f) => f.status === "loaded")
+              .map((f) => f.family.replaceAll('"', ""));
+          }
+        }).observe(document, { attributes: true, subtree: true, attributeFilter: ["class"] });
+      });
+      await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "commit" });
+      await esperarAte(() => pagina.evaluate(() => Array.isArray(window.__facesAoMostrar)), "the cards");
+      const faces = await pagina.evaluate(() => window.__facesAoMostrar);
+      assert.ok(faces.some((f) => f.startsWith("Archivo")), `faces loaded when shown: ${faces}`);
+    });
+  });
+
   // A face that never comes holds the cards back only for the page's short wait.
   const CASOS_DAS_FONTES = [
     { nome: "served", bloqueadas: false },
