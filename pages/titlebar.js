@@ -41,6 +41,12 @@
   const barra = document.querySelector(".tb");
   const pill = document.getElementById("tb-contexto");
   const botaoMax = document.getElementById("b-max");
+  // Hover and press of the maximise button as the shell reports them where a native region
+  // over it takes the pointer: "sobre", "pressionado", anything else is neither.
+  function atualizarEstadoDoBotaoMax(estado) {
+    botaoMax.classList.toggle("sobre", estado === "sobre" || estado === "pressionado");
+    botaoMax.classList.toggle("pressionado", estado === "pressionado");
+  }
   const iconeMax = document.getElementById("ico-max");
   const iconeRestaurar = document.getElementById("ico-rest");
 
@@ -188,6 +194,7 @@
   if (typeof ponte.ouvir === "function") {
     ponte.ouvir("norva-contexto", atualizarContexto);
     ponte.ouvir("norva-max", atualizarIconeMax);
+    ponte.ouvir("norva-botao-maximizar", atualizarEstadoDoBotaoMax);
     ponte.ouvir("norva-download", atualizarDownload);
   }
 })();

@@ -303,6 +303,31 @@ describe("events", () => {
     });
   }
 
+  // Where a native region over the button takes the pointer (Windows' snap layouts), the shell
+  // reports hover and press; the button looks as under the pointer, and as before once it ends.
+  test("norva-botao-maximizar gives the maximise button its hover look and takes it back", async () => {
+    await comBarra({}, async ({ pagina, ponte }) => {
+      const aparencia = () =>
+        pagina.evaluate(() => {
+          const estilo = getComputedStyle(document.getElementById("b-max"));
+          return [estilo.backgroundColor, estilo.color];
+        });
+      const normal = await aparencia();
+      for (const [estado, esperado] of [
+        ["sobre", ["rgb(55, 51, 63)", "rgb(255, 255, 255)"]],
+        ["pressionado", ["rgb(55, 51, 63)", "rgb(255, 255, 255)"]],
+        ["normal", normal],
+        [42, normal],
+      ]) {
+        await ponte.emitir("norva-botao-maximizar", estado);
+        await pausa(200);
+        assert.deepEqual(await aparencia(), esperado, String(estado));
+      }
+      // Still a button of the page, in reach of the keyboard and of screen readers.
+      assert.equal(await pagina.getByRole("button", { name: "Maximizar", exact: true }).count(), 1);
+    });
+  });
+
   const consultas = [
     { nome: "maximised", resposta: { valor: true }, esperado: MAXIMIZADA },
     { nome: "restored", resposta: { valor: false }, esperado: RESTAURADA },

@@ -53,8 +53,9 @@ class Bandeja(CasoNoWine):
         self.assertTrue(esperar(lambda: janela()["visivel"] == 1, 10))
         estado = janela()
         self.assertEqual((estado["minimizada"], estado["primeiro_plano"]), (0, 1))
-        # Shown again and laid out, with the page it had.
+        # Shown again and laid out, with the page it had, and the keyboard in the content view.
         self.esperar_linha("titlebar posicionar 0 0 1920 60", depois_de=antes)
+        self.esperar_linha("content foco", depois_de=antes)
         self.assertNotIn("content navegar http://norva.localhost/index.html",
                          self.linhas()[antes:])
 

@@ -28,11 +28,26 @@ void escrever(const std::wstring& texto) {
 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* pendente = nullptr;
 
 #ifdef NORVA_CARREGADOR_QUE_FALHA
+bool no_manipulador = false;
+
+// "Threading model for WebView2 apps", Reentrancy: a handler that runs a nested message loop (a
+// modal box) would get the next callback inside it, which is not supported. A timer set before
+// the handler runs fires inside it only then.
+void CALLBACK sondar(HWND, UINT, UINT_PTR temporizador, DWORD) {
+  ::KillTimer(nullptr, temporizador);
+  if (no_manipulador) {
+    escrever(L"reentrada: laço de mensagens dentro do manipulador\n");
+  }
+}
+
 void CALLBACK completar(HWND, UINT, UINT_PTR temporizador, DWORD) {
   ::KillTimer(nullptr, temporizador);
   if (pendente != nullptr) {
+    ::SetTimer(nullptr, 0, 0, sondar);
+    no_manipulador = true;
     // The user data folder could not be written, one of the documented failures.
     pendente->Invoke(E_ACCESSDENIED, nullptr);
+    no_manipulador = false;
     pendente->Release();
     pendente = nullptr;
   }

@@ -17,6 +17,9 @@
 //   norva_controle barra-refeita        the taskbar's TaskbarCreated broadcast
 //   norva_controle anotar ARQUIVO ARG…  appends the arguments to the file, one line each: the
 //                                       handler that a test registers in place of a browser
+//   norva_controle ponto X Y            what the main window answers to WM_NCHITTEST at that
+//                                       screen point, and what the window under it answers:
+//                                       "principal=N", "sob_o_cursor=N", "classe=…"
 //
 // Output is UTF-8 with LF line ends. Exit status 1 when the thing asked about is not there.
 #include <windows.h>
@@ -222,6 +225,24 @@ int anotar(const wchar_t* arquivo, int argc, wchar_t** argumentos) {
   return 0;
 }
 
+int ponto(int x, int y) {
+  HWND principal = ::FindWindowW(classe_principal, nullptr);
+  if (principal == nullptr) {
+    return 1;
+  }
+  const POINT p{x, y};
+  const LPARAM l = MAKELPARAM(x, y);
+  campo("principal", ::SendMessageW(principal, WM_NCHITTEST, 0, l));
+  HWND sob = ::WindowFromPoint(p);
+  campo("sob_o_cursor", sob != nullptr ? ::SendMessageW(sob, WM_NCHITTEST, 0, l) : 0);
+  wchar_t classe[256] = {};
+  if (sob != nullptr) {
+    ::GetClassNameW(sob, classe, 256);
+  }
+  escrever("classe=" + utf16_para_utf8(classe).value_or("") + "\n");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -235,9 +256,10 @@ int wmain(int argc, wchar_t** argv) {
   if (ordem == L"bandeja-apagar" && argc == 2) return apagar_icone();
   if (ordem == L"barra-refeita" && argc == 2) return barra_refeita();
   if (ordem == L"anotar" && argc >= 3) return anotar(argv[2], argc - 3, argv + 3);
+  if (ordem == L"ponto" && argc == 4) return ponto(std::stoi(argv[2]), std::stoi(argv[3]));
   escrever(
       "uso: norva_controle janela SEGUNDOS | visoes | ponte ROTULO JSON | sair | "
       "menu SEGUNDOS [TECLA…] | bandeja | bandeja-apagar | barra-refeita | anotar ARQUIVO "
-      "ARG…\n");
+      "ARG… | ponto X Y\n");
   return 64;
 }

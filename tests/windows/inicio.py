@@ -101,7 +101,10 @@ class Inicio(unittest.TestCase):
                 codigo = processo.wait(timeout=30)
                 self.assertNotEqual(codigo, 0)
                 self.erro.seek(0)
-                self.assertIn(texto + "\n", self.erro.read().decode("utf-8"))
+                erro = self.erro.read().decode("utf-8")
+                self.assertIn(texto + "\n", erro)
+                # The box waited for the runtime's handler to return.
+                self.assertNotIn("reentrada", erro)
 
     def test_recurso_de_versao_como_o_windows_o_le(self):
         programa = "Z:" + caminho("NORVA_EXE").replace("/", "\\")

@@ -13,13 +13,27 @@ import sys
 import time
 import unittest
 
-from norva_no_wine import (BARRA, CasoNoWine, cor, esperar, escrever_estado, fotografar, janela,
-                           ler_estado, ponte, visoes, xdotool)
+from norva_no_wine import (BARRA, CasoNoWine, controle, cor, esperar, escrever_estado, fotografar,
+                           janela, ler_estado, ponte, visoes, xdotool)
 
 TELA = (2560, 1600)
 # 1280 × 800 logical at 1.5, centred.
 INICIAL = {"x": 320, "y": 200, "largura": 1920, "altura": 1200}
 MAXIMIZAR = {"tipo": "comando", "nome": "janela_alternar_maximizar"}
+HTCLIENT = 1
+HTMAXBUTTON = 9
+
+
+def teste_de_ponto(x, y):
+    """What the main window, and the window under the point, answer to WM_NCHITTEST there."""
+    _, texto = controle("ponto", str(x), str(y))
+    return dict(linha.split("=", 1) for linha in texto.splitlines() if "=" in linha)
+
+
+def botao_maximizar(largura_fisica, x_da_janela, y_da_janela):
+    """The centre of the title bar's maximise button on screen: 46 × 40 logical pixels, second
+    from the right."""
+    return x_da_janela + largura_fisica - round(1.5 * (46 + 23)), y_da_janela + BARRA // 2
 
 
 def geometria(estado):
@@ -110,6 +124,7 @@ class Janela(CasoNoWine):
         self.assertTrue(ponte("titlebar", {"tipo": "operacao", "nome": "arrastar_janela"}))
         self.esperar_linha("titlebar resposta null")
         self.assertEqual(geometria(janela()), INICIAL)
+        antes = len(self.linhas())
         xdotool("mousemove", str(ponto[0]), str(ponto[1]))
         xdotool("mousedown", "1")
         try:
@@ -123,6 +138,51 @@ class Janela(CasoNoWine):
             xdotool("mouseup", "1")
         esperado = dict(INICIAL, x=INICIAL["x"] + 200, y=INICIAL["y"] + 100)
         self.assertTrue(esperar(lambda: geometria(janela()) == esperado, 10), janela())
+        # Each move tells both views, whose popups follow the window.
+        self.esperar_linha("titlebar janela-movida", depois_de=antes)
+        self.esperar_linha("content janela-movida", depois_de=antes)
+
+    def test_o_teclado_vai_ao_conteudo_quando_a_janela_e_ativada(self):
+        self.iniciar_e_esperar()
+        self.esperar_linha("content foco")
+        janela_x = xdotool("search", "--onlyvisible", "--name", "^Norva$").split()[0]
+        xdotool("windowminimize", "--sync", janela_x)
+        self.assertTrue(esperar(lambda: janela()["minimizada"] == 1, 10))
+        antes = len(self.linhas())
+        xdotool("windowactivate", "--sync", janela_x)
+        self.assertTrue(esperar(lambda: janela()["minimizada"] == 0, 10))
+        self.esperar_linha("content foco", depois_de=antes)
+        self.assertNotIn("titlebar foco", self.linhas())
+
+    def test_botao_maximizar_e_o_do_sistema_e_o_clique_alterna(self):
+        self.iniciar_e_esperar()
+        self.esperar_linha("titlebar navegar http://norva.localhost/titlebar.html")
+        centro = botao_maximizar(INICIAL["largura"], INICIAL["x"], INICIAL["y"])
+        # HTMAXBUTTON over the button, from the main window and from the region of ours that
+        # lies over the bar's view there; the buttons beside it stay the page's.
+        self.assertEqual(teste_de_ponto(*centro),
+                         {"principal": str(HTMAXBUTTON), "sob_o_cursor": str(HTMAXBUTTON),
+                          "classe": "br.com.norva.app-bordas"})
+        for vizinho in (centro[0] - 69, centro[0] + 69):
+            with self.subTest(vizinho=vizinho):
+                self.assertEqual(teste_de_ponto(vizinho, centro[1])["principal"], str(HTCLIENT))
+        antes = len(self.linhas())
+        xdotool("mousemove", str(centro[0]), str(centro[1]))
+        self.esperar_linha('titlebar evento norva-botao-maximizar "sobre"', depois_de=antes)
+        xdotool("click", "1")
+        self.esperar_linha('titlebar evento norva-botao-maximizar "pressionado"', depois_de=antes)
+        self.assertTrue(esperar(lambda: janela()["maximizada"] == 1, 10), janela())
+        self.esperar_linha("titlebar evento norva-max true", depois_de=antes)
+        fotografar("janela_botao_maximizar")
+        # Maximised, the button is at the screen's right end, and restores.
+        centro = botao_maximizar(TELA[0], 0, 0)
+        self.assertEqual(teste_de_ponto(*centro)["principal"], str(HTMAXBUTTON))
+        xdotool("mousemove", str(centro[0]), str(centro[1]))
+        xdotool("click", "1")
+        self.assertTrue(esperar(lambda: geometria(janela()) == INICIAL, 10), janela())
+        antes = len(self.linhas())
+        xdotool("mousemove", str(INICIAL["x"] + 600), str(INICIAL["y"] + 600))
+        self.esperar_linha('titlebar evento norva-botao-maximizar "normal"', depois_de=antes)
 
     def test_titulo_e_barra_de_tarefas_seguem_o_contexto(self):
         self.iniciar_e_esperar()

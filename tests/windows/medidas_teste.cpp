@@ -57,6 +57,9 @@ TEST(Medidas, OndeAJanelaAbre) {
   fora.y_anterior = 9000;
   estado_da_janela maximizada = salva;
   maximizada.maximizada = true;
+  // Right of the second monitor, where a third one was.
+  estado_da_janela alem = salva;
+  alem.x_anterior = 5000;
   struct caso {
     const char* nome;
     const estado_da_janela* salvo;
@@ -89,6 +92,13 @@ TEST(Medidas, OndeAJanelaAbre) {
        {com_barra_de_tarefas, segunda},
        {0, 332, 1000, 700},
        false},
+      // On no monitor, nearer the second: there, its size kept.
+      {"salva_alem_da_segunda",
+       &alem,
+       1.0,
+       {com_barra_de_tarefas, segunda},
+       {2200, 100, 1000, 700},
+       false},
       {"salva_maximizada",
        &maximizada,
        1.0,
@@ -103,6 +113,52 @@ TEST(Medidas, OndeAJanelaAbre) {
     EXPECT_EQ(a.retangulo, c.esperado);
     EXPECT_EQ(a.maximizada, c.maximizada);
   }
+}
+
+// A maximised window fills its monitor's work area wherever the taskbar is; one that hides itself
+// keeps a pixel along its edge, where the pointer brings it out.
+TEST(Medidas, AreaMaximizadaDeixaUmPixelParaABarraOculta) {
+  using windows::borda_da_tela;
+  // A secondary monitor left of the primary one, its taskbar on the right.
+  const retangulo_de_tela trabalho{-1920, 0, 1872, 1080};
+  struct caso {
+    const char* nome;
+    std::optional<borda_da_tela> barra_oculta;
+    retangulo_de_tela esperada;
+  };
+  const caso casos[] = {
+      {"barra_fixa", std::nullopt, {-1920, 0, 1872, 1080}},
+      {"oculta_embaixo", borda_da_tela::base, {-1920, 0, 1872, 1079}},
+      {"oculta_em_cima", borda_da_tela::topo, {-1920, 1, 1872, 1079}},
+      {"oculta_a_esquerda", borda_da_tela::esquerda, {-1919, 0, 1871, 1080}},
+      {"oculta_a_direita", borda_da_tela::direita, {-1920, 0, 1871, 1080}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(windows::area_maximizada(trabalho, c.barra_oculta), c.esperada);
+  }
+}
+
+TEST(Medidas, AreaMaisProximaEAQueMaisCobreOuAMenosDistante) {
+  const retangulo_de_tela areas[] = {{0, 0, 1920, 1040}, {1920, -200, 1280, 1024}};
+  struct caso {
+    const char* nome;
+    retangulo_de_tela janela;
+    std::size_t esperada;
+  };
+  const caso casos[] = {
+      {"mais_na_primeira", {1000, 100, 1000, 700}, 0},
+      {"mais_na_segunda", {1800, 100, 1000, 700}, 1},
+      {"alem_da_segunda", {5000, 100, 1000, 700}, 1},
+      {"abaixo_da_primeira", {100, 3000, 1000, 700}, 0},
+      // Coordinates as far as an int goes do not overflow.
+      {"no_limite", {2147483000, -2147483000, 600, 600}, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(windows::area_mais_proxima(c.janela, areas), areas[c.esperada]);
+  }
+  EXPECT_EQ(windows::area_mais_proxima(areas[0], {}), std::nullopt);
 }
 
 TEST(Medidas, SoAJanelaNormalDaOTamanhoEOLugarDeVolta) {

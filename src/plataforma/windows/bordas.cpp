@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "janela.h"
+#include "plataforma/windows/medidas.h"
 #include "plataforma/windows/protecao.h"
 
 namespace norva::windows {
@@ -27,6 +29,9 @@ int canto(HWND janela) {
                   USER_DEFAULT_SCREEN_DPI);
 }
 
+// An edge or corner of a window in its normal state, or the client area.
+LRESULT testar_borda_solta(HWND janela, POINT ponto);
+
 LRESULT tratar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
   HWND principal = ::GetParent(janela);
   switch (mensagem) {
@@ -36,11 +41,26 @@ LRESULT tratar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
                                : HTCLIENT;
       return alvo == HTCLIENT ? HTTRANSPARENT : alvo;
     }
-    // The main window's own sizing loop, as if the press had reached its frame.
+    // The main window's own sizing loop, as if the press had reached its frame; over the
+    // maximise button, its press, release, hover and leave.
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
+    case WM_NCLBUTTONUP:
+    case WM_NCMOUSELEAVE:
       if (principal != nullptr) {
         return ::SendMessageW(principal, mensagem, w, l);
+      }
+      return 0;
+    case WM_NCMOUSEMOVE:
+      if (w == HTMAXBUTTON) {
+        TRACKMOUSEEVENT acompanhar{};
+        acompanhar.cbSize = sizeof acompanhar;
+        acompanhar.dwFlags = TME_LEAVE | TME_NONCLIENT;
+        acompanhar.hwndTrack = janela;
+        ::TrackMouseEvent(&acompanhar);
+      }
+      if (principal != nullptr) {
+        ::SendMessageW(principal, mensagem, w, l);
       }
       return 0;
     case WM_ERASEBKGND:
@@ -58,9 +78,37 @@ LRESULT tratar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
 
 }  // namespace
 
+RECT botao_de_maximizar_na_janela(HWND janela) {
+  RECT cliente{};
+  ::GetClientRect(janela, &cliente);
+  const UINT dpi = ::GetDpiForWindow(janela);
+  const double escala = dpi != 0 ? dpi / static_cast<double>(USER_DEFAULT_SCREEN_DPI) : 1.0;
+  const double largura = std::max((cliente.right - cliente.left) / escala, 1.0);
+  return retangulo_fisico(botao_de_maximizar(largura), escala);
+}
+
 LRESULT testar_borda(HWND janela, POINT ponto) {
+  if (::IsIconic(janela) != 0) {
+    return HTCLIENT;
+  }
+  POINT no_cliente = ponto;
+  const RECT botao = botao_de_maximizar_na_janela(janela);
+  if (::ScreenToClient(janela, &no_cliente) != 0 && ::PtInRect(&botao, no_cliente) != 0) {
+    // The edges win over the button where they meet: the top edge at its top.
+    const LRESULT borda = ::IsZoomed(janela) == 0 ? testar_borda_solta(janela, ponto) : HTCLIENT;
+    return borda != HTCLIENT ? borda : HTMAXBUTTON;
+  }
+  if (::IsZoomed(janela) != 0) {
+    return HTCLIENT;
+  }
+  return testar_borda_solta(janela, ponto);
+}
+
+namespace {
+
+LRESULT testar_borda_solta(HWND janela, POINT ponto) {
   RECT r{};
-  if (::IsZoomed(janela) != 0 || ::IsIconic(janela) != 0 || ::GetWindowRect(janela, &r) == 0) {
+  if (::GetWindowRect(janela, &r) == 0) {
     return HTCLIENT;
   }
   const int e = espessura(janela);
@@ -83,6 +131,8 @@ LRESULT testar_borda(HWND janela, POINT ponto) {
   if (base) return HTBOTTOM;
   return HTCLIENT;
 }
+
+}  // namespace
 
 bool criar_bordas(processo& p) {
   WNDCLASSEXW classe{};
@@ -110,19 +160,27 @@ void ajustar_bordas(processo& p) {
   RECT cliente{};
   ::GetClientRect(p.janela, &cliente);
   const int e = espessura(p.janela);
-  const bool ativas = ::IsZoomed(p.janela) == 0 && ::IsIconic(p.janela) == 0 &&
-                      cliente.right > 2 * e && cliente.bottom > 2 * e;
-  if (!ativas) {
+  if (::IsIconic(p.janela) != 0) {
     ::ShowWindow(p.bordas, SW_HIDE);
     return;
   }
-  HRGN anel = ::CreateRectRgn(0, 0, cliente.right, cliente.bottom);
-  HRGN miolo = ::CreateRectRgn(e, e, cliente.right - e, cliente.bottom - e);
-  if (anel != nullptr && miolo != nullptr) {
-    ::CombineRgn(anel, anel, miolo, RGN_DIFF);
-  }
-  if (miolo != nullptr) {
-    ::DeleteObject(miolo);
+  const bool com_bordas =
+      ::IsZoomed(p.janela) == 0 && cliente.right > 2 * e && cliente.bottom > 2 * e;
+  // The maximise button's region, maximised or not, and the edges' ring when they resize.
+  const RECT botao = botao_de_maximizar_na_janela(p.janela);
+  HRGN anel = ::CreateRectRgn(botao.left, botao.top, botao.right, botao.bottom);
+  if (com_bordas && anel != nullptr) {
+    HRGN fora = ::CreateRectRgn(0, 0, cliente.right, cliente.bottom);
+    HRGN miolo = ::CreateRectRgn(e, e, cliente.right - e, cliente.bottom - e);
+    if (fora != nullptr && miolo != nullptr) {
+      ::CombineRgn(fora, fora, miolo, RGN_DIFF);
+      ::CombineRgn(anel, anel, fora, RGN_OR);
+    }
+    for (HRGN r : {fora, miolo}) {
+      if (r != nullptr) {
+        ::DeleteObject(r);
+      }
+    }
   }
   ::SetWindowPos(p.bordas, HWND_TOP, 0, 0, cliente.right, cliente.bottom,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);

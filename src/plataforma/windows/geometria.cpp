@@ -58,14 +58,15 @@ double escala_do_monitor(HMONITOR monitor) {
   return x / dpi_padrao;
 }
 
-// The monitor that the saved window lies on most, or the primary one.
+// The monitor that the saved window lies on most, or the nearest one: its scale is the one the
+// window opens at, even when the saved place is on no monitor any more.
 HMONITOR monitor_de(const estado_da_janela* salvo) {
   if (salvo == nullptr) {
     return ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   }
   const RECT r{salvo->x_anterior, salvo->y_anterior, salvo->x_anterior + salvo->largura,
                salvo->y_anterior + salvo->altura};
-  return ::MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY);
+  return ::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
 }
 
 bool eh_arquivo(const std::filesystem::path& caminho) {

@@ -2,10 +2,12 @@
 #include "plataforma/windows/janela_principal.h"
 
 #include <dwmapi.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,11 +16,13 @@
 #include "identidade.h"
 #include "janela.h"
 #include "manifesto.h"
+#include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/bordas.h"
 #include "plataforma/windows/etapas.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
+#include "plataforma/windows/medidas.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
 
@@ -41,37 +45,67 @@ double escala_de(HWND janela) {
   return dpi != 0 ? dpi / static_cast<double>(USER_DEFAULT_SCREEN_DPI) : 1.0;
 }
 
-// Should a maximised window still reach past the work area (the system adjusts the size for a
+// The edge of `monitor` along which a taskbar that hides itself lies, if one does.
+std::optional<borda_da_tela> barra_oculta_em(const RECT& monitor) {
+  APPBARDATA estado{};
+  estado.cbSize = sizeof estado;
+  if ((::SHAppBarMessage(ABM_GETSTATE, &estado) & ABS_AUTOHIDE) == 0) {
+    return std::nullopt;
+  }
+  for (const auto& [borda, lado] :
+       {std::pair{ABE_BOTTOM, borda_da_tela::base}, std::pair{ABE_LEFT, borda_da_tela::esquerda},
+        std::pair{ABE_TOP, borda_da_tela::topo}, std::pair{ABE_RIGHT, borda_da_tela::direita}}) {
+    APPBARDATA barra{};
+    barra.cbSize = sizeof barra;
+    barra.uEdge = static_cast<UINT>(borda);
+    barra.rc = monitor;
+    if (::SHAppBarMessage(ABM_GETAUTOHIDEBAREX, &barra) != 0) {
+      return lado;
+    }
+  }
+  return std::nullopt;
+}
+
+// Where the window maximises on the monitor it is on, in desktop pixels, and that monitor's own
+// rectangle.
+std::optional<std::pair<RECT, RECT>> lugar_maximizado(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor == nullptr || ::GetMonitorInfoW(monitor, &info) == 0) {
+    return std::nullopt;
+  }
+  const RECT& t = info.rcWork;
+  const retangulo_de_tela a = area_maximizada({t.left, t.top, t.right - t.left, t.bottom - t.top},
+                                              barra_oculta_em(info.rcMonitor));
+  return std::pair{RECT{a.x, a.y, a.x + a.largura, a.y + a.altura}, info.rcMonitor};
+}
+
+// Should a maximised window still reach past its place (the system adjusts the size for a
 // monitor other than the primary one), the client area stops at it, so that nothing of the
 // views lies off screen.
 void calcular_area_cliente(HWND janela, NCCALCSIZE_PARAMS& medidas) {
   if (::IsZoomed(janela) == 0) {
     return;
   }
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  HMONITOR monitor = ::MonitorFromRect(&medidas.rgrc[0], MONITOR_DEFAULTTONEAREST);
-  if (monitor != nullptr && ::GetMonitorInfoW(monitor, &info) != 0) {
+  if (const auto lugar =
+          lugar_maximizado(::MonitorFromRect(&medidas.rgrc[0], MONITOR_DEFAULTTONEAREST))) {
     RECT dentro{};
-    if (::IntersectRect(&dentro, &medidas.rgrc[0], &info.rcWork) != 0) {
+    if (::IntersectRect(&dentro, &medidas.rgrc[0], &lugar->first) != 0) {
       medidas.rgrc[0] = dentro;
     }
   }
 }
 
-// The least size, and a maximised window exactly on its monitor's work area: the system's own
-// place would reach past it by the frame that this window does not draw.
+// The least size, and a maximised window exactly on the work area of the monitor it is on,
+// wherever the taskbar is: the system's own place would reach past it by the frame that this
+// window does not draw. The values are relative to that monitor's corner.
 void limitar_tamanho(HWND janela, MINMAXINFO& limites) {
   const retangulo_de_tela minimo = tamanho_minimo(escala_de(janela));
   limites.ptMinTrackSize = POINT{minimo.largura, minimo.altura};
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  HMONITOR monitor = ::MonitorFromWindow(janela, MONITOR_DEFAULTTONEAREST);
-  if (monitor != nullptr && ::GetMonitorInfoW(monitor, &info) != 0) {
-    limites.ptMaxPosition =
-        POINT{info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
-    limites.ptMaxSize =
-        POINT{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
+  if (const auto lugar = lugar_maximizado(::MonitorFromWindow(janela, MONITOR_DEFAULTTONEAREST))) {
+    const auto& [area, monitor] = *lugar;
+    limites.ptMaxPosition = POINT{area.left - monitor.left, area.top - monitor.top};
+    limites.ptMaxSize = POINT{area.right - area.left, area.bottom - area.top};
   }
 }
 
@@ -117,6 +151,43 @@ LRESULT apagar_fundo(HWND janela, HDC contexto) {
   return 1;
 }
 
+// The page draws the maximise button but no longer sees the pointer over it: it is told.
+void mostrar_botao_maximizar(processo& p, const char* estado) {
+  if (p.estado_do_botao_maximizar == estado) {
+    return;
+  }
+  p.estado_do_botao_maximizar = estado;
+  if (p.visoes.existe(visao::barra_de_titulo)) {
+    p.visoes.entregar_evento(visao::barra_de_titulo, "norva-botao-maximizar",
+                             nlohmann::json(estado).dump());
+  }
+}
+
+// A click on the maximise button, pressed and released over it, as the page's own click does.
+LRESULT ao_botao_maximizar(processo& p, HWND janela, UINT mensagem) {
+  switch (mensagem) {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      mostrar_botao_maximizar(p, "pressionado");
+      break;
+    case WM_NCLBUTTONUP:
+      if (p.estado_do_botao_maximizar == "pressionado") {
+        ::ShowWindow(janela, ::IsZoomed(janela) != 0 ? SW_RESTORE : SW_MAXIMIZE);
+      }
+      mostrar_botao_maximizar(p, "sobre");
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void focar_conteudo(processo& p) {
+  if (p.visoes.focar && p.visoes.existe && p.visoes.existe(visao::conteudo)) {
+    p.visoes.focar(visao::conteudo);
+  }
+}
+
 LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
   switch (mensagem) {
     case WM_NCCALCSIZE:
@@ -125,9 +196,30 @@ LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) 
         return 0;
       }
       break;
-    // Not the system's answer: for the hidden frame it would be a caption and buttons.
+    // Not the system's answer: for the hidden frame it would be a caption and buttons. Over the
+    // title bar's maximise button, that button, so that Windows 11 offers its snap layouts.
     case WM_NCHITTEST:
       return testar_borda(janela, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+    // The system's own button would be pressed, drawn and tracked: the page's is.
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCLBUTTONUP:
+      if (w == HTMAXBUTTON) {
+        return ao_botao_maximizar(p, janela, mensagem);
+      }
+      break;
+    case WM_NCMOUSEMOVE:
+      if (w == HTMAXBUTTON) {
+        if (p.estado_do_botao_maximizar == "normal") {
+          mostrar_botao_maximizar(p, "sobre");
+        }
+        return 0;
+      }
+      mostrar_botao_maximizar(p, "normal");
+      break;
+    case WM_NCMOUSELEAVE:
+      mostrar_botao_maximizar(p, "normal");
+      break;
     // The frame is not drawn again when the window turns active or inactive.
     case WM_NCACTIVATE:
       return ::DefWindowProcW(janela, mensagem, w, -1);
@@ -136,6 +228,23 @@ LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) 
       return 0;
     case WM_SIZE:
       ao_mudar_tamanho(p);
+      return 0;
+    case WM_MOVE:
+      if (p.visoes.avisar_movimento) {
+        p.visoes.avisar_movimento();
+      }
+      return 0;
+    // Typing, F5 and Alt+arrows reach the page without a click: the content view takes the
+    // keyboard whenever the window does.
+    case WM_ACTIVATE: {
+      const LRESULT resultado = ::DefWindowProcW(janela, mensagem, w, l);
+      if (LOWORD(w) != WA_INACTIVE && HIWORD(w) == 0) {
+        focar_conteudo(p);
+      }
+      return resultado;
+    }
+    case WM_SETFOCUS:
+      focar_conteudo(p);
       return 0;
     case WM_DPICHANGED:
       ao_mudar_escala(p, janela, *como_ponteiro<const RECT>(l));
@@ -229,11 +338,15 @@ feito criar_janela_principal(processo& p) {
     }
     ao_mudar_tamanho(p);
   };
-  // No window is left behind the box that tells why the program cannot go on.
+  // No window is left behind the box that tells why the program cannot go on. The failure comes
+  // in a runtime's completion handler, and the box, modal, runs a message loop of its own: it
+  // waits for the handler to return.
   ouvintes.ao_falhar = [&p](std::string_view descricao) {
-    destruir_bandeja(p);
-    destruir_janela_principal(p);
-    falhar_no_inicio(identidade::erro_ao_iniciar, descricao);
+    adiar([&p, texto = std::string{descricao}] {
+      destruir_bandeja(p);
+      destruir_janela_principal(p);
+      falhar_no_inicio(identidade::erro_ao_iniciar, texto);
+    });
   };
   ouvintes.app = p.app ? &*p.app : nullptr;
   if (feito criadas = p.visoes.criar(p.janela, p.token, ouvintes); !criadas.ok()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace norva::windows {
 
@@ -31,6 +32,12 @@ RECT retangulo_fisico(const retangulo& r, double escala) {
   return fisico;
 }
 
+retangulo botao_de_maximizar(double largura_logica) {
+  constexpr double largura_do_botao = 46;
+  return {std::max(largura_logica - 2 * largura_do_botao, 0.0), 0, largura_do_botao,
+          altura_da_barra};
+}
+
 retangulo_de_tela tamanho_minimo(double escala) {
   return {0, 0, para_fisico(largura_minima, escala), para_fisico(altura_minima, escala)};
 }
@@ -50,8 +57,62 @@ abertura calcular_abertura(const estado_da_janela* salvo, double escala,
               area_principal.y + std::max(0, (area_principal.altura - altura) / 2), largura,
               altura};
   }
-  return {manter_em_monitor_visivel(pedido, areas, tamanho_minimo(escala)),
+  // The rule falls back on its first area: the nearest one first.
+  std::vector<retangulo_de_tela> ordenadas(areas.begin(), areas.end());
+  if (const auto proxima = area_mais_proxima(pedido, areas); proxima && !ordenadas.empty()) {
+    ordenadas.insert(ordenadas.begin(), *proxima);
+  }
+  return {manter_em_monitor_visivel(pedido, ordenadas, tamanho_minimo(escala)),
           salvo != nullptr && salvo->maximizada};
+}
+
+retangulo_de_tela area_maximizada(const retangulo_de_tela& trabalho,
+                                  std::optional<borda_da_tela> barra_oculta) {
+  retangulo_de_tela area = trabalho;
+  if (!barra_oculta) {
+    return area;
+  }
+  switch (*barra_oculta) {
+    case borda_da_tela::esquerda:
+      area.x += 1;
+      area.largura -= 1;
+      break;
+    case borda_da_tela::topo:
+      area.y += 1;
+      area.altura -= 1;
+      break;
+    case borda_da_tela::direita:
+      area.largura -= 1;
+      break;
+    case borda_da_tela::base:
+      area.altura -= 1;
+      break;
+  }
+  return area;
+}
+
+std::optional<retangulo_de_tela> area_mais_proxima(const retangulo_de_tela& janela,
+                                                   std::span<const retangulo_de_tela> areas) {
+  // How far apart along one axis two spans are; less than 0 by how much they overlap. In double:
+  // a saved file's values may be anything an int holds.
+  const auto distancia = [](double a, double tamanho_a, double b, double tamanho_b) {
+    return std::max(a, b) - std::min(a + tamanho_a, b + tamanho_b);
+  };
+  const retangulo_de_tela* melhor = nullptr;
+  double menor = 0;
+  for (const auto& area : areas) {
+    const double dx = distancia(janela.x, janela.largura, area.x, area.largura);
+    const double dy = distancia(janela.y, janela.altura, area.y, area.altura);
+    // Overlapping: the larger the common area, the nearer; apart: the squared gap.
+    const double d = dx < 0 && dy < 0 ? -(dx * dy)
+                                      : std::max(dx, 0.0) * std::max(dx, 0.0) +
+                                            std::max(dy, 0.0) * std::max(dy, 0.0);
+    if (melhor == nullptr || d < menor) {
+      melhor = &area;
+      menor = d;
+    }
+  }
+  return melhor != nullptr ? std::optional{*melhor} : std::nullopt;
 }
 
 void registrar_medidas(estado_da_janela& e, const retangulo_de_tela& janela, double escala,

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <span>
 
 #include "estado_da_janela.h"
@@ -18,8 +19,27 @@ int para_fisico(double logico, double escala);
 // meet in logical pixels meet in physical ones and the last one reaches the window's edge.
 RECT retangulo_fisico(const retangulo& r, double escala);
 
+// The title bar page's maximise button at a window `largura_logica` wide, in logical pixels:
+// titlebar.css puts its window buttons, 46 × 40 each, at the bar's right end, the close button
+// last.
+retangulo botao_de_maximizar(double largura_logica);
+
 // The main window's least size, in physical pixels at `escala`.
 retangulo_de_tela tamanho_minimo(double escala);
+
+// The edge of a monitor along which a taskbar that hides itself lies.
+enum class borda_da_tela { esquerda, topo, direita, base };
+
+// Where a maximised window lies on its monitor, in desktop pixels: the work area, less one pixel
+// along the edge of a taskbar that hides itself, which a window over the whole monitor would
+// keep from coming out.
+retangulo_de_tela area_maximizada(const retangulo_de_tela& trabalho,
+                                  std::optional<borda_da_tela> barra_oculta);
+
+// The monitor that `janela` lies on most among `areas`, else the nearest one; nothing when there
+// is none.
+std::optional<retangulo_de_tela> area_mais_proxima(const retangulo_de_tela& janela,
+                                                   std::span<const retangulo_de_tela> areas);
 
 struct abertura {
   // Desktop pixels; with no frame of its own the window's outer size is its inner size.
@@ -29,7 +49,7 @@ struct abertura {
 
 // Where and how large the main window opens at `escala`: the saved entry (a logical size at a
 // desktop position), or the first size centred in `area_principal`; either kept on a visible
-// monitor of `areas`.
+// monitor of `areas`. A saved place that no monitor shows any more comes onto the nearest one.
 abertura calcular_abertura(const estado_da_janela* salvo, double escala,
                            const retangulo_de_tela& area_principal,
                            std::span<const retangulo_de_tela> areas);

@@ -61,6 +61,9 @@ struct processo {
   // Each view's place in logical pixels, as the layout rule last set it.
   retangulo barra;
   retangulo conteudo;
+  // The pointer over the title bar's maximise button, whose region of ours takes it from the
+  // bar's page: "normal", "sobre" or "pressionado", as the page was last told.
+  std::string estado_do_botao_maximizar = "normal";
 
   estado_da_bandeja bandeja;
   acompanhamento_de_geometria geometria;

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "comandos/ponte.h"
+#include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/medidas.h"
@@ -114,9 +115,14 @@ void ligar_acoes_da_janela(processo& p, plataforma& s) {
   };
   s.mostrar = mostrar_com(SW_SHOW);
   s.esconder = mostrar_com(SW_HIDE);
+  // Shown from the tray, a second start or a hand-over: the keyboard goes into the content view
+  // too, which the window's activation alone would not give when it was already active.
   s.focar = [&p] {
     if (p.janela != nullptr) {
       ::SetForegroundWindow(p.janela);
+      if (p.visoes.existe(visao::conteudo)) {
+        p.visoes.focar(visao::conteudo);
+      }
     }
   };
   s.definir_titulo = [&p](std::string_view titulo) {
@@ -151,7 +157,9 @@ void ligar_aplicacao(processo& p, plataforma& s) {
       p.visoes.entregar_evento(v, evento, carga_json);
     }
   };
-  s.abrir_no_sistema = [](std::string_view endereco) { return abrir_com_o_sistema(endereco); };
+  // The rules open addresses from inside WebView2's handlers (a navigation, a new window, a
+  // bridge call), where ShellExecuteW's own message loop would be reentrancy.
+  s.abrir_no_sistema = abrir_depois(abrir_com_o_sistema);
   s.salvar_estado_da_janela = [&p] { salvar_geometria(p); };
   s.encerrar_laco = [](int codigo) {
     ::PostQuitMessage(codigo);

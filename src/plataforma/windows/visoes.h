@@ -46,6 +46,10 @@ struct visoes_da_janela {
   std::function<void(visao, std::string_view evento, std::string_view carga_json)> entregar_evento;
   // In physical pixels of the main window's client area.
   std::function<void(visao, const RECT& limites)> posicionar;
+  // The keyboard focus into the view: a web view takes it only when asked, not with the window.
+  std::function<void(visao)> focar;
+  // The main window moved: the views' popups and what accessibility clients see follow it.
+  std::function<void()> avisar_movimento;
   // Started and not awaited.
   std::function<void(visao)> limpar_dados_de_navegacao;
   std::function<void()> destruir;

@@ -176,6 +176,17 @@ void ligar(const std::shared_ptr<estado_falso>& e, visoes_da_janela& s) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
   };
+  s.focar = [e](visao v) {
+    if (e->de(v).janela != nullptr) {
+      registrar(*e, v, "foco", "");
+      ::SetFocus(e->de(v).janela);
+    }
+  };
+  s.avisar_movimento = [e] {
+    for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+      registrar(*e, v, "janela-movida", "");
+    }
+  };
   s.limpar_dados_de_navegacao = [e](visao v) { registrar(*e, v, "limpar", ""); };
   s.destruir = [e] {
     for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {

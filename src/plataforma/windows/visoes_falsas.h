@@ -27,6 +27,7 @@ inline constexpr std::uintptr_t etiqueta_de_chamada_de_teste = 1;
 //   <label> script-isolado <script on one line>
 //   <label> evento <name> <payload>    <label> posicionar <left> <top> <width> <height>
 //   <label> limpar                      <label> ponte <call>
+//   <label> foco                        <label> janela-movida
 //   <label> resposta <JSON>             <label> erro <text>
 visoes_da_janela criar_visoes_falsas(const std::filesystem::path& registro);
 

@@ -484,6 +484,20 @@ void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
       vw.controlador->put_Bounds(limites);
     }
   };
+  // Reference of ICoreWebView2Controller: focus goes into a view only through MoveFocus, and
+  // the host calls NotifyParentWindowPositionChanged when its window moves.
+  s.focar = [e](visao v) {
+    if (e->de(v).pronta) {
+      e->de(v).controlador->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    }
+  };
+  s.avisar_movimento = [e] {
+    for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+      if (e->de(v).controlador) {
+        e->de(v).controlador->NotifyParentWindowPositionChanged();
+      }
+    }
+  };
   s.limpar_dados_de_navegacao = [e](visao v) {
     if (e->de(v).pronta) {
       limpar_dados_de_navegacao(e->de(v).web.get());

@@ -1,17 +1,28 @@
 // Fake WebView2 runtime objects for the layer's tests: each implements the few methods that the
 // code under test calls, records what it is asked, and answers E_NOTIMPL for the rest (from the
 // bases that the build writes from the SDK's header). They live on the test's stack: the count
-// of references is kept but never deletes.
+// of references is kept but never deletes, and a fake that goes with a reference still held, or
+// that was released once too often, fails the test.
+//
+// With a runtime_falso in the test, they also hold the runtime's documented contract (each rule
+// names its page): calls from the thread that made the environment only, completions and events
+// later through the message loop and one at a time, a navigation's events in order, and nothing
+// after Close.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <objbase.h>
 #include <shlwapi.h>
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "falsos_webview2.h"
@@ -41,6 +52,121 @@ inline HRESULT apartamento_do_chamador() {
   return apartamento == APTTYPE_STA || apartamento == APTTYPE_MAINSTA ? S_OK : RPC_E_CHANGED_MODE;
 }
 
+// The runtime's side of the contract for one test, on the test's thread: what it delivers
+// waits in the message loop, and what the program did against the contract is kept.
+class runtime_falso {
+ public:
+  runtime_falso() : thread_(::GetCurrentThreadId()) {
+    static const bool registrada = [] {
+      WNDCLASSW classe{};
+      classe.lpfnWndProc = &runtime_falso::procedimento;
+      classe.hInstance = ::GetModuleHandleW(nullptr);
+      classe.lpszClassName = L"norva-runtime-falso";
+      return ::RegisterClassW(&classe) != 0;
+    }();
+    static_cast<void>(registrada);
+    janela_ = ::CreateWindowExW(0, L"norva-runtime-falso", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowLongPtrW(janela_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    atual_() = this;
+  }
+  runtime_falso(const runtime_falso&) = delete;
+  runtime_falso& operator=(const runtime_falso&) = delete;
+  // What still waits is never delivered: the fakes it names may be gone.
+  ~runtime_falso() {
+    fila_.clear();
+    ::DestroyWindow(janela_);
+    atual_() = nullptr;
+    for (const auto& v : violacoes) {
+      ADD_FAILURE() << "contrato do WebView2: " << v;
+    }
+  }
+  static runtime_falso* atual() { return atual_(); }
+
+  // "Threading model for WebView2 apps", Thread safety: requests into WebView2 must be made on
+  // the UI thread that created it.
+  bool da_thread_certa(const char* metodo) {
+    if (::GetCurrentThreadId() == thread_) {
+      return true;
+    }
+    violacoes.push_back(std::string{metodo} + " chamado de outra thread");
+    return false;
+  }
+
+  // "Threading model for WebView2 apps": every callback occurs on the UI thread, through its
+  // message pump, after the call that caused it has returned.
+  void postar(std::function<void()> entrega) {
+    fila_.push_back(std::move(entrega));
+    ::PostMessageW(janela_, WM_APP, 0, 0);
+  }
+  // The program's message loop, until nothing waits. Run inside a handler, it is a nested
+  // loop, as ShellExecuteW or a dialog would run: "Threading model for WebView2 apps",
+  // Reentrancy, says to post such work to run after the handler returns.
+  void bombear() {
+    if (entregando_ > 0) {
+      violacoes.emplace_back("laço de mensagens aninhado dentro de um manipulador");
+    }
+    MSG mensagem{};
+    while (::PeekMessageW(&mensagem, nullptr, 0, 0, PM_REMOVE) != 0) {
+      ::TranslateMessage(&mensagem);
+      ::DispatchMessageW(&mensagem);
+    }
+  }
+  std::vector<std::string> violacoes;
+
+ private:
+  static runtime_falso*& atual_() {
+    static runtime_falso* r = nullptr;
+    return r;
+  }
+  static LRESULT CALLBACK procedimento(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
+    auto* r = reinterpret_cast<runtime_falso*>(::GetWindowLongPtrW(janela, GWLP_USERDATA));
+    if (mensagem == WM_APP && r != nullptr) {
+      r->entregar();
+      return 0;
+    }
+    return ::DefWindowProcW(janela, mensagem, w, l);
+  }
+  void entregar() {
+    if (fila_.empty()) {
+      return;
+    }
+    auto entrega = std::move(fila_.front());
+    fila_.pop_front();
+    // "Threading model for WebView2 apps", Reentrancy: callbacks run serially; a handler
+    // that runs a nested message loop or modal UI gets the next one inside it, which
+    // WebView2 does not support.
+    if (entregando_ > 0) {
+      violacoes.emplace_back("um manipulador rodou um laço de mensagens aninhado (reentrada)");
+    }
+    ++entregando_;
+    entrega();
+    --entregando_;
+  }
+  DWORD thread_;
+  HWND janela_ = nullptr;
+  std::deque<std::function<void()>> fila_;
+  int entregando_ = 0;
+};
+
+// A call into a fake: refused from another thread, and (reference of
+// ICoreWebView2Controller::Close) refused once its view is closed: "after Close, all methods
+// fail". Both break the contract.
+inline HRESULT conferir_chamada(const char* metodo, bool fechada) {
+  auto* r = runtime_falso::atual();
+  if (r == nullptr) {
+    return S_OK;
+  }
+  if (!r->da_thread_certa(metodo)) {
+    return RPC_E_WRONG_THREAD;
+  }
+  if (fechada) {
+    r->violacoes.push_back(std::string{metodo} + " depois de Close");
+    return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  }
+  return S_OK;
+}
+
 // IUnknown over `Base`, answering for the IIDs of its chain that the test names.
 template <class Base>
 class falso : public Base {
@@ -57,8 +183,23 @@ class falso : public Base {
     *saida = nullptr;
     return E_NOINTERFACE;
   }
+  falso(const falso&) = delete;
+  falso& operator=(const falso&) = delete;
+  // Every reference that the program took is given back by the time the fake goes, and none
+  // twice: COM's rules for the objects the runtime hands out.
+  ~falso() override {
+    if (referencias != 1) {
+      ADD_FAILURE() << typeid(Base).name() << ": " << static_cast<long>(referencias) - 1
+                    << " referência(s) do programa ao fim (vazou se > 0, liberada demais se < 0)";
+    }
+  }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++referencias; }
-  ULONG STDMETHODCALLTYPE Release() override { return --referencias; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    if (referencias <= 1) {
+      ADD_FAILURE() << typeid(Base).name() << ": Release sem referência do programa";
+    }
+    return --referencias;
+  }
   ULONG referencias = 1;
 
  private:
@@ -144,9 +285,34 @@ struct fim_falso : falso<base_falsaICoreWebView2NavigationCompletedEventArgs> {
   COREWEBVIEW2_WEB_ERROR_STATUS estado;
 };
 
+// Reference of ICoreWebView2Deferral: the runtime acts on the event's answer once Complete runs.
+struct adiamento_falso : falso<base_falsaICoreWebView2Deferral> {
+  adiamento_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2Deferral}) {}
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    if (completo) {
+      return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
+    completo = true;
+    if (ao_completar) {
+      ao_completar();
+    }
+    return S_OK;
+  }
+  bool completo = false;
+  std::function<void()> ao_completar;
+};
+
 struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventArgs> {
   explicit nova_janela_falsa(std::string u)
       : falso({&IID_IUnknown, &IID_ICoreWebView2NewWindowRequestedEventArgs}), uri(std::move(u)) {}
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** saida) override {
+    adiada = true;
+    adiamento.AddRef();
+    *saida = &adiamento;
+    return S_OK;
+  }
+  bool adiada = false;
+  adiamento_falso adiamento;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
     *saida = texto_do_runtime(uri);
     return S_OK;
@@ -262,21 +428,33 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   explicit visao_falsa(std::string f = "")
       : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_13}), fonte(std::move(f)) {}
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
+    if (const HRESULT r = conferir("get_Source"); FAILED(r)) {
+      return r;
+    }
     *saida = texto_do_runtime(fonte);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override {
+    if (const HRESULT r = conferir("PostWebMessageAsJson"); FAILED(r)) {
+      return r;
+    }
     postadas.push_back(utf16_para_utf8(json).value_or(""));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
                                           ICoreWebView2ExecuteScriptCompletedHandler*) override {
+    if (const HRESULT r = conferir("ExecuteScript"); FAILED(r)) {
+      return r;
+    }
     scripts.push_back(utf16_para_utf8(script).value_or(""));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethod(
       LPCWSTR metodo, LPCWSTR parametros,
       ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* fim) override {
+    if (const HRESULT r = conferir("CallDevToolsProtocolMethod"); FAILED(r)) {
+      return r;
+    }
     devtools.push_back(
         {utf16_para_utf8(metodo).value_or(""), utf16_para_utf8(parametros).value_or("")});
     if (FAILED(recusa_do_devtools)) {
@@ -302,14 +480,21 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     fim->Release();
     return true;
   }
-  // What never got an answer, and every handler, is let go, as a closed view does.
-  ~visao_falsa() {
+  ~visao_falsa() override { fechar(); }
+  visao_falsa(const visao_falsa&) = delete;
+  visao_falsa& operator=(const visao_falsa&) = delete;
+  // Reference of ICoreWebView2Controller::Close: event handlers stop running and the view
+  // releases them; what never got an answer is let go too.
+  void fechar() {
+    fechada = true;
     for (auto* fim : sem_resposta) {
       fim->Release();
     }
+    sem_resposta.clear();
     for (auto* fim : scripts_sem_resposta) {
       fim->Release();
     }
+    scripts_sem_resposta.clear();
     soltar(ao_iniciar);
     soltar(ao_carregar);
     soltar(ao_mudar);
@@ -319,14 +504,22 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     soltar(ao_pedir_janela);
     soltar(ao_pedir_recurso);
   }
-  visao_falsa(const visao_falsa&) = delete;
-  visao_falsa& operator=(const visao_falsa&) = delete;
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
+    if (const HRESULT r = conferir("Navigate"); FAILED(r)) {
+      return r;
+    }
     navegacoes.push_back(utf16_para_utf8(uri).value_or(""));
     ordem.push_back("navegar " + navegacoes.back());
+    if (runtime_falso::atual() != nullptr) {
+      const UINT64 id = ++ultima_navegacao;
+      depois([this, endereco = navegacoes.back(), id] { iniciar(endereco, id, false); });
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** saida) override {
+    if (const HRESULT r = conferir("get_Profile"); FAILED(r)) {
+      return r;
+    }
     if (!com_perfil) {
       *saida = nullptr;
       return E_NOTIMPL;
@@ -336,6 +529,9 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** saida) override {
+    if (const HRESULT r = conferir("get_Settings"); FAILED(r)) {
+      return r;
+    }
     ajustes.AddRef();
     *saida = &ajustes;
     return S_OK;
@@ -343,6 +539,9 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* fim) override {
+    if (const HRESULT r = conferir("AddScriptToExecuteOnDocumentCreated"); FAILED(r)) {
+      return r;
+    }
     documento_criado.push_back(utf16_para_utf8(script).value_or(""));
     ordem.emplace_back("script");
     if (fim == nullptr) {
@@ -357,12 +556,18 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     while (!scripts_sem_resposta.empty()) {
       auto* fim = scripts_sem_resposta.front();
       scripts_sem_resposta.pop_front();
-      fim->Invoke(S_OK, L"id");
-      fim->Release();
+      entregar([fim] {
+        fim->Invoke(S_OK, L"id");
+        fim->Release();
+      });
     }
+    bombear();
   }
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(
       LPCWSTR filtro, COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto) override {
+    if (const HRESULT r = conferir("AddWebResourceRequestedFilter"); FAILED(r)) {
+      return r;
+    }
     filtros.push_back(utf16_para_utf8(filtro).value_or("") +
                       (contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL ? " todos" : " alguns"));
     return S_OK;
@@ -399,15 +604,95 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
       ICoreWebView2WebResourceRequestedEventHandler* h, EventRegistrationToken* marca) override {
     return guardar(ao_pedir_recurso, h, marca);
   }
-  // Raises an event for every handler of it, as the runtime does.
+  // Raises an event for every handler of it, as the runtime does: with a runtime, through the
+  // message loop, and never to a closed view.
   template <class H, class A>
   void disparar(const std::vector<H*>& manipuladores, A* args) {
-    for (H* h : std::vector<H*>(manipuladores)) {
-      h->Invoke(this, args);
+    entregar([this, &manipuladores, args] {
+      if (!fechada) {
+        invocar(manipuladores, args);
+      }
+    });
+    bombear();
+  }
+
+  // "Navigation events for WebView2 apps": NavigationStarting, then (unless cancelled)
+  // SourceChanged, ContentLoading, HistoryChanged, DOMContentLoaded and NavigationCompleted; a
+  // redirect raises NavigationStarting again, with IsRedirected, for the same navigation; a
+  // cancelled one ends in NavigationCompleted with OPERATION_CANCELED. Each event is a
+  // delivery of its own.
+  void iniciar(const std::string& endereco, UINT64 id, bool redirecionada) {
+    inicio_falso args{endereco, id, redirecionada};
+    eventos.push_back("NavigationStarting " + endereco + (redirecionada ? " redirecionada" : ""));
+    invocar(ao_iniciar, &args);
+    if (args.cancelada) {
+      depois(
+          [this, id] { completar(id, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED); });
+      return;
     }
+    if (const auto destino = redirecionamentos.find(endereco); destino != redirecionamentos.end()) {
+      depois([this, d = destino->second, id] { iniciar(d, id, true); });
+      return;
+    }
+    depois([this, endereco, id] {
+      fonte = endereco;
+      eventos.emplace_back("SourceChanged");
+      mudanca_falsa mudanca{true};
+      invocar(ao_mudar, &mudanca);
+      depois([this, id] {
+        eventos.emplace_back("ContentLoading");
+        conteudo_falso carregando{id, false};
+        invocar(ao_carregar, &carregando);
+        depois([this, id] {
+          eventos.emplace_back("HistoryChanged");
+          depois([this, id] {
+            eventos.emplace_back("DOMContentLoaded");
+            depois([this, id] { completar(id, true, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN); });
+          });
+        });
+      });
+    });
+  }
+  void completar(UINT64 id, bool sucesso, COREWEBVIEW2_WEB_ERROR_STATUS estado) {
+    eventos.emplace_back(std::string{"NavigationCompleted "} + (sucesso ? "ok" : "cancelada"));
+    fim_falso fim{id, sucesso, estado};
+    invocar(ao_completar, &fim);
+  }
+
+  // A page asks for a window (reference of ICoreWebView2NewWindowRequestedEventArgs): with no
+  // deferral the runtime acts once the handlers return; under a deferral, once it completes.
+  // Left unhandled and with no window given, the runtime opens a popup of its own.
+  void pedir_janela(const std::string& endereco) {
+    entregar([this, endereco] {
+      auto args = std::make_shared<nova_janela_falsa>(endereco);
+      pedidos_de_janela.push_back(args);
+      invocar(ao_pedir_janela, args.get());
+      if (args->adiada && !args->adiamento.completo) {
+        args->adiamento.ao_completar = [this, a = args.get()] {
+          depois([this, a] { resolver_janela(*a); });
+        };
+        return;
+      }
+      resolver_janela(*args);
+    });
+    bombear();
+  }
+  void resolver_janela(const nova_janela_falsa& args) {
+    janelas.push_back(args.uri + (args.tratada       ? " nenhuma"
+                                  : args.janela_dada ? " do programa"
+                                                     : " do runtime"));
   }
 
   std::string fonte;
+  bool fechada = false;
+  // The runtime follows these: a navigation to the key goes on to the value.
+  std::map<std::string, std::string> redirecionamentos;
+  // What the runtime raised, in order.
+  std::vector<std::string> eventos;
+  UINT64 ultima_navegacao = 100;
+  // Each window asked for and what became of it: "<address> nenhuma|do programa|do runtime".
+  std::vector<std::string> janelas;
+  std::vector<std::shared_ptr<nova_janela_falsa>> pedidos_de_janela;
   bool com_perfil = true;
   perfil_falso perfil;
   ajustes_falsos ajustes;
@@ -434,8 +719,37 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   std::deque<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*> sem_resposta;
 
  private:
+  HRESULT conferir(const char* metodo) const { return conferir_chamada(metodo, fechada); }
+  template <class H, class A>
+  void invocar(const std::vector<H*>& manipuladores, A* args) {
+    for (H* h : std::vector<H*>(manipuladores)) {
+      h->Invoke(this, args);
+    }
+  }
+  // With a runtime, later through the message loop and never to a closed view; without one,
+  // at once, as the layer's event tests call the translation directly.
+  void entregar(std::function<void()> entrega) {
+    if (auto* r = runtime_falso::atual()) {
+      r->postar([this, entrega = std::move(entrega)] {
+        if (!fechada) {
+          entrega();
+        }
+      });
+    } else {
+      entrega();
+    }
+  }
+  void depois(std::function<void()> passo) { entregar(std::move(passo)); }
+  static void bombear() {
+    if (auto* r = runtime_falso::atual()) {
+      r->bombear();
+    }
+  }
   template <class H>
   HRESULT guardar(std::vector<H*>& manipuladores, H* h, EventRegistrationToken* marca) {
+    if (const HRESULT r = conferir("add_*"); FAILED(r)) {
+      return r;
+    }
     if (h == nullptr || marca == nullptr) {
       return E_POINTER;
     }
@@ -504,29 +818,55 @@ struct controlador_falso : falso<base_falsaICoreWebView2Controller2> {
   controlador_falso()
       : falso({&IID_IUnknown, &IID_ICoreWebView2Controller, &IID_ICoreWebView2Controller2}) {}
   HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR cor) override {
+    if (const HRESULT r = conferir("put_DefaultBackgroundColor"); FAILED(r)) {
+      return r;
+    }
     fundos.push_back((unsigned{cor.A} << 24) | (unsigned{cor.R} << 16) | (unsigned{cor.G} << 8) |
                      unsigned{cor.B});
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** saida) override {
+    if (const HRESULT r = conferir("get_CoreWebView2"); FAILED(r)) {
+      return r;
+    }
     web.AddRef();
     *saida = &web;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_Bounds(RECT valor) override {
+    if (const HRESULT r = conferir("put_Bounds"); FAILED(r)) {
+      return r;
+    }
     limites = valor;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL valor) override {
+    if (const HRESULT r = conferir("put_IsVisible"); FAILED(r)) {
+      return r;
+    }
     visivel = valor != FALSE;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override {
+    if (const HRESULT r = conferir("MoveFocus"); FAILED(r)) {
+      return r;
+    }
     ++focos;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
+    if (const HRESULT r = conferir("NotifyParentWindowPositionChanged"); FAILED(r)) {
+      return r;
+    }
+    ++posicoes_avisadas;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE Close() override {
+    if (const HRESULT r = conferir("Close"); FAILED(r)) {
+      return r;
+    }
     fechado = true;
+    web.fechar();
     return S_OK;
   }
   visao_falsa web;
@@ -536,6 +876,10 @@ struct controlador_falso : falso<base_falsaICoreWebView2Controller2> {
   bool visivel = false;
   bool fechado = false;
   int focos = 0;
+  int posicoes_avisadas = 0;
+
+ private:
+  HRESULT conferir(const char* metodo) const { return conferir_chamada(metodo, fechado); }
 };
 
 // Makes the controllers when the test says (the runtime answers later), and the responses,
@@ -544,13 +888,16 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
   ambiente_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2Environment}) {}
   ambiente_falso(const ambiente_falso&) = delete;
   ambiente_falso& operator=(const ambiente_falso&) = delete;
-  ~ambiente_falso() {
+  ~ambiente_falso() override {
     for (auto* fim : controladores_pedidos) {
       fim->Release();
     }
   }
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* fim) override {
+    if (const HRESULT r = conferir_chamada("CreateCoreWebView2Controller", false); FAILED(r)) {
+      return r;
+    }
     if (fim == nullptr) {
       return E_POINTER;
     }
@@ -558,21 +905,40 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
     controladores_pedidos.push_back(fim);
     return S_OK;
   }
-  // Answers every controller asked for, in order, with a new one of `controladores`.
+  // Answers every controller asked for, in order, with a new one of `controladores`: with a
+  // runtime, through the message loop.
   void criar_controladores() {
+    auto* r = runtime_falso::atual();
     while (!controladores_pedidos.empty()) {
       auto* fim = controladores_pedidos.front();
       controladores_pedidos.pop_front();
-      fim->Invoke(S_OK, &controladores.emplace_back());
-      fim->Release();
+      auto* novo = FAILED(falha_dos_controladores) ? nullptr : &controladores.emplace_back();
+      auto entrega = [fim, novo, falha = falha_dos_controladores] {
+        fim->Invoke(falha, novo);
+        fim->Release();
+      };
+      if (r != nullptr) {
+        r->postar(entrega);
+      } else {
+        entrega();
+      }
+    }
+    if (r != nullptr) {
+      r->bombear();
     }
   }
   std::deque<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*> controladores_pedidos;
+  // What the controllers' creation completes with; a failure gives none.
+  HRESULT falha_dos_controladores = S_OK;
   // Stable addresses: each is handed out by pointer.
   std::deque<controlador_falso> controladores;
   HRESULT STDMETHODCALLTYPE
   CreateWebResourceResponse(IStream* fluxo, int status, LPCWSTR razao, LPCWSTR cabecalhos,
                             ICoreWebView2WebResourceResponse** saida) override {
+    if (const HRESULT conferida = conferir_chamada("CreateWebResourceResponse", false);
+        FAILED(conferida)) {
+      return conferida;
+    }
     auto& r = respostas.emplace_back();
     r.status = status;
     r.razao = utf16_para_utf8(razao).value_or("");
@@ -586,15 +952,13 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
       }
       r.corpo.append(bloco, lidos);
     }
+    // An out parameter is a reference of the caller's.
+    r.AddRef();
     *saida = &r;
     return S_OK;
   }
   // Stable addresses: a response is handed out by pointer.
-  std::vector<resposta_falsa> respostas = [] {
-    std::vector<resposta_falsa> v;
-    v.reserve(16);
-    return v;
-  }();
+  std::deque<resposta_falsa> respostas;
 };
 
 }  // namespace norva::windows::teste

@@ -6,12 +6,14 @@
 
 #include <deque>
 #include <map>
+#include <thread>
 
 #include "../../apoio/plataforma_falsa.h"
 #include "comandos/configuracao_da_pagina.h"
 #include "falsos.h"
 #include "identidade.h"
 #include "manifesto.h"
+#include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/visoes_webview2.h"
 
@@ -28,6 +30,8 @@ constexpr char token[] = "tok-123";
 // The main window's views over a fake runtime, seen by the rules as the layer's system does.
 class janela_de_visoes {
  public:
+  // First, so that it outlives every fake and reports what the program did against it.
+  teste::runtime_falso runtime;
   janela_de_visoes() {
     // The program's UI thread is an STA before anything touches COM; so is the test's.
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -36,11 +40,22 @@ class janela_de_visoes {
     c.falsa.plataforma.navegar = [this](visao v, std::string_view endereco) {
       return visoes.navegar(v, endereco);
     };
+    // The system opener as the program's: ShellExecuteW runs a message loop of its own, so it
+    // goes through the same posting, and here pumps as it would.
+    c.falsa.plataforma.abrir_no_sistema =
+        abrir_depois([this, registrar = c.falsa.plataforma.abrir_no_sistema](std::string_view e) {
+          const feito aberto = registrar(e);
+          runtime.bombear();
+          return aberto;
+        });
     visoes = criar_visoes_webview2(
         [this](PCWSTR, PCWSTR pasta, ICoreWebView2EnvironmentOptions* opcoes,
                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fim) {
           if (const HRESULT apartamento = teste::apartamento_do_chamador(); FAILED(apartamento)) {
             return apartamento;
+          }
+          if (!runtime.da_thread_certa("CreateCoreWebView2EnvironmentWithOptions")) {
+            return RPC_E_WRONG_THREAD;
           }
           pastas.emplace_back(pasta != nullptr ? pasta : L"");
           com_opcoes.push_back(opcoes != nullptr);
@@ -57,7 +72,11 @@ class janela_de_visoes {
   }
   janela_de_visoes(const janela_de_visoes&) = delete;
   janela_de_visoes& operator=(const janela_de_visoes&) = delete;
+  // As the program ends: the views closed, then let go.
   ~janela_de_visoes() {
+    if (visoes.destruir) {
+      visoes.destruir();
+    }
     visoes = {};
     for (auto* fim : ambientes_pedidos) {
       fim->Release();
@@ -81,9 +100,13 @@ class janela_de_visoes {
     while (!ambientes_pedidos.empty()) {
       auto* fim = ambientes_pedidos.front();
       ambientes_pedidos.pop_front();
-      fim->Invoke(S_OK, &ambientes.emplace_back());
-      fim->Release();
+      auto* novo = &ambientes.emplace_back();
+      runtime.postar([fim, novo] {
+        fim->Invoke(S_OK, novo);
+        fim->Release();
+      });
     }
+    runtime.bombear();
   }
   void criar_controladores() {
     for (auto& a : ambientes) {
@@ -244,6 +267,31 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::nullopt, true}),
     [](const auto& caso) { return std::string{caso.param.nome}; });
 
+// -- Focus and the window's moves ------------------------------------------------------------
+
+// Reference of ICoreWebView2Controller: the keyboard goes into a view only through MoveFocus, and
+// the runtime places its popups anew when told that the host window moved.
+TEST(foco_e_movimento, o_foco_vai_a_visao_pronta_e_o_movimento_as_duas) {
+  janela_de_visoes j;
+  j.abrir();
+  // Before its view is ready there is nothing to take it.
+  j.visoes.focar(visao::conteudo);
+  j.visoes.avisar_movimento();
+  j.criar_ambientes();
+  j.criar_controladores();
+  j.visoes.focar(visao::conteudo);
+  EXPECT_EQ(j.controlador(visao::conteudo).focos, 0);
+  j.responder_scripts();
+  const int ao_ficar_pronta = j.controlador(visao::conteudo).focos;
+  j.visoes.focar(visao::conteudo);
+  EXPECT_EQ(j.controlador(visao::conteudo).focos, ao_ficar_pronta + 1);
+  EXPECT_EQ(j.controlador(visao::barra_de_titulo).focos, 0);
+  j.visoes.avisar_movimento();
+  j.visoes.avisar_movimento();
+  EXPECT_EQ(j.controlador(visao::conteudo).posicoes_avisadas, 2);
+  EXPECT_EQ(j.controlador(visao::barra_de_titulo).posicoes_avisadas, 2);
+}
+
 // -- Background before the page paints ------------------------------------------------------
 
 constexpr unsigned opaca(unsigned rgb) { return 0xff000000U | rgb; }
@@ -337,11 +385,13 @@ TEST_P(queda_de_processo, cada_visao_perdida_carrega_a_pagina_que_a_recupera_qua
             caso.paginas_da_barra);
   EXPECT_EQ(depois(visao::conteudo, caso.recria ? 0 : navegacoes_antes_conteudo),
             caso.paginas_do_conteudo);
-  // A reloaded bar gets its label back with its next load.
-  teste::fim_falso recarregada{2, true};
-  j.web(visao::barra_de_titulo).disparar(j.web(visao::barra_de_titulo).ao_completar, &recarregada);
-  EXPECT_EQ(j.c.falsa.chamadas_de("transmitir norva-contexto").empty(),
-            caso.paginas_da_barra.empty());
+  // A reloaded bar gets its label back once its page has loaded (the content view's own load
+  // gives it too, so only the bar's case says anything).
+  if (!caso.paginas_da_barra.empty()) {
+    EXPECT_THAT(j.web(visao::barra_de_titulo).eventos,
+                ::testing::Contains("NavigationCompleted ok"));
+    EXPECT_FALSE(j.c.falsa.chamadas_de("transmitir norva-contexto").empty());
+  }
   EXPECT_THAT(j.falhas, IsEmpty());
 }
 
@@ -372,6 +422,165 @@ INSTANTIATE_TEST_SUITE_P(
                                     {origem_das_paginas.pagina_da_barra()},
                                     {origem_das_paginas.pagina_inicial()}}),
     [](const auto& caso) { return std::string{caso.param.nome}; });
+
+// -- The runtime's documented contract --------------------------------------------------------
+
+// A runtime that is installed but whose views do not start tells the user its code, once.
+TEST(contrato_do_runtime, controladores_que_falham_dao_o_codigo_ao_usuario_uma_vez) {
+  janela_de_visoes j;
+  j.abrir();
+  j.criar_ambientes();
+  j.ambientes.back().falha_dos_controladores = E_ACCESSDENIED;
+  j.criar_controladores();
+  ASSERT_EQ(j.falhas.size(), 1U);
+  EXPECT_THAT(j.falhas[0], ::testing::HasSubstr("está instalado"));
+  EXPECT_THAT(j.falhas[0], ::testing::HasSubstr("(código 0x80070005)"));
+  EXPECT_FALSE(j.visoes.existe(visao::conteudo));
+  EXPECT_FALSE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+}
+
+// A thread outside a single-threaded apartment cannot make the environment, and the user is told
+// the runtime's code ("Threading model for WebView2 apps").
+TEST(contrato_do_runtime, fora_de_um_sta_o_ambiente_falha_com_o_codigo_documentado) {
+  struct caso {
+    const char* nome;
+    // Nothing: COM was never started on the thread.
+    std::optional<DWORD> modo;
+    const char* codigo;
+  };
+  for (const auto& [nome, modo, codigo] :
+       {caso{"sem_com", std::nullopt, "0x800401F0"},
+        caso{"mta", DWORD{COINIT_MULTITHREADED}, "0x80010106"}}) {
+    SCOPED_TRACE(nome);
+    janela_de_visoes j;
+    std::optional<std::string> erro;
+    std::thread outra([&] {
+      if (modo) {
+        ::CoInitializeEx(nullptr, *modo);
+      }
+      ouvintes_das_visoes ouvintes;
+      ouvintes.app = &j.c.app;
+      const feito criadas = j.visoes.criar(nullptr, token, ouvintes);
+      erro = criadas.ok() ? std::nullopt : std::optional<std::string>{criadas.erro().mensagem};
+      if (modo) {
+        ::CoUninitialize();
+      }
+    });
+    outra.join();
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_THAT(*erro, ::testing::HasSubstr(codigo));
+    EXPECT_THAT(j.pastas, IsEmpty());
+  }
+}
+
+// "Navigation events for WebView2 apps": the first pages load through the runtime's own events,
+// in its order, and the content view is then on its start page with its label.
+TEST(contrato_do_runtime, as_primeiras_paginas_carregam_pelos_eventos_na_ordem_documentada) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    const std::string pagina = v == visao::conteudo ? origem_das_paginas.pagina_inicial()
+                                                    : origem_das_paginas.pagina_da_barra();
+    EXPECT_THAT(j.web(v).eventos,
+                ElementsAre("NavigationStarting " + pagina, "SourceChanged", "ContentLoading",
+                            "HistoryChanged", "DOMContentLoaded", "NavigationCompleted ok"));
+    EXPECT_EQ(j.visoes.endereco_atual(v), pagina);
+  }
+  EXPECT_THAT(j.c.falsa.chamadas,
+              ::testing::Contains(::testing::StartsWith("transmitir norva-contexto")));
+}
+
+// A redirect raises NavigationStarting again with IsRedirected: one out of the view is cancelled
+// there, goes to the system opener, and the page on screen stays.
+TEST(contrato_do_runtime, um_redirecionamento_para_fora_e_cancelado_no_novo_inicio) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& conteudo = j.web(visao::conteudo);
+  conteudo.eventos.clear();
+  conteudo.redirecionamentos["https://hub.norva.com.br/sair"] = "https://example.com/";
+  j.c.falsa.chamadas.clear();
+  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/sair").ok());
+  // Nothing is raised inside the call that caused it.
+  EXPECT_THAT(conteudo.eventos, IsEmpty());
+  j.runtime.bombear();
+  EXPECT_THAT(conteudo.eventos, ElementsAre("NavigationStarting https://hub.norva.com.br/sair",
+                                            "NavigationStarting https://example.com/ redirecionada",
+                                            "NavigationCompleted cancelada"));
+  EXPECT_THAT(j.c.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
+  EXPECT_EQ(j.visoes.endereco_atual(visao::conteudo), origem_das_paginas.pagina_inicial());
+}
+
+// "Threading model for WebView2 apps", Reentrancy: an address the policy sends out of the view,
+// from a navigation, a new window or a bridge call, opens after the handler has returned, never
+// inside it.
+TEST(contrato_do_runtime, o_que_sai_da_visao_abre_depois_do_manipulador) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& conteudo = j.web(visao::conteudo);
+  j.c.falsa.chamadas.clear();
+  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://example.com/a").ok());
+  j.runtime.bombear();
+  conteudo.pedir_janela("mailto:a@b.com");
+  EXPECT_THAT(
+      j.c.falsa.chamadas_de("abrir_no_sistema"),
+      ElementsAre("abrir_no_sistema https://example.com/a", "abrir_no_sistema mailto:a@b.com"));
+  EXPECT_THAT(conteudo.eventos, ::testing::Contains("NavigationCompleted cancelada"));
+}
+
+// Reference of ICoreWebView2Controller::Close: once the program closes the views nothing more
+// reaches it, and it calls nothing on them.
+TEST(contrato_do_runtime, depois_de_fechar_nenhum_evento_chega_ao_programa) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/bi").ok());
+  j.c.falsa.chamadas.clear();
+  j.visoes.destruir();
+  j.runtime.bombear();
+  EXPECT_TRUE(j.controlador(visao::conteudo).fechado);
+  EXPECT_TRUE(j.controlador(visao::barra_de_titulo).fechado);
+  EXPECT_THAT(j.c.falsa.chamadas, IsEmpty());
+  EXPECT_FALSE(j.visoes.existe(visao::conteudo));
+}
+
+// Reference of ICoreWebView2NewWindowRequestedEventArgs: what the handler answers is what the
+// runtime does once it returns.
+TEST(contrato_do_runtime, um_pedido_de_janela_negado_nao_abre_janela_nenhuma) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  j.c.falsa.chamadas.clear();
+  auto& conteudo = j.web(visao::conteudo);
+  conteudo.pedir_janela("https://example.com/");
+  conteudo.pedir_janela("https://hub.norva.com.br/rotinas");
+  EXPECT_THAT(conteudo.janelas, ElementsAre("https://example.com/ nenhuma",
+                                            "https://hub.norva.com.br/rotinas nenhuma"));
+  EXPECT_THAT(j.c.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
+}
+
+// The double itself: it refuses what the documentation refuses, so that a fault of the program
+// shows as a failed test.
+TEST(contrato_do_runtime, o_duble_recusa_outra_thread_chamada_depois_de_close_e_reentrada) {
+  teste::runtime_falso runtime;
+  teste::controlador_falso controlador;
+  HRESULT de_outra = S_OK;
+  std::thread([&] { de_outra = controlador.put_IsVisible(TRUE); }).join();
+  EXPECT_EQ(de_outra, RPC_E_WRONG_THREAD);
+  EXPECT_EQ(controlador.Close(), S_OK);
+  EXPECT_EQ(controlador.web.Navigate(L"https://hub.norva.com.br/"),
+            HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  runtime.postar([&runtime] {
+    runtime.postar([] {});
+    runtime.bombear();
+  });
+  runtime.bombear();
+  // The nested loop, and the delivery it ran inside the handler.
+  EXPECT_EQ(runtime.violacoes.size(), 4U);
+  runtime.violacoes.clear();
+}
 
 }  // namespace
 }  // namespace norva::windows
