@@ -279,6 +279,10 @@ double ao_pedir_zoom(nucleo& n, passo_de_zoom passo, double atual) {
   return mudar_zoom(n.zoom, endereco.value_or(std::string{}), atual, passo);
 }
 
+std::string script_de_configuracao_da_pagina(const nucleo& n, sistema_da_casca sistema) {
+  return script_de_configuracao(n.estado, sistema);
+}
+
 std::optional<passo_de_zoom> ao_rolar_com_ctrl(nucleo& n, double delta_y) {
   return passo_da_rolagem(n.zoom, delta_y);
 }

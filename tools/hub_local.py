@@ -299,6 +299,8 @@ class Manipulador(BaseHTTPRequestHandler):
         cabecalhos = {nome: valor for nome, valor in self.headers.items()}
         origem = "%s:%d" % (host, porta)
         hub.registro.anotar(entrada_do_registro(origem, self.command, self.path, cabecalhos, corpo))
+        if hub.latencia > 0:
+            time.sleep(hub.latencia)
         hub_url = "http://%s:%d" % (hub.host, porta)
         quadros = hub_quadros.responder(host != hub.segunda_origem, self.path, hub_url, hub.endereco_externo())
         if quadros == hub_quadros.SEM_RESPOSTA:
@@ -367,8 +369,10 @@ def milissegundos(query):
 class HubLocal:
     """The hub, the second origin and the controls, each on its own listening socket."""
 
-    def __init__(self, host, porta, segunda_origem, porta_de_controle, registro):
+    def __init__(self, host, porta, segunda_origem, porta_de_controle, registro, latencia=0.0):
         self.host, self.segunda_origem = host, segunda_origem
+        # Seconds before each request of either origin is answered, as a remote hub's round trip.
+        self.latencia = latencia
         self.registro, self.ajustes = registro, Ajustes()
         # Tokens that a test found in the web processes' memory, for the hostile pages to try.
         self.tokens_da_ponte = []
@@ -454,13 +458,16 @@ def ler_argumentos(argv):
     analisador.add_argument("--porta-de-controle", type=int, default=None)
     analisador.add_argument("--registro", default=None)
     analisador.add_argument("--pronto", default=None)
+    analisador.add_argument("--latencia", type=float, default=0.0, metavar="MS",
+                            help="milissegundos de espera antes de responder cada pedido")
     return analisador.parse_args(argv)
 
 
 def main(argv=None):
     argumentos = ler_argumentos(argv)
     hub = HubLocal(argumentos.host, argumentos.porta, argumentos.segunda_origem,
-                   argumentos.porta_de_controle, Registro(argumentos.registro))
+                   argumentos.porta_de_controle, Registro(argumentos.registro),
+                   argumentos.latencia / 1000)
     dados = hub.dados_de_pronto()
     if argumentos.pronto:
         escrever_pronto(argumentos.pronto, dados)
