@@ -1,0 +1,51 @@
+# Hub pages of our own that try to steer the session request, a hub that never answers it, and
+# the way back to the start page.
+import time
+import urllib.parse
+
+from caso import CasoPontaAPonta, principal
+from espera import esperar, esperar_estavel
+
+MENSAGEM_DE_REDE = "Não foi possível falar com a Norva."
+
+
+class SessaoNaoSeDesvia(CasoPontaAPonta):
+    def abrir(self, pagina):
+        """Starts the program with the hub's home sending the view on to `pagina`."""
+        self.hub.abrir_em(pagina)
+        desde = time.time()
+        self.iniciar_programa()
+        self.hub.esperar_carga(pagina, desde=desde, prazo=30)
+
+    def test_base_de_outra_origem_nao_desvia_o_codigo(self):
+        self.abrir("/quadros/base-desviada")
+        externo = self.hub.externo.split("//", 1)[1]
+        desde = time.time()
+        self.assertEqual(self.segunda_execucao("norva://sessao?codigo=base-1"), 0)
+        post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        self.assertEqual(post["corpo"], '{"codigo":"base-1","verificador_app":null}')
+        # The page then goes home on the hub, which sends it on to the same page again.
+        self.hub.esperar_carga("/quadros/base-desviada", desde=post["t"])
+        time.sleep(1.0)
+        self.assertEqual([(p["metodo"], p["caminho"]) for p in self.hub.pedidos(origem=externo, desde=desde)
+                          if "__carregou" not in p["caminho"]], [],
+                         "the session request or the next page went to the <base>'s origin")
+        self.capturar("depois-da-entrada")
+
+    def test_hub_que_nunca_responde_leva_a_mensagem_de_rede(self):
+        self.abrir("/links")
+        desde = time.time()
+        self.assertEqual(self.segunda_execucao("norva://sessao?codigo=mudo-1"), 0)
+        post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
+        cargas = esperar(lambda: [c for c in self.hub.cargas(post["t"]) if c.startswith("/entrar?erro=")], 40,
+                         "página de entrada com erro")
+        erro = urllib.parse.parse_qs(urllib.parse.urlsplit(cargas[0]).query)["erro"][0]
+        self.assertEqual(erro, MENSAGEM_DE_REDE)
+        self.esperar_titulo("Entrar · Norva")
+        self.capturar("sem-resposta")
+        self.assertEqual(esperar_estavel(lambda: len(self.hub.pedidos("/app/sessao", "POST", desde=desde)), 5,
+                                         "pedidos de sessão", duracao=1.0), 1)
+
+
+if __name__ == "__main__":
+    principal()
