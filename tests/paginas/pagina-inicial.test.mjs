@@ -336,6 +336,33 @@ describe("bridge failures", () => {
     });
   }
 
+  // A bridge whose calls are never answered (a page back from the back/forward cache with a
+  // bridge that no longer reaches the shell) must not hold the page in its spinner.
+  test("calls that are never answered end in the error state, and so does every retry", async () => {
+    const hub = await criarHub();
+    try {
+      await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+        ponte.responder = (nome) => (nome === "atualizar_contexto" ? { valor: null } : new Promise(() => {}));
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await pagina.waitForSelector("#estado-erro:not([hidden])", { timeout: 9000 });
+        assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+        for (const vez of [1, 2]) {
+          await pagina.click("#b-tentar");
+          // A clicked button may keep the focus while it is disabled.
+          const { focado, ...tentando } = await lerTela(pagina);
+          const { focado: _, ...esperado } = TELA_TENTANDO;
+          assert.deepEqual(tentando, esperado, `retry ${vez}`);
+          await pagina.waitForSelector("#b-tentar:not([disabled])", { timeout: 9000 });
+          assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO, `retry ${vez}`);
+        }
+        assert.deepEqual(ponte.nomes().filter((nome) => nome === "obter_config").length, 3);
+        assert.equal(hub.sondas().length, 0);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
   test("a failing atualizar_contexto is ignored", async () => {
     await comPagina({}, async ({ pagina, ponte }) => {
       ponte.responder = () => ({ erro: "argumento inválido" });

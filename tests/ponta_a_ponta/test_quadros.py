@@ -3,7 +3,8 @@
 import time
 import urllib.parse
 
-from caso import CasoPontaAPonta, principal
+from caso import TITULO_SEM_CONEXAO, CasoPontaAPonta, principal
+import test_politica_de_conteudo
 from espera import esperar, esperar_estavel
 
 MENSAGEM_DE_REDE = "Não foi possível falar com a Norva."
@@ -45,6 +46,45 @@ class SessaoNaoSeDesvia(CasoPontaAPonta):
         self.capturar("sem-resposta")
         self.assertEqual(esperar_estavel(lambda: len(self.hub.pedidos("/app/sessao", "POST", desde=desde)), 5,
                                          "pedidos de sessão", duracao=1.0), 1)
+
+
+class VoltaAPaginaInicial(CasoPontaAPonta):
+    def voltar_para_a_inicial(self):
+        self.focar_conteudo()
+        self.x.teclar("alt+Left")
+
+    def test_alt_esquerda_do_primeiro_hub_traz_a_inicial_que_abre_o_hub(self):
+        self.iniciar_programa()
+        self.hub.esperar_carga("/")
+        self.esperar_titulo("Norva Hub")
+        desde = time.time()
+        self.voltar_para_a_inicial()
+        # The start page comes back able to reach the shell: it probes and opens the hub again.
+        self.hub.esperar_pedido("/v1/saude", desde=desde)
+        self.hub.esperar_carga("/", desde=desde)
+        self.esperar_titulo("Norva Hub")
+        self.capturar("hub-de-novo")
+
+    def test_inicial_de_volta_sem_hub_mostra_o_erro_e_tentar_de_novo_termina(self):
+        self.iniciar_programa()
+        self.hub.esperar_carga("/")
+        self.esperar_titulo("Norva Hub")
+        self.hub.cair()
+        self.voltar_para_a_inicial()
+        self.esperar_titulo(TITULO_SEM_CONEXAO, prazo=30)
+        self.capturar("inicial-de-volta-sem-hub")
+        # A retry with the hub still down ends in the error state again...
+        desde = time.time()
+        self.x.clicar(self.janela, *test_politica_de_conteudo.botao_tentar_de_novo(self, "erro-1"))
+        self.assertEqual(esperar_estavel(self.titulo, 20, "título", duracao=4.0), TITULO_SEM_CONEXAO)
+        self.capturar("tentou-sem-hub")
+        # ...and the button is there to try again, which with the hub back opens it.
+        self.hub.voltar()
+        volta = time.time()
+        self.x.clicar(self.janela, *test_politica_de_conteudo.botao_tentar_de_novo(self, "erro-2"))
+        self.hub.esperar_carga("/", desde=volta, prazo=30)
+        self.esperar_titulo("Norva Hub")
+        self.assertGreater(len(self.hub.pedidos("/v1/saude", desde=desde)), 0)
 
 
 if __name__ == "__main__":
