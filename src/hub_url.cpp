@@ -200,14 +200,15 @@ std::optional<std::string> ler_config_em(const std::optional<std::filesystem::pa
   return ler_config(*pasta / "config.json", ler);
 }
 
-std::string escolha_padrao(const fontes_do_hub& fontes) {
+hub_escolhido escolha_padrao(const fontes_do_hub& fontes) {
   if (fontes.resolver_host_de_producao && fontes.resolver_host_de_producao()) {
-    return std::string{identidade::hub_de_producao};
+    return {std::string{identidade::hub_de_producao}, "padrão: o nome do hub de produção resolveu"};
   }
   if (fontes.sondar_hub_local && fontes.sondar_hub_local(fontes.porta_do_hub_local)) {
-    return "http://127.0.0.1:" + std::to_string(fontes.porta_do_hub_local);
+    return {"http://127.0.0.1:" + std::to_string(fontes.porta_do_hub_local),
+            "padrão: o hub local respondeu"};
   }
-  return std::string{identidade::hub_de_producao};
+  return {std::string{identidade::hub_de_producao}, "padrão: nenhum hub encontrado"};
 }
 
 }  // namespace
@@ -226,10 +227,10 @@ std::optional<std::filesystem::path> pasta_local_do_usuario(const leitor_de_ambi
   return std::nullopt;
 }
 
-std::string resolver_hub_url(const fontes_do_hub& fontes) {
+hub_escolhido escolher_hub_url(const fontes_do_hub& fontes) {
   if (auto valor = variavel(fontes.ambiente, "NORVA_HUB_URL"); valor && eh_utf8_valido(*valor)) {
     if (auto hub = normalizar_hub_url(*valor)) {
-      return *hub;
+      return {*hub, "NORVA_HUB_URL"};
     }
   }
   std::optional<std::filesystem::path> pasta_norva;
@@ -244,10 +245,16 @@ std::string resolver_hub_url(const fontes_do_hub& fontes) {
                                                           &fontes.pasta_de_trabalho, &acima};
   for (const auto* pasta : pastas) {
     if (auto hub = ler_config_em(*pasta, fontes.ler_arquivo)) {
-      return *hub;
+      // UTF-8 on every platform: string() would be the ANSI code page on Windows.
+      const auto caminho = (**pasta / "config.json").u8string();
+      return {*hub, std::string{caminho.begin(), caminho.end()}};
     }
   }
   return escolha_padrao(fontes);
+}
+
+std::string resolver_hub_url(const fontes_do_hub& fontes) {
+  return escolher_hub_url(fontes).endereco;
 }
 
 }  // namespace norva

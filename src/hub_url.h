@@ -62,7 +62,15 @@ std::optional<std::string> ler_config(const std::filesystem::path& arquivo,
 // LOCALAPPDATA when set, otherwise $XDG_CONFIG_HOME, otherwise ~/.config.
 std::optional<std::filesystem::path> pasta_local_do_usuario(const leitor_de_ambiente& ambiente);
 
+// The address chosen and where it came from, in words for a person reading the self-check:
+// the variable's name, the config.json's path, or which default applied.
+struct hub_escolhido {
+  std::string endereco;
+  std::string fonte;
+};
+
 // The first address that the sources yield; never fails.
+hub_escolhido escolher_hub_url(const fontes_do_hub& fontes);
 std::string resolver_hub_url(const fontes_do_hub& fontes);
 
 }  // namespace norva

@@ -104,6 +104,46 @@ TEST(ResolverHubUrl, VariavelEDepoisArquivosNaOrdem) {
   }
 }
 
+// The self-check shows where the address came from: the variable, the file that was read (not
+// one that was skipped), or which default applied.
+TEST(ResolverHubUrl, FonteDaEscolha) {
+  struct caso {
+    const char* nome;
+    bool variavel;
+    int arquivo;  // index into locais, or -1
+    bool nome_resolve;
+    bool hub_local_escuta;
+    std::string fonte;  // relative to the machine's root for a file
+  };
+  const caso casos[] = {
+      {"variavel", true, 0, false, false, "NORVA_HUB_URL"},
+      {"arquivo_do_usuario", false, 0, false, false, "usuario/Norva/config.json"},
+      {"arquivo_do_pai", false, 3, false, false, "pai/config.json"},
+      {"nome_resolvido", false, -1, true, true, "padrão: o nome do hub de produção resolveu"},
+      {"hub_local", false, -1, false, true, "padrão: o hub local respondeu"},
+      {"nenhum", false, -1, false, false, "padrão: nenhum hub encontrado"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    maquina m;
+    if (c.variavel) {
+      m.ambiente["NORVA_HUB_URL"] = "https://variavel.exemplo";
+    }
+    if (c.arquivo >= 0) {
+      m.configurar(locais[c.arquivo], "https://arquivo.exemplo");
+    }
+    // A file that is skipped is never named.
+    m.raiz.escrever("programa/config.json", R"({"hub_url": null})");
+    m.nome_resolve = c.nome_resolve;
+    m.hub_local_escuta = c.hub_local_escuta;
+    const auto escolhido = escolher_hub_url(m.fontes());
+    EXPECT_EQ(escolhido.endereco, resolver_hub_url(m.fontes()));
+    const bool eh_arquivo = !c.variavel && c.arquivo >= 0;
+    const auto arquivo = (m.raiz.caminho / std::filesystem::path{c.fonte}).make_preferred();
+    EXPECT_EQ(escolhido.fonte, eh_arquivo ? arquivo.string() : c.fonte);
+  }
+}
+
 TEST(ResolverHubUrl, ArquivoInutilizavelPassaAoProximoLocal) {
   maquina m;
   m.raiz.escrever("usuario/Norva/config.json", "\xEF\xBB\xBF{\"hub_url\": \"https://a.exemplo\"}");

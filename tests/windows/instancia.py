@@ -6,11 +6,13 @@ shows anything; every start writes the per-user `norva:` registration where it d
 hand-over window's WM_CLOSE (the installer's request), or a close of all its windows, ends the
 program as the tray's Sair does.
 """
+import os
 import subprocess
 import sys
 import unittest
 
-from norva_no_wine import CasoNoWine, controle, esperar, janela, ler_estado, wine
+from norva_no_wine import (CasoNoWine, caminho, controle, esperar, janela, ler_estado,
+                           para_windows, wine)
 
 CHAVE = r"HKCU\Software\Classes\norva"
 
@@ -100,6 +102,64 @@ class Instancia(CasoNoWine):
                 self.assertEqual(processo.wait(timeout=30), 0)
                 self.assertIsNone(janela())
                 self.assertFalse(ler_estado()["main"]["maximized"])
+
+
+class Intrusos(CasoNoWine):
+    """Another program that holds the single-instance names gets no byte of a hand-over."""
+
+    def segurar_os_nomes(self, modo):
+        """norva_intruso in `modo`; returns the file where it writes what it received, and
+        the function that makes it let go."""
+        recebido = os.path.join(self.pasta, f"intruso-{modo}.bin")
+        processo = subprocess.Popen([caminho("NORVA_EMULADOR"), caminho("NORVA_INTRUSO"), modo,
+                                     para_windows(recebido)], stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE)
+
+        def parar():
+            if not processo.stdin.closed:
+                processo.stdin.close()
+                processo.wait(timeout=30)
+                processo.stdout.close()
+        self.addCleanup(parar)
+        self.assertEqual(processo.stdout.readline(), b"pronto\n")
+        return recebido, parar
+
+    def recebido(self, arquivo):
+        if not os.path.exists(arquivo):
+            return b""
+        with open(arquivo, "rb") as dados:
+            return dados.read()
+
+    def passar_codigo(self, codigo):
+        """A second start with a sign-in address; True when the running instance got it."""
+        antes = len(self.linhas())
+        self.assertEqual(self.iniciar(f"norva://sessao?codigo={codigo}").wait(timeout=30), 0)
+        self.esperar_linha("content navegar http://127.0.0.1:8796/entrar", depois_de=antes)
+
+    def test_intruso_antes_da_primeira_partida(self):
+        # Open to everyone, as another user's object is; or closed to the user altogether.
+        for modo in ("antes-aberto", "antes-fechado"):
+            with self.subTest(modo):
+                recebido, parar = self.segurar_os_nomes(modo)
+                antes = len(self.linhas())
+                primeira = self.iniciar_e_esperar()
+                self.esperar_linha("content navegar http://norva.localhost/index.html",
+                                   depois_de=antes)
+                self.passar_codigo("X1" + modo)
+                self.assertIsNone(primeira.poll())
+                self.assertEqual(self.recebido(recebido), b"")
+                self.assertEqual(self.sair(primeira), 0)
+                parar()
+
+    def test_intruso_depois_da_primeira_partida(self):
+        primeira = self.iniciar_e_esperar()
+        self.esperar_linha("content navegar http://norva.localhost/index.html")
+        recebido, _ = self.segurar_os_nomes("depois")
+        self.passar_codigo("X2")
+        # No start without arguments reaches it either.
+        self.assertEqual(self.iniciar().wait(timeout=30), 0)
+        self.assertIsNone(primeira.poll())
+        self.assertEqual(self.recebido(recebido), b"")
 
 
 if __name__ == "__main__":

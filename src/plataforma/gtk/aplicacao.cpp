@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "bandeja/bandeja.h"
+#include "diagnostico/coleta.h"
 #include "hub_url.h"
 #include "identidade.h"
 #include "inicio.h"
 #include "plataforma/gtk/desenho.h"
+#include "plataforma/gtk/diagnostico_gtk.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/janela_principal.h"
 #include "plataforma/gtk/paginas_embutidas.h"
@@ -30,6 +32,7 @@ namespace norva::gtk {
 namespace {
 
 [[noreturn]] void falhar(std::string_view contexto, std::string_view descricao) {
+  relatar_falha_no_diagnostico(contexto, descricao);
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(contexto.size()), contexto.data(),
                static_cast<int>(descricao.size()), descricao.data());
   std::abort();
@@ -108,6 +111,7 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
     falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }
   p.configurado = true;
+  acompanhar_diagnostico(p);
 }
 
 int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
@@ -146,7 +150,9 @@ void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
 
 void preparar_estado(programa& p) {
   p.lancador = caminho_do_lancador();
-  p.estado = std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(p.lancador)));
+  const auto hub = escolher_hub_url(fontes_do_sistema(p.lancador));
+  p.estado = std::make_unique<EstadoApp>(hub.endereco);
+  anotar_fonte_do_hub(p, hub.fonte);
   for (auto* a : {&p.barra, &p.conteudo}) {
     auto token = gerar_token();
     if (!token) {
@@ -168,7 +174,11 @@ void ao_abrir_tela(GdkDisplayManager*, GdkDisplay*, gpointer) noexcept {
 int executar(int argc, char** argv) {
   marcar_etapa("main");
   escolher_desenho_do_motor();
-  argumentos_protegidos argumentos{receber_argumentos(argc, argv)};
+  auto recebidos = receber_argumentos(argc, argv);
+  if (diagnostico::pedido_de_diagnostico(recebidos)) {
+    ativar_diagnostico();
+  }
+  argumentos_protegidos argumentos{std::move(recebidos)};
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
@@ -185,6 +195,10 @@ int executar(int argc, char** argv) {
     falhar(identidade::erro_ao_iniciar, erro != nullptr ? erro->message : "registro recusado");
   }
   marcar_etapa("registrado");
+  if (g_application_get_is_remote(aplicacao) && diagnostico_ativo()) {
+    g_object_unref(p.aplicacao);
+    return recusar_diagnostico_com_instancia_aberta();
+  }
   if (g_application_get_is_remote(aplicacao)) {
     // Hands the command line and working directory to the running instance; nothing else
     // of this process is resolved or shown.
@@ -202,6 +216,8 @@ int executar(int argc, char** argv) {
   if (p.icone != nullptr) {
     destruir_bandeja(p.icone);
   }
+  // Quit before the self-check was done: it did not finish, and says so.
+  relatar_falha_no_diagnostico("fim do diagnóstico", "o Norva foi encerrado antes do fim");
   return p.codigo_de_saida;
 }
 

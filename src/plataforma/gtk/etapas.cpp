@@ -8,15 +8,28 @@
 
 namespace norva::gtk {
 
-bool etapas_ativas() noexcept {
+namespace {
+
+observador_de_etapas observador_atual = nullptr;
+
+bool no_erro_padrao() noexcept {
   static const bool ativas = std::getenv("NORVA_ETAPAS") != nullptr;
   return ativas;
 }
 
+}  // namespace
+
+bool etapas_ativas() noexcept { return no_erro_padrao() || observador_atual != nullptr; }
+
+void observar_etapas(observador_de_etapas observador) noexcept { observador_atual = observador; }
+
 void marcar_etapa(std::string_view nome) noexcept { marcar_etapa(nome, std::string_view{""}); }
 
 void marcar_etapa(std::string_view nome, std::string_view detalhe) noexcept {
-  if (!etapas_ativas()) {
+  if (observador_atual != nullptr) {
+    observador_atual(nome, detalhe);
+  }
+  if (!no_erro_padrao()) {
     return;
   }
   timespec agora{};

@@ -7,7 +7,13 @@
 
 namespace norva::gtk {
 
+// True with NORVA_ETAPAS set, or while an observer takes the marks.
 [[nodiscard]] bool etapas_ativas() noexcept;
+
+// Takes every mark as it is made, besides standard error (the self-check's steps); nullptr
+// stops. UI thread only.
+using observador_de_etapas = void (*)(std::string_view nome, std::string_view detalhe) noexcept;
+void observar_etapas(observador_de_etapas observador) noexcept;
 
 void marcar_etapa(std::string_view nome) noexcept;
 

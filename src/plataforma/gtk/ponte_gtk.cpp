@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "comandos/ponte.h"
+#include "plataforma/gtk/diagnostico_gtk.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/mensagem_da_ponte.h"
 #include "plataforma/gtk/paginas_embutidas.h"
@@ -54,10 +55,11 @@ resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente
   if (!texto) {
     return falha{"Mensagem inválida"};
   }
-  if (etapas_ativas()) {
-    marcar_etapa("ponte", nome_da_chamada(*texto));
-  }
-  return atender_chamada(*p.app, *origem, acompanhamento(p, *origem).token, *texto);
+  const std::string nome = etapas_ativas() ? nome_da_chamada(*texto) : std::string{};
+  marcar_etapa("ponte", nome);
+  auto r = atender_chamada(*p.app, *origem, acompanhamento(p, *origem).token, *texto);
+  anotar_chamada_da_ponte(*origem, nome, r.ok());
+  return r;
 }
 
 void responder(WebKitScriptMessageReply* resposta, JSCValue* mensagem,

@@ -123,6 +123,7 @@ void criar_visao_de_conteudo(programa& p) {
   // new-window hook, as every request does on the Windows runtime; the rules decide it.
   webkit_settings_set_javascript_can_open_windows_automatically(ajustes, TRUE);
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
+  marcar_etapa("visão criada", rotulo_da_visao(visao::conteudo));
   definir_fundo(p.conteudo.visao, manifesto::cor_de_fundo_da_pagina_inicial);
   webkit_web_view_load_uri(p.conteudo.visao, origem_das_paginas.pagina_inicial().c_str());
 }
@@ -138,6 +139,7 @@ void criar_visao_da_barra(programa& p) {
   // A web process of its own: a busy hub page or frame cannot hold the window's only controls
   // back, and the bar's token never sits in a process that renders remote content.
   p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes);
+  marcar_etapa("visão criada", rotulo_da_visao(visao::barra_de_titulo));
   definir_fundo(p.barra.visao, manifesto::cor_de_fundo_da_barra);
 }
 

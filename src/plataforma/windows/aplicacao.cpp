@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostico/coleta.h"
 #include "estado.h"
 #include "hub_url.h"
 #include "identidade.h"
 #include "inicio.h"
 #include "plataforma/windows/bandeja.h"
+#include "plataforma/windows/diagnostico_windows.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/instancia.h"
@@ -37,6 +39,7 @@ namespace {
 
 // The failures of this file all end start-up.
 [[noreturn]] void falhar(std::string_view contexto, std::string_view descricao) {
+  relatar_falha_no_diagnostico(contexto, descricao);
   falhar_no_inicio(contexto, descricao);
 }
 
@@ -65,9 +68,11 @@ visoes_da_janela escolher_visoes(const std::filesystem::path& pasta_do_programa)
 void preparar(processo& p) {
   const auto programa = caminho_do_programa();
   p.caminho_do_programa = programa ? utf16_para_utf8(programa->native()).value_or("") : "";
-  p.estado =
-      std::make_unique<EstadoApp>(resolver_hub_url(fontes_do_sistema(programa.value_or(""))));
-  p.visoes = escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{});
+  const auto hub = escolher_hub_url(fontes_do_sistema(programa.value_or("")));
+  p.estado = std::make_unique<EstadoApp>(hub.endereco);
+  anotar_fonte_do_hub(p, hub.fonte);
+  p.visoes = observar_visoes(
+      escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{}));
   auto token = gerar_token();
   if (!token) {
     falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
@@ -86,6 +91,7 @@ void configurar(processo& p) {
   };
   passos.criar_janela = [&p] { return criar_janela_principal(p); };
   passos.criar_bandeja = [&p] { return criar_bandeja(p); };
+  observar_passos(passos);
   if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos_do_programa());
       !configurado.ok()) {
     falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
@@ -118,6 +124,9 @@ void encerrar(processo& p) {
 }  // namespace
 
 int executar() {
+  if (diagnostico::pedido_de_diagnostico(argumentos_do_programa())) {
+    ativar_diagnostico();
+  }
   // WebView2, the shell's folders, ShellExecuteW and the tray are COM: the UI thread enters a
   // single-threaded apartment before any of them, or none of them works.
   if (const HRESULT com =
@@ -128,11 +137,23 @@ int executar() {
   }
   processo p;
   p.instancia = ::GetModuleHandleW(nullptr);
-  // Before anything is resolved: a second start only hands its command line over.
-  if (travar_instancia(p) == partida::segunda) {
-    passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
-    ::CoUninitialize();
-    return 0;
+  // Before anything is resolved: a second start only hands its command line over. Names that
+  // someone else took mark no instance: then only a window of ours ends this start. The
+  // self-check is never handed over: the running instance would only show its window.
+  const partida esta = travar_instancia(p);
+  if (diagnostico_ativo()) {
+    if (esta == partida::segunda) {
+      const int codigo = recusar_diagnostico_com_instancia_aberta();
+      ::CoUninitialize();
+      return codigo;
+    }
+  } else if (esta != partida::primeira) {
+    const bool passou =
+        passar_para_a_primeira(passagem{pasta_de_trabalho(), argumentos_do_programa()});
+    if (passou || esta == partida::segunda) {
+      ::CoUninitialize();
+      return 0;
+    }
   }
   // The same AppUserModelID as the Start-menu shortcut, before any window, so that the taskbar
   // groups the window with the pinned shortcut.
@@ -141,8 +162,11 @@ int executar() {
   preparar(p);
   configurar(p);
   atender_passagens_pendentes(p);
+  acompanhar_diagnostico(p);
   const int codigo = rodar_laco();
   encerrar(p);
+  // Quit before the self-check was done: it did not finish, and says so.
+  relatar_falha_no_diagnostico("fim do diagnóstico", "o Norva foi encerrado antes do fim");
   ::CoUninitialize();
   return codigo;
 }

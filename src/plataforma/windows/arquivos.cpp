@@ -4,7 +4,10 @@
 #include <aclapi.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace norva {
@@ -114,8 +117,11 @@ bool windows::eh_so_do_usuario(PSECURITY_DESCRIPTOR descritor, PSID usuario) {
          so_os_nossos_escrevem(lista, usuario);
 }
 
-std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& arquivo,
-                                                 std::size_t limite) {
+namespace {
+
+std::optional<std::string> ler_se_confiavel(const std::filesystem::path& arquivo,
+                                            std::size_t limite,
+                                            const windows::marca_da_web* marcado) {
   // Shared with writers and deleters, as a POSIX read would be. The checks use the opened file
   // itself, so it cannot be swapped in between; a pipe server under that name gets no right
   // to act as the user.
@@ -129,10 +135,120 @@ std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& ar
   BY_HANDLE_FILE_INFORMATION dados{};
   if (::GetFileInformationByHandle(aberto.h, &dados) == 0 ||
       (dados.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      !eh_do_usuario_e_so_dele(aberto.h)) {
+      !eh_do_usuario_e_so_dele(aberto.h) || (marcado != nullptr && (*marcado)(aberto.h, arquivo))) {
     return std::nullopt;
   }
   return windows::ler_ate_o_fim(aberto.h, limite);
+}
+
+// The folder without a trailing separator, as the file system resolves it.
+std::wstring pasta_normal(const std::filesystem::path& pasta) {
+  std::filesystem::path p = pasta.lexically_normal();
+  if (!p.has_filename() && p.has_relative_path()) {
+    p = p.parent_path();
+  }
+  std::wstring completo(p.native().size() + MAX_PATH, L'\0');
+  const DWORD escritos =
+      ::GetFullPathNameW(p.c_str(), static_cast<DWORD>(completo.size()), completo.data(), nullptr);
+  if (escritos == 0 || escritos >= completo.size()) {
+    return p.native();
+  }
+  completo.resize(escritos);
+  return completo;
+}
+
+bool mesma_pasta(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const std::wstring x = pasta_normal(a);
+  const std::wstring y = pasta_normal(b);
+  return ::CompareStringOrdinal(x.data(), static_cast<int>(x.size()), y.data(),
+                                static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
+}
+
+constexpr std::wstring_view fluxo_da_marca = L":Zone.Identifier:$DATA";
+
+}  // namespace
+
+std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& arquivo,
+                                                 std::size_t limite) {
+  return ler_se_confiavel(arquivo, limite, nullptr);
+}
+
+bool windows::fluxos_tem_marca_da_web(const void* lista, std::size_t tamanho) {
+  const auto* inicio = static_cast<const unsigned char*>(lista);
+  std::size_t posicao = 0;
+  while (tamanho - posicao >= offsetof(FILE_STREAM_INFO, StreamName)) {
+    FILE_STREAM_INFO registro{};
+    std::memcpy(&registro, inicio + posicao, offsetof(FILE_STREAM_INFO, StreamName));
+    const std::size_t nome_em = posicao + offsetof(FILE_STREAM_INFO, StreamName);
+    if (registro.StreamNameLength % sizeof(wchar_t) != 0 ||
+        registro.StreamNameLength > tamanho - nome_em) {
+      return true;
+    }
+    std::wstring nome(registro.StreamNameLength / sizeof(wchar_t), L'\0');
+    std::memcpy(nome.data(), inicio + nome_em, registro.StreamNameLength);
+    // Stream names compare without case, as the file's own name does.
+    if (::CompareStringOrdinal(nome.data(), static_cast<int>(nome.size()), fluxo_da_marca.data(),
+                               static_cast<int>(fluxo_da_marca.size()), TRUE) == CSTR_EQUAL) {
+      return true;
+    }
+    if (registro.NextEntryOffset == 0) {
+      return false;
+    }
+    if (registro.NextEntryOffset > tamanho - posicao ||
+        registro.NextEntryOffset < offsetof(FILE_STREAM_INFO, StreamName)) {
+      return true;
+    }
+    posicao += registro.NextEntryOffset;
+  }
+  return tamanho != 0;
+}
+
+bool windows::tem_marca_da_web(HANDLE aberto, const std::filesystem::path& arquivo) {
+  // FILE_STREAM_INFO is 8-byte aligned.
+  std::vector<LONGLONG> lista(512);
+  for (;;) {
+    const auto tamanho = static_cast<DWORD>(lista.size() * sizeof(LONGLONG));
+    if (::GetFileInformationByHandleEx(aberto, FileStreamInfo, lista.data(), tamanho) != 0) {
+      return fluxos_tem_marca_da_web(lista.data(), tamanho);
+    }
+    const DWORD erro = ::GetLastError();
+    if (erro == ERROR_HANDLE_EOF) {
+      return false;  // no stream at all
+    }
+    const bool maior = erro == ERROR_MORE_DATA || erro == ERROR_INSUFFICIENT_BUFFER;
+    if (!maior || lista.size() >= std::size_t{128} * 1024) {
+      if (erro != ERROR_INVALID_FUNCTION && erro != ERROR_INVALID_PARAMETER &&
+          erro != ERROR_NOT_SUPPORTED) {
+        return true;  // a list that cannot be read cannot show the file is clean
+      }
+      break;
+    }
+    lista.resize(lista.size() * 2);
+  }
+  // The file system lists no streams, but may still open one by name.
+  const std::wstring fluxo = arquivo.native() + L":Zone.Identifier";
+  const windows::arquivo_aberto marca{::CreateFileW(
+      fluxo.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+  return marca.h != INVALID_HANDLE_VALUE;
+}
+
+leitor_de_arquivo windows::leitor_de_config(std::optional<std::filesystem::path> pasta_de_trabalho,
+                                            marca_da_web marcado) {
+  return [trabalho = std::move(pasta_de_trabalho), marcado = std::move(marcado)](
+             const std::filesystem::path& arquivo, std::size_t limite) {
+    bool baixavel = false;
+    if (trabalho) {
+      const std::filesystem::path pasta = arquivo.parent_path();
+      std::filesystem::path acima = trabalho->lexically_normal();
+      if (!acima.has_filename() && acima.has_relative_path()) {
+        acima = acima.parent_path();
+      }
+      acima = acima.parent_path();
+      baixavel = mesma_pasta(pasta, *trabalho) || mesma_pasta(pasta, acima);
+    }
+    return ler_se_confiavel(arquivo, limite, baixavel ? &marcado : nullptr);
+  };
 }
 
 std::optional<std::string> windows::ler_ate_o_fim(HANDLE h, std::size_t limite) {

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "hub_url.h"
 
 namespace norva {
 
@@ -40,6 +43,23 @@ std::optional<std::string> ler_ate_o_fim(HANDLE h, std::size_t limite);
 // True when `descritor` names `usuario` as the owner and its access list lets nobody else
 // but the system and the administrators write: what makes a file the user's own.
 bool eh_so_do_usuario(PSECURITY_DESCRIPTOR descritor, PSID usuario);
+
+// True when the opened file carries the Mark of the Web, the Zone.Identifier stream that
+// browsers and mail programs add to what they save: listed among its streams, or, on a file
+// system that lists none, opened by name beside `arquivo`.
+bool tem_marca_da_web(HANDLE aberto, const std::filesystem::path& arquivo);
+
+// The same for a list of FILE_STREAM_INFO records as GetFileInformationByHandleEx writes it;
+// a list that does not hold together counts as marked.
+bool fluxos_tem_marca_da_web(const void* lista, std::size_t tamanho);
+
+// Whether an opened file carries the mark: tem_marca_da_web, or a test's stand-in.
+using marca_da_web = std::function<bool(HANDLE aberto, const std::filesystem::path& arquivo)>;
+
+// The reader of config.json: ler_arquivo_confiavel, and a file with the mark in the working
+// folder or its parent is refused too, as a file of someone else's is.
+leitor_de_arquivo leitor_de_config(std::optional<std::filesystem::path> pasta_de_trabalho,
+                                   marca_da_web marcado = tem_marca_da_web);
 
 }  // namespace windows
 

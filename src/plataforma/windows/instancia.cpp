@@ -1,6 +1,8 @@
 // The named mutex, the hand-over window and its messages, and a second start's hand-over.
 #include "plataforma/windows/instancia.h"
 
+#include <sddl.h>
+
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -8,6 +10,8 @@
 #include "bandeja/bandeja.h"
 #include "identidade.h"
 #include "inicio.h"
+#include "plataforma/windows/instancia_verificada.h"
+#include "plataforma/windows/programa.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
 
@@ -67,19 +71,31 @@ LRESULT tratar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
 }  // namespace
 
 partida travar_instancia(processo& p) {
-  const std::wstring nome = utf8_para_utf16(nomes().mutex);
-  HANDLE mutex = ::CreateMutexW(nullptr, TRUE, nome.c_str());
+  const auto usuario = usuario_atual();
+  if (!usuario) {
+    return partida::primeira;
+  }
+  const std::wstring nome = nome_do_mutex_da_instancia(*usuario);
+  const std::wstring texto_do_descritor = descritor_so_do_usuario(*usuario);
+  SECURITY_ATTRIBUTES atributos{sizeof atributos, nullptr, FALSE};
+  if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          texto_do_descritor.c_str(), SDDL_REVISION_1, &atributos.lpSecurityDescriptor, nullptr) ==
+      0) {
+    return partida::primeira;
+  }
+  HANDLE mutex = ::CreateMutexW(&atributos, TRUE, nome.c_str());
   const DWORD erro = ::GetLastError();
-  if (mutex != nullptr && erro == ERROR_ALREADY_EXISTS) {
+  ::LocalFree(atributos.lpSecurityDescriptor);
+  if (mutex != nullptr && erro != ERROR_ALREADY_EXISTS) {
+    p.mutex = mutex;
+    return partida::primeira;
+  }
+  // The SID is no secret: anyone may have made the name first, open to others or closed to us.
+  const bool nosso = mutex != nullptr && eh_objeto_nosso(mutex, *usuario);
+  if (mutex != nullptr) {
     ::CloseHandle(mutex);
-    return partida::segunda;
   }
-  // Another user's object of that name refuses us access: still a running instance.
-  if (mutex == nullptr && erro == ERROR_ACCESS_DENIED) {
-    return partida::segunda;
-  }
-  p.mutex = mutex;
-  return partida::primeira;
+  return nosso ? partida::segunda : partida::tomada;
 }
 
 bool criar_janela_de_passagem(processo& p) {
@@ -118,15 +134,15 @@ void atender_passagens_pendentes(processo& p) {
   }
 }
 
-void passar_para_a_primeira(const passagem& pedido) {
-  const std::wstring classe = utf8_para_utf16(nomes().classe_da_janela);
-  const std::wstring titulo = utf8_para_utf16(nomes().titulo_da_janela);
+bool passar_para_a_primeira(const passagem& pedido) {
+  const auto programa = caminho_do_programa();
   std::string dados = codificar_passagem(pedido);
-  if (dados.size() > std::numeric_limits<DWORD>::max()) {
-    return;
+  if (!programa || dados.size() > std::numeric_limits<DWORD>::max()) {
+    return false;
   }
   for (int i = 0; i < tentativas; ++i) {
-    HWND primeira = ::FindWindowW(classe.c_str(), titulo.c_str());
+    // Only a window of this program run by this user: the command line may carry a code.
+    HWND primeira = janela_da_instancia(programa->native());
     if (primeira == nullptr) {
       ::Sleep(espera_entre_tentativas_ms);
       continue;
@@ -143,8 +159,9 @@ void passar_para_a_primeira(const passagem& pedido) {
     DWORD_PTR resposta = 0;
     ::SendMessageTimeoutW(primeira, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copia), SMTO_NORMAL,
                           prazo_do_envio_ms, &resposta);
-    return;
+    return true;
   }
+  return false;
 }
 
 }  // namespace norva::windows

@@ -7,10 +7,13 @@
 
 namespace norva::windows {
 
-enum class partida { primeira, segunda };
+// `tomada`: someone else holds the user's mutex name, so it marks nobody's instance and only a
+// hand-over window that passes the instance test does.
+enum class partida { primeira, segunda, tomada };
 
-// Creates the named mutex, owned by this process, and keeps it in `p`; `segunda` when it
-// existed already. A mutex that cannot be made at all leaves this start the first.
+// Creates the user's mutex, owned by this process and open to the user only, and keeps it in
+// `p`; `segunda` when one of ours existed already. A mutex that cannot be made at all leaves
+// this start the first.
 partida travar_instancia(processo& p);
 
 // The first instance's invisible, zero-size top-level window of the hand-over class and
@@ -23,7 +26,8 @@ void destruir_janela_de_passagem(processo& p);
 void atender_passagens_pendentes(processo& p);
 
 // A second start: looks for the running instance's window up to 40 times, 25 ms apart, lets
-// its process take the foreground and sends it `pedido`; gives up silently.
-void passar_para_a_primeira(const passagem& pedido);
+// its process take the foreground and sends it `pedido`; false when none was found. A window
+// whose process is not this program run by this user gets nothing.
+bool passar_para_a_primeira(const passagem& pedido);
 
 }  // namespace norva::windows

@@ -220,12 +220,12 @@ std::optional<std::filesystem::path> pasta_local() {
 fontes_do_hub fontes_do_sistema(const std::filesystem::path& programa) {
   fontes_do_hub fontes;
   fontes.ambiente = ler_ambiente;
-  fontes.ler_arquivo = ler_arquivo_confiavel;
   fontes.pasta_do_usuario = pasta_local();
   if (programa.has_parent_path()) {
     fontes.pasta_do_programa = programa.parent_path();
   }
   fontes.pasta_de_trabalho = pasta_atual();
+  fontes.ler_arquivo = windows::leitor_de_config(fontes.pasta_de_trabalho);
   fontes.resolver_host_de_producao = [] {
     return resolver_nome(identidade::host_do_hub_de_producao, "443", prazo_da_resolucao_do_hub);
   };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostico/opcao.h"
 #include "identidade.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/programas.h"
@@ -114,15 +115,30 @@ int abrir_janela(argumentos_protegidos& argumentos) {
   return 1;
 }
 
+// The self-check must run in a shell of its own: handed over, the running instance would only
+// bring its window forward.
+bool pede_diagnostico(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != nullptr && norva::diagnostico::opcao == argv[i]) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   norva::gtk::marcar_etapa("lancador");
+  const bool diagnostico = pede_diagnostico(argc, argv);
   argumentos_protegidos argumentos{argc, argv};
   const std::string identificador{norva::identidade::identificador};
   // Without a session bus there is nobody to hand over to; the window program says why it
-  // cannot run either.
-  if (GDBusConnection* barramento = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+  // cannot run either. The self-check never hands over: the window program itself finds a
+  // running instance and says so.
+  GDBusConnection* barramento =
+      diagnostico ? nullptr : g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (barramento != nullptr) {
     std::optional<int> estado;
     if (ha_instancia(barramento, identificador)) {
       estado = entregar(barramento, identificador, argumentos);

@@ -1,0 +1,500 @@
+// The self-check's Win32 side: set-up's steps and the views' creation are timed through thin
+// wrappers, the views' committed addresses are read on a thread timer of the UI thread, and
+// the machine's facts (system, runtime, registry, monitor) are read once at the end.
+#include "plataforma/windows/diagnostico_windows.h"
+
+#include <shlobj.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "diagnostico/coleta.h"
+#include "diagnostico/politica_fixa.h"
+#include "diagnostico/relatorio.h"
+#include "hub_url.h"
+#include "identidade.h"
+#include "plataforma/windows/paginas.h"
+#include "plataforma/windows/programa.h"
+#include "plataforma/windows/registro_windows.h"
+#include "plataforma/windows/utf16.h"
+#include "plataforma/windows/visoes_falsas.h"
+#include "plataforma/windows/webview2.h"
+
+namespace norva::windows {
+
+namespace {
+
+using diagnostico::coleta;
+using diagnostico::item;
+using diagnostico::relatorio;
+
+constexpr UINT intervalo_ms = 10;
+
+constexpr std::string_view etapa_instancia = "instância única: esta é a primeira";
+constexpr std::string_view etapa_hub = "endereço do hub escolhido";
+constexpr std::string_view etapa_esquema = "esquema norva registrado";
+constexpr std::string_view etapa_visoes = "ambiente e visões pedidos";
+constexpr std::string_view etapa_janela = "janela principal mostrada";
+constexpr std::string_view etapa_bandeja = "ícone da bandeja criado";
+
+std::string etapa_da_visao(visao v) {
+  return "visão " + std::string{rotulo_da_visao(v)} + " criada";
+}
+
+struct em_curso {
+  std::chrono::steady_clock::time_point zero;
+  coleta c;
+  std::string fonte_do_hub;
+  processo* p = nullptr;
+  UINT_PTR relogio = 0;
+  bool terminado = false;
+};
+
+std::optional<em_curso>& atual() {
+  static std::optional<em_curso> diagnostico;
+  return diagnostico;
+}
+
+double agora_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - atual()->zero)
+      .count();
+}
+
+void anotar(std::string_view nome, std::string_view detalhe = {}) {
+  diagnostico::anotar_etapa(atual()->c, nome, detalhe, agora_ms());
+}
+
+template <class F>
+void protegido(F&& corpo) noexcept {
+  try {
+    corpo();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the self-check never stops the shell
+  }
+}
+
+std::string versao_do_sistema() {
+  using obter_versao = LONG(WINAPI*)(OSVERSIONINFOW*);
+  using versao_do_wine = const char*(CDECL*)();
+  HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  std::string texto = "Windows";
+  if (ntdll == nullptr) {
+    return texto;
+  }
+  // GetVersionExW answers what the manifest declares; the kernel's own call tells the truth.
+  if (auto obter = reinterpret_cast<obter_versao>(
+          reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))) {
+    OSVERSIONINFOW versao{};
+    versao.dwOSVersionInfoSize = sizeof versao;
+    if (obter(&versao) == 0) {
+      texto += " " + std::to_string(versao.dwMajorVersion) + "." +
+               std::to_string(versao.dwMinorVersion) + "." + std::to_string(versao.dwBuildNumber);
+    }
+  }
+  if (auto wine = reinterpret_cast<versao_do_wine>(
+          reinterpret_cast<void*>(::GetProcAddress(ntdll, "wine_get_version")))) {
+    texto += std::string{" (Wine "} + wine() + ")";
+  }
+  return texto;
+}
+
+bool com_visoes_de_teste() {
+  return ::GetEnvironmentVariableW(variavel_das_visoes_de_teste, nullptr, 0) != 0;
+}
+
+std::string versao_do_motor(const processo& p) {
+  if (com_visoes_de_teste()) {
+    return "nenhum: as visões de teste (NORVA_VISOES_DE_TESTE) estão no lugar do WebView2";
+  }
+  const std::filesystem::path programa = utf8_para_utf16(p.caminho_do_programa);
+  const auto runtime = versao_do_runtime(programa.parent_path());
+  return runtime.ok() ? "Microsoft Edge WebView2 Runtime " + runtime.valor()
+                      : "WebView2 Runtime ausente: " + runtime.erro().mensagem;
+}
+
+std::string pasta_local(std::wstring_view dentro) {
+  PWSTR pasta = nullptr;
+  if (FAILED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &pasta))) {
+    return "desconhecida";
+  }
+  std::wstring caminho = pasta;
+  ::CoTaskMemFree(pasta);
+  return utf16_para_utf8(caminho + std::wstring{dentro}).value_or("desconhecida");
+}
+
+std::vector<diagnostico::fato> fatos_da_maquina(const processo* p) {
+  std::vector<diagnostico::fato> fatos{
+      {"Programa", std::string{identidade::nome_do_produto} + " " +
+                       std::string{identidade::versao} +
+                       (p != nullptr ? " (" + p->caminho_do_programa + ")" : "")},
+      {"Sistema", versao_do_sistema()},
+  };
+  if (p != nullptr) {
+    fatos.push_back({"Motor", versao_do_motor(*p)});
+  }
+  fatos.push_back(
+      {"Pasta de dados",
+       pasta_local(L"\\" + utf8_para_utf16(identidade::identificador) + L"\\EBWebView")});
+  return fatos;
+}
+
+std::optional<std::string> ler_valor(const valor_de_registro& v) {
+  const std::wstring chave = utf8_para_utf16(v.chave);
+  const std::wstring nome = utf8_para_utf16(v.nome);
+  const wchar_t* valor = v.nome.empty() ? nullptr : nome.c_str();
+  DWORD tamanho = 0;
+  if (::RegGetValueW(HKEY_CURRENT_USER, chave.c_str(), valor, RRF_RT_REG_SZ, nullptr, nullptr,
+                     &tamanho) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  std::wstring dados(tamanho / sizeof(wchar_t) + 1, L'\0');
+  tamanho = static_cast<DWORD>(dados.size() * sizeof(wchar_t));
+  if (::RegGetValueW(HKEY_CURRENT_USER, chave.c_str(), valor, RRF_RT_REG_SZ, nullptr, dados.data(),
+                     &tamanho) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  dados.resize(wcsnlen(dados.c_str(), dados.size()));
+  return utf16_para_utf8(dados);
+}
+
+// Each value this start wrote, read back from the registry.
+item verificar_registro(const processo& p) {
+  item i{R"(esquema norva: registro HKCU\Software\Classes\norva)", true, "", std::nullopt};
+  const auto tabela = tabela_de_registro(p.caminho_do_programa);
+  for (const auto& v : tabela) {
+    const auto lido = ler_valor(v);
+    if (lido != v.dados) {
+      i.passou = false;
+      i.detalhe += (i.detalhe.empty() ? "" : "; ") + v.chave + "\\" +
+                   (v.nome.empty() ? "(padrão)" : v.nome) +
+                   (lido ? " é \"" + *lido + "\", deveria ser \"" + v.dados + "\"" : " ausente");
+    }
+  }
+  if (i.passou && !tabela.empty()) {
+    i.detalhe = std::to_string(tabela.size()) +
+                " valores conferem; shell\\open\\command = " + tabela.back().dados;
+  }
+  return i;
+}
+
+item verificar_monitor(const processo& p) {
+  item i{"monitor", false, "", std::nullopt};
+  HMONITOR monitor =
+      p.janela != nullptr ? ::MonitorFromWindow(p.janela, MONITOR_DEFAULTTONEAREST) : nullptr;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor == nullptr || ::GetMonitorInfoW(monitor, &info) == 0) {
+    i.detalhe = "nenhum monitor encontrado para a janela";
+    return i;
+  }
+  const UINT dpi = ::GetDpiForWindow(p.janela);
+  char texto[128];
+  std::snprintf(texto, sizeof texto, "%u dpi (escala %u %%), %ld×%ld pixels", dpi,
+                dpi * 100 / USER_DEFAULT_SCREEN_DPI, info.rcMonitor.right - info.rcMonitor.left,
+                info.rcMonitor.bottom - info.rcMonitor.top);
+  i.passou = dpi != 0;
+  i.detalhe = texto;
+  return i;
+}
+
+std::string caminho_do_relatorio() {
+  wchar_t pasta[MAX_PATH + 1] = {};
+  const DWORD tamanho = ::GetTempPathW(MAX_PATH + 1, pasta);
+  if (tamanho == 0 || tamanho > MAX_PATH) {
+    return {};
+  }
+  char data[32];
+  const std::time_t agora = std::time(nullptr);
+  std::tm local{};
+  localtime_s(&local, &agora);
+  std::strftime(data, sizeof data, "%Y%m%d-%H%M%S", &local);
+  return utf16_para_utf8(pasta).value_or("") + "norva-diagnostico-" + data + "-" +
+         std::to_string(::GetCurrentProcessId()) + ".txt";
+}
+
+// A new file, never one that is there already.
+feito gravar(const std::string& caminho, std::string_view texto) {
+  HANDLE arquivo = ::CreateFileW(utf8_para_utf16(caminho).c_str(), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) {
+    return falha{"erro " + std::to_string(::GetLastError()) + " do Windows"};
+  }
+  DWORD escritos = 0;
+  const BOOL escreveu =
+      ::WriteFile(arquivo, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
+  const DWORD erro = ::GetLastError();
+  ::CloseHandle(arquivo);
+  if (escreveu == FALSE || escritos != texto.size()) {
+    return falha{"erro " + std::to_string(erro) + " do Windows"};
+  }
+  return sucesso();
+}
+
+// A redirected standard output gets the UTF-8 text as it is; without one, the console of the
+// program that started this one, if there is one (norva.exe is a window program and has none
+// of its own).
+void escrever_no_console(const std::string& texto) {
+  HANDLE saida = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD modo = 0;
+  if (saida != nullptr && saida != INVALID_HANDLE_VALUE &&
+      ::GetFileType(saida) != FILE_TYPE_UNKNOWN && ::GetConsoleMode(saida, &modo) == 0) {
+    DWORD escritos = 0;
+    ::WriteFile(saida, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
+    return;
+  }
+  if (::AttachConsole(ATTACH_PARENT_PROCESS) == 0) {
+    return;
+  }
+  HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console != INVALID_HANDLE_VALUE) {
+    // The console takes UTF-16 whatever its code page.
+    const std::wstring largo = utf8_para_utf16(texto);
+    DWORD escritos = 0;
+    ::WriteConsoleW(console, largo.data(), static_cast<DWORD>(largo.size()), &escritos, nullptr);
+    ::CloseHandle(console);
+  }
+  ::FreeConsole();
+}
+
+int mostrar(relatorio& r) {
+  r.arquivo = caminho_do_relatorio();
+  const auto c = diagnostico::concluir(r, gravar);
+  escrever_no_console(c.texto);
+  return c.codigo;
+}
+
+relatorio montar(em_curso& d) {
+  relatorio r = diagnostico::fechar(d.c, agora_ms());
+  r.fatos = fatos_da_maquina(d.p);
+  if (d.p != nullptr && d.p->estado) {
+    const processo& p = *d.p;
+    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.estado->hub_url)});
+    r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
+    r.verificacoes.push_back(verificar_registro(p));
+    r.verificacoes.push_back(verificar_monitor(p));
+    r.politica = diagnostico::vereditos_da_politica(p.estado->hub_url, p.estado->origem_do_hub,
+                                                    origem_das_paginas);
+  }
+  return r;
+}
+
+void ler_enderecos(em_curso& d) {
+  if (d.p == nullptr || !d.p->visoes.endereco_atual) {
+    return;
+  }
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    if (const auto endereco = d.p->visoes.endereco_atual(v)) {
+      diagnostico::anotar_endereco(d.c, v, *endereco, agora_ms());
+    }
+  }
+}
+
+void terminar(em_curso& d) {
+  d.terminado = true;
+  if (d.relogio != 0) {
+    ::KillTimer(nullptr, d.relogio);
+    d.relogio = 0;
+  }
+  relatorio r = montar(d);
+  const int codigo = mostrar(r);
+  if (d.p == nullptr || !d.p->sistema.encerrar_laco || !d.p->sistema.encerrar_laco(codigo)) {
+    ::ExitProcess(static_cast<UINT>(codigo));
+  }
+}
+
+void CALLBACK ao_passar_o_intervalo(HWND, UINT, UINT_PTR, DWORD) noexcept {
+  protegido([] {
+    auto& d = *atual();
+    if (d.terminado) {
+      return;
+    }
+    ler_enderecos(d);
+    if (diagnostico::concluida(d.c) || agora_ms() >= diagnostico::prazo_ms) {
+      terminar(d);
+    }
+  });
+}
+
+std::string nome_da_chamada(std::string_view mensagem) {
+  const auto chamada = nlohmann::json::parse(mensagem, nullptr, false);
+  if (chamada.is_object() && chamada.contains("nome") && chamada["nome"].is_string()) {
+    return chamada["nome"].get<std::string>();
+  }
+  return {};
+}
+
+// The views' own listeners, each seen by the self-check first.
+ouvintes_das_visoes observar_ouvintes(ouvintes_das_visoes ouvintes) {
+  auto chamar = std::move(ouvintes.ao_chamar_ponte);
+  ouvintes.ao_chamar_ponte = [chamar](visao v, std::string_view mensagem) {
+    // The page that makes the call is committed by now, though the timer may not have seen it;
+    // the call itself may commit another (abrir_hub on the test double).
+    protegido([] {
+      if (diagnostico_ativo()) {
+        ler_enderecos(*atual());
+      }
+    });
+    auto resposta = chamar(v, mensagem);
+    protegido([&] {
+      if (diagnostico_ativo()) {
+        diagnostico::anotar_chamada(atual()->c, v, nome_da_chamada(mensagem), resposta.ok(),
+                                    agora_ms());
+      }
+    });
+    return resposta;
+  };
+  auto pronta = std::move(ouvintes.ao_ficar_pronta);
+  ouvintes.ao_ficar_pronta = [pronta](visao v) {
+    protegido([v] {
+      if (diagnostico_ativo()) {
+        anotar(etapa_da_visao(v));
+      }
+    });
+    pronta(v);
+  };
+  auto falhar = std::move(ouvintes.ao_falhar);
+  ouvintes.ao_falhar = [falhar](std::string_view descricao) {
+    relatar_falha_no_diagnostico("visões", descricao);
+    falhar(descricao);
+  };
+  return ouvintes;
+}
+
+}  // namespace
+
+void ativar_diagnostico() noexcept {
+  protegido([] {
+    std::vector<std::string> esperadas{std::string{etapa_instancia},
+                                       std::string{etapa_hub},
+                                       std::string{etapa_esquema},
+                                       std::string{etapa_visoes},
+                                       etapa_da_visao(visao::barra_de_titulo),
+                                       etapa_da_visao(visao::conteudo),
+                                       std::string{etapa_janela},
+                                       std::string{etapa_bandeja}};
+    atual().emplace(
+        em_curso{std::chrono::steady_clock::now(),
+                 diagnostico::iniciar_coleta(origem_das_paginas, "", std::move(esperadas)), "",
+                 nullptr, 0, false});
+  });
+}
+
+bool diagnostico_ativo() noexcept { return atual().has_value() && !atual()->terminado; }
+
+void anotar_fonte_do_hub(processo& p, std::string_view fonte) noexcept {
+  if (diagnostico_ativo()) {
+    protegido([&p, fonte] {
+      auto& d = *atual();
+      d.p = &p;
+      d.c.origem_do_hub = p.estado ? p.estado->origem_do_hub : std::string{};
+      d.fonte_do_hub = std::string{fonte};
+      anotar(etapa_instancia);
+      anotar(etapa_hub, fonte);
+    });
+  }
+}
+
+visoes_da_janela observar_visoes(visoes_da_janela visoes) {
+  if (!diagnostico_ativo()) {
+    return visoes;
+  }
+  auto criar = std::move(visoes.criar);
+  auto existe = visoes.existe;
+  visoes.criar = [criar, existe](HWND janela, const std::string& token,
+                                 ouvintes_das_visoes ouvintes) {
+    feito criadas = criar(janela, token, observar_ouvintes(std::move(ouvintes)));
+    protegido([&] {
+      if (criadas.ok()) {
+        anotar(etapa_visoes);
+        // Views made at once (the test double) are ready when the call returns.
+        for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+          if (existe && existe(v)) {
+            anotar(etapa_da_visao(v));
+          }
+        }
+      }
+    });
+    return criadas;
+  };
+  return visoes;
+}
+
+void observar_passos(passos_de_inicio& passos) {
+  if (!diagnostico_ativo()) {
+    return;
+  }
+  if (auto registrar = std::move(passos.registrar_esquema)) {
+    passos.registrar_esquema = [registrar] {
+      registrar();
+      protegido([] { anotar(etapa_esquema); });
+    };
+  }
+  const auto medido = [](std::function<feito()> passo, std::string_view etapa) {
+    return [passo = std::move(passo), etapa]() -> feito {
+      feito r = passo();
+      protegido([&] {
+        if (r.ok()) {
+          anotar(etapa);
+        }
+      });
+      return r;
+    };
+  };
+  if (passos.criar_janela) {
+    passos.criar_janela = medido(std::move(passos.criar_janela), etapa_janela);
+  }
+  if (passos.criar_bandeja) {
+    passos.criar_bandeja = medido(std::move(passos.criar_bandeja), etapa_bandeja);
+  }
+}
+
+void acompanhar_diagnostico(processo& p) noexcept {
+  if (!diagnostico_ativo()) {
+    return;
+  }
+  protegido([&p] {
+    auto& d = *atual();
+    d.p = &p;
+    d.relogio = ::SetTimer(nullptr, 0, intervalo_ms, &ao_passar_o_intervalo);
+    if (d.relogio == 0) {
+      diagnostico::anotar_interrupcao(d.c, "relógio do diagnóstico", "SetTimer falhou", agora_ms());
+      terminar(d);
+    }
+  });
+}
+
+void relatar_falha_no_diagnostico(std::string_view contexto, std::string_view descricao) noexcept {
+  if (!diagnostico_ativo()) {
+    return;
+  }
+  protegido([contexto, descricao] {
+    auto& d = *atual();
+    diagnostico::anotar_interrupcao(d.c, contexto, descricao, agora_ms());
+    d.terminado = true;
+    relatorio r = montar(d);
+    ::ExitProcess(static_cast<UINT>(mostrar(r)));
+  });
+}
+
+int recusar_diagnostico_com_instancia_aberta() noexcept {
+  int codigo = 1;
+  protegido([&codigo] {
+    relatorio r;
+    r.fatos = fatos_da_maquina(nullptr);
+    r.etapas.push_back(item{
+        "instância única", false,
+        "outro Norva já está aberto nesta sessão; o diagnóstico não foi entregue a ele. Feche-o "
+        "(Sair, no ícone da bandeja) e rode o diagnóstico de novo",
+        std::nullopt});
+    codigo = mostrar(r);
+  });
+  return codigo;
+}
+
+}  // namespace norva::windows
