@@ -2,7 +2,11 @@
 """Pages that only the top-level document may act on: frames whose source or own script goes
 to `norva:`, `mailto:` and `tel:`, an outside link that redirects back to a hub page, windows
 opened without a gesture, an attachment on a module page, and a frame that keeps navigating
-while the top level leaves for an address that never answers.
+while the top level leaves for an address that never answers. Beside them, hub pages that try
+every way found around the shell: a <base> on another origin and a service worker (the session
+request), foreign frames that open the app's scheme with no click or drive the top level with
+script clicks and submits, fleeting and failing frames (the list of navigations waiting for
+their response), a link to drag onto the title bar, and a slow page to be between two pages.
 
 `responder` answers a request of either origin that belongs here, or None.
 """
