@@ -92,6 +92,12 @@ async function comPagina(opcoes, corpo) {
   }
 }
 
+// A clicked button that turns disabled keeps the focus until the engine next updates the
+// rendering, which moves the focus off it: what a person sees is the state after that.
+function depoisDaPintura(pagina) {
+  return pagina.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
 function esperarErro(pagina) {
   return pagina.waitForSelector("#estado-erro:not([hidden])", { timeout: 8000 });
 }
@@ -259,6 +265,7 @@ describe("health probe", () => {
       await pagina.goto(`${paginas.origem}/index.html?erro=1`);
       await esperarAte(() => ponte.chamadas.length === 1, "atualizar_contexto");
       await pagina.click("#b-tentar");
+      await depoisDaPintura(pagina);
       assert.deepEqual(await lerTela(pagina), TELA_TENTANDO);
       await ponte.emitir("norva-contexto", "Conectando à Norva…");
       await pausa(100);
@@ -348,10 +355,8 @@ describe("bridge failures", () => {
         assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
         for (const vez of [1, 2]) {
           await pagina.click("#b-tentar");
-          // A clicked button may keep the focus while it is disabled.
-          const { focado, ...tentando } = await lerTela(pagina);
-          const { focado: _, ...esperado } = TELA_TENTANDO;
-          assert.deepEqual(tentando, esperado, `retry ${vez}`);
+          await depoisDaPintura(pagina);
+          assert.deepEqual(await lerTela(pagina), TELA_TENTANDO, `retry ${vez}`);
           await pagina.waitForSelector("#b-tentar:not([disabled])", { timeout: 9000 });
           assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO, `retry ${vez}`);
         }
