@@ -5,8 +5,9 @@
 (() => {
   "use strict";
 
-  // Replaced by the program with this view's token before the script is injected.
-  const token = "__NORVA_TOKEN__";
+  // Replaced by the program with this view's token, as a string literal, before the script is
+  // injected.
+  const token = __NORVA_TOKEN__;
   // Longest call, in UTF-16 code units of its JSON, that ponte.js sends; the envelope of a
   // request and the token add less than the margin.
   const LIMITE = 65536;

@@ -18,6 +18,11 @@ std::optional<std::string> texto_protegido::tomar() {
   return std::exchange(valor_, std::nullopt);
 }
 
+std::optional<std::string> texto_protegido::ler() const {
+  const std::lock_guard trava{trava_};
+  return valor_;
+}
+
 bool texto_protegido::tem_valor() const {
   const std::lock_guard trava{trava_};
   return valor_.has_value();
@@ -35,15 +40,16 @@ bool texto_protegido::comparar_e_substituir(std::string_view valor) {
 namespace {
 
 // A resolved hub address always parses; anything else is a broken invariant.
-std::string origem_de(const std::string& hub) {
-  const auto endereco = url::parse(hub);
-  return endereco ? chave_de_origem(*endereco) : std::string{};
+std::string origem_de(const std::optional<url::url_record>& hub) {
+  return hub ? chave_de_origem(*hub) : std::string{};
 }
 
 }  // namespace
 
-EstadoApp::EstadoApp(std::string hub)
-    : hub_url(std::move(hub)), origem_do_hub(origem_de(hub_url)) {}
+EstadoApp::EstadoApp(std::string endereco_do_hub)
+    : hub_url(std::move(endereco_do_hub)),
+      hub(url::parse(hub_url)),
+      origem_do_hub(origem_de(hub)) {}
 
 std::string_view rotulo_da_visao(visao v) {
   switch (v) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "plataforma.h"
+#include "url/url.h"
 
 namespace norva {
 
@@ -18,6 +19,7 @@ class texto_protegido {
  public:
   void definir(std::string valor);
   std::optional<std::string> tomar();
+  [[nodiscard]] std::optional<std::string> ler() const;
   [[nodiscard]] bool tem_valor() const;
   // True when the slot held `valor` already; otherwise stores it and answers false.
   bool comparar_e_substituir(std::string_view valor);
@@ -28,15 +30,20 @@ class texto_protegido {
 };
 
 struct EstadoApp {
-  explicit EstadoApp(std::string hub);
+  explicit EstadoApp(std::string endereco_do_hub);
   EstadoApp(const EstadoApp&) = delete;
   EstadoApp& operator=(const EstadoApp&) = delete;
 
+  // The hub address as resolved, its record parsed once beside it (nullopt only for a text
+  // that is no address, which the resolution never gives), and its origin key.
   const std::string hub_url;
+  const std::optional<url::url_record> hub;
   const std::string origem_do_hub;
   texto_protegido codigo_pendente;
   texto_protegido ultimo_codigo;
   texto_protegido verificador_app;
+  // The context label last set, as it was given: a title bar that missed it gets it back.
+  texto_protegido contexto_atual;
   std::atomic<bool> saindo{false};
 };
 

@@ -143,4 +143,70 @@ retangulo_de_tela manter_em_monitor_visivel(retangulo_de_tela janela,
   return janela;
 }
 
+void seguir_janela(estado_da_janela& e, const amostra_da_janela& a) {
+  if (!a.mapeada) {
+    return;
+  }
+  if (a.posiciona) {
+    e.x = a.x;
+    e.y = a.y;
+  }
+  if (!a.estado_conhecido || a.minimizada) {
+    return;
+  }
+  e.maximizada = a.maximizada;
+  e.tela_cheia = a.tela_cheia;
+  if (a.maximizada || a.tela_cheia || a.retirada) {
+    return;
+  }
+  e.largura = a.largura;
+  e.altura = a.altura;
+  if (a.posiciona) {
+    e.x_anterior = e.x;
+    e.y_anterior = e.y;
+  }
+}
+
+std::optional<abertura_da_janela> abrir_janela_salva(seguimento_da_janela& s,
+                                                     std::optional<std::string> texto,
+                                                     retangulo_de_tela tamanho_inicial,
+                                                     std::span<const retangulo_de_tela> areas,
+                                                     retangulo_de_tela minimo) {
+  if (texto) {
+    s.texto_no_disco = std::move(*texto);
+    s.estados = ler_estados(s.texto_no_disco);
+  }
+  s.atual.largura = tamanho_inicial.largura;
+  s.atual.altura = tamanho_inicial.altura;
+  const auto salvo = s.estados.find(rotulo_da_janela_principal);
+  if (salvo == s.estados.end()) {
+    return std::nullopt;
+  }
+  s.atual = salvo->second;
+  const retangulo_de_tela pedido{s.atual.x_anterior, s.atual.y_anterior, s.atual.largura,
+                                 s.atual.altura};
+  const auto r = manter_em_monitor_visivel(pedido, areas, minimo);
+  s.atual.largura = r.largura;
+  s.atual.altura = r.altura;
+  s.atual.x_anterior = r.x;
+  s.atual.y_anterior = r.y;
+  return abertura_da_janela{r, s.atual.maximizada};
+}
+
+std::optional<std::string> texto_a_salvar(seguimento_da_janela& s, const amostra_da_janela& a,
+                                          bool visivel, bool decorada, bool arquivo_existe) {
+  seguir_janela(s.atual, a);
+  s.atual.visivel = visivel;
+  s.atual.decorada = decorada;
+  s.estados.insert_or_assign(std::string{rotulo_da_janela_principal}, s.atual);
+  std::string texto = escrever_estados(s.estados);
+  // Hide and quit both save; an unchanged window costs no write, unless the file went away.
+  if (texto == s.texto_no_disco && arquivo_existe) {
+    return std::nullopt;
+  }
+  return texto;
+}
+
+void gravado(seguimento_da_janela& s, std::string texto) { s.texto_no_disco = std::move(texto); }
+
 }  // namespace norva

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,5 +59,54 @@ struct retangulo_de_tela {
 retangulo_de_tela manter_em_monitor_visivel(retangulo_de_tela janela,
                                             std::span<const retangulo_de_tela> areas,
                                             retangulo_de_tela minimo);
+
+// One raw reading of the main window, as the toolkit reports it.
+struct amostra_da_janela {
+  bool mapeada = false;
+  // The toolkit could say the window's state (it has a native window).
+  bool estado_conhecido = true;
+  // The platform lets a program place its own window (X11, Win32; not Wayland).
+  bool posiciona = true;
+  int x = 0;
+  int y = 0;
+  int largura = 0;
+  int altura = 0;
+  bool minimizada = false;
+  bool maximizada = false;
+  bool tela_cheia = false;
+  bool retirada = false;
+};
+
+// The entry after a reading. The size and place to restore to are taken only from a window in
+// its normal state, so a maximised window keeps the geometry it had before; a minimised one
+// changes nothing but its position.
+void seguir_janela(estado_da_janela& e, const amostra_da_janela& a);
+
+// What the window state follower keeps: the file's entries and text as last read or written,
+// and the main window as last seen.
+struct seguimento_da_janela {
+  estados_das_janelas estados;
+  std::string texto_no_disco;
+  estado_da_janela atual;
+};
+
+// Where the main window opens, from the state file's text when there was one: the saved entry
+// kept reachable in `areas` (primary first) and at least `minimo`, and whether it is to be
+// maximised; nothing when no entry was saved (the window opens at `tamanho_inicial`).
+struct abertura_da_janela {
+  retangulo_de_tela onde;
+  bool maximizada = false;
+};
+std::optional<abertura_da_janela> abrir_janela_salva(seguimento_da_janela& s,
+                                                     std::optional<std::string> texto,
+                                                     retangulo_de_tela tamanho_inicial,
+                                                     std::span<const retangulo_de_tela> areas,
+                                                     retangulo_de_tela minimo);
+
+// At hide and quit: the file's new text after a last reading, or nothing when the file holds it
+// already (`arquivo_existe`); `gravado` records a write that went through.
+std::optional<std::string> texto_a_salvar(seguimento_da_janela& s, const amostra_da_janela& a,
+                                          bool visivel, bool decorada, bool arquivo_existe);
+void gravado(seguimento_da_janela& s, std::string texto);
 
 }  // namespace norva

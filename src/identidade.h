@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "textos.h"
 #include "versao.h"
 
 namespace norva::identidade {
@@ -17,11 +18,10 @@ inline constexpr std::string_view direitos = "© 2026 Norva Tecnologia Ltda.";
 inline constexpr std::string_view esquema = "norva";
 
 // The start-up failures' reports: building the application, and setting it up.
-inline constexpr std::string_view erro_ao_iniciar = "Erro ao iniciar o aplicativo Norva";
-inline constexpr std::string_view erro_ao_configurar = "Erro ao configurar o aplicativo Norva";
+inline constexpr std::string_view erro_ao_iniciar = textos::erro_ao_iniciar;
+inline constexpr std::string_view erro_ao_configurar = textos::erro_ao_configurar;
 // A registration of the URL scheme that failed; the program runs on without it.
-inline constexpr std::string_view erro_ao_registrar_esquema =
-    "Não foi possível registrar o esquema norva";
+inline constexpr std::string_view erro_ao_registrar_esquema = textos::erro_ao_registrar_esquema;
 
 inline constexpr std::string_view dominio_do_produto = "norva.com.br";
 inline constexpr std::string_view host_do_hub_de_producao = "hub.norva.com.br";

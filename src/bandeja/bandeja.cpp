@@ -5,16 +5,17 @@
 
 #include "janela.h"
 #include "navegacao/endereco_para_navegador.h"
+#include "textos.h"
 
 namespace norva {
 
 namespace {
 
 constexpr std::array<item_do_menu, 4> menu{{
-    {"abrir", "Abrir Norva"},
-    {"navegador", "Abrir no navegador"},
+    {"abrir", textos::menu_abrir},
+    {"navegador", textos::menu_navegador},
     {"", ""},
-    {"sair", "Sair"},
+    {"sair", textos::menu_sair},
 }};
 
 }  // namespace

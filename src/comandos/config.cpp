@@ -5,6 +5,7 @@
 #include "comandos/manipuladores.h"
 #include "navegacao/contexto.h"
 #include "texto.h"
+#include "textos.h"
 #include "url/url.h"
 
 namespace norva {
@@ -22,12 +23,12 @@ resposta obter_config(const aplicativo& app, const nlohmann::json& /*argumentos*
 }
 
 resposta abrir_hub(const aplicativo& app, const nlohmann::json& /*argumentos*/) {
-  const auto hub = url::parse(app.estado.hub_url);
+  const auto& hub = app.estado.hub;
   if (!hub) {
-    return falha{"Endereço do hub inválido."};
+    return falha{std::string{textos::hub_invalido}};
   }
   if (!app.sistema.tem_visao(visao::conteudo)) {
-    return falha{webview_ausente};
+    return falha{std::string{textos::webview_ausente}};
   }
   const auto navegou = app.sistema.navegar(visao::conteudo, hub->href());
   if (!navegou.ok()) {
@@ -38,11 +39,11 @@ resposta abrir_hub(const aplicativo& app, const nlohmann::json& /*argumentos*/) 
 
 resposta atualizar_contexto(const aplicativo& app, const nlohmann::json& argumentos) {
   if (!argumentos.is_object()) {
-    return falha{"Argumentos de 'atualizar_contexto' devem ser um objeto."};
+    return falha{std::string{textos::contexto_sem_objeto}};
   }
   const auto texto = argumentos.find("texto");
   if (texto == argumentos.end() || !texto->is_string()) {
-    return falha{"Argumento 'texto' ausente ou não é um texto."};
+    return falha{std::string{textos::contexto_sem_texto}};
   }
   const auto rotulo = aparar_espacos(texto->get_ref<const std::string&>());
   // An empty or overlong label is dropped without an error: the page goes on regardless.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "estado.h"
+#include "textos.h"
 
 namespace norva {
 
@@ -26,6 +27,6 @@ resposta janela_minimizar(const aplicativo& app, const nlohmann::json& argumento
 resposta janela_alternar_maximizar(const aplicativo& app, const nlohmann::json& argumentos);
 resposta janela_esconder(const aplicativo& app, const nlohmann::json& argumentos);
 
-inline constexpr const char* webview_ausente = "Webview principal não encontrado";
+inline constexpr std::string_view webview_ausente = textos::webview_ausente;
 
 }  // namespace norva

@@ -66,7 +66,7 @@ resposta navegar_recarregar(const aplicativo& app, const nlohmann::json& /*argum
 }
 
 resposta navegar_inicio(const aplicativo& app, const nlohmann::json& /*argumentos*/) {
-  const auto hub = url::parse(app.estado.hub_url);
+  const auto& hub = app.estado.hub;
   if (hub && app.sistema.tem_visao(visao::conteudo)) {
     (void)app.sistema.navegar(visao::conteudo, hub->href());
   }

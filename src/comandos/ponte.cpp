@@ -5,6 +5,7 @@
 #include <string>
 
 #include "comandos/despachante.h"
+#include "textos.h"
 
 namespace norva {
 
@@ -39,8 +40,7 @@ const std::string* campo_de_texto(const nlohmann::json& objeto, const char* nome
 }
 
 // The call's fields, or nothing when the message is not a well-formed call.
-std::optional<chamada> ler_chamada(std::string_view mensagem) {
-  auto objeto = nlohmann::json::parse(mensagem, nullptr, false);
+std::optional<chamada> ler_chamada(const nlohmann::json& objeto) {
   if (!objeto.is_object()) {
     return std::nullopt;
   }
@@ -56,7 +56,7 @@ std::optional<chamada> ler_chamada(std::string_view mensagem) {
     if (!dado->is_object()) {
       return std::nullopt;
     }
-    argumentos = std::move(*dado);
+    argumentos = *dado;
   }
   return chamada{*token, *tipo, *nome, std::move(argumentos)};
 }
@@ -72,21 +72,21 @@ resposta executar_operacao(const aplicativo& app, visao origem, const std::strin
       return nlohmann::json(nullptr);
     }
   }
-  return falha{"Operação não permitida: " + nome};
+  return falha{std::string{textos::operacao_nao_permitida} + nome};
 }
 
 resposta encaminhar(const aplicativo& app, visao origem, const chamada& pedido) {
   if (pedido.tipo == "comando") {
     auto resposta_do_comando = despachar(app, pedido.nome, pedido.argumentos);
     if (!resposta_do_comando) {
-      return falha{"Comando desconhecido: " + pedido.nome};
+      return falha{std::string{textos::comando_desconhecido} + pedido.nome};
     }
     return std::move(*resposta_do_comando);
   }
   if (pedido.tipo == "operacao") {
     return executar_operacao(app, origem, pedido.nome);
   }
-  return falha{"Tipo de chamada desconhecido."};
+  return falha{std::string{textos::tipo_desconhecido}};
 }
 
 }  // namespace
@@ -108,22 +108,30 @@ std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema) {
 resultado<nlohmann::json> atender_chamada(const aplicativo& app, visao origem,
                                           std::string_view token_esperado,
                                           std::string_view mensagem) {
+  // Text that is not JSON is a call that is not well formed, like JSON that is no call.
+  return atender_chamada_lida(app, origem, token_esperado,
+                              nlohmann::json::parse(mensagem, nullptr, false));
+}
+
+resultado<nlohmann::json> atender_chamada_lida(const aplicativo& app, visao origem,
+                                               std::string_view token_esperado,
+                                               const nlohmann::json& mensagem) {
   try {
     const auto pedido = ler_chamada(mensagem);
     if (!pedido) {
-      return falha{"Chamada da ponte malformada."};
+      return falha{std::string{textos::chamada_malformada}};
     }
     if (!tokens_iguais(pedido->token, token_esperado)) {
-      return falha{"Chamada recusada: credencial da ponte inválida."};
+      return falha{std::string{textos::credencial_invalida}};
     }
     const auto endereco = app.sistema.endereco_atual(origem);
     if (!endereco || !app.sistema.origem_das_paginas.contem(*endereco)) {
-      return falha{"Chamada recusada: só as páginas do aplicativo podem usar a ponte."};
+      return falha{std::string{textos::so_paginas_do_aplicativo}};
     }
     return encaminhar(app, origem, *pedido);
   } catch (const std::exception&) {
     // The platform's message handler must always get an answer to settle the page's promise.
-    return falha{"Erro interno ao atender a chamada."};
+    return falha{std::string{textos::erro_interno_da_chamada}};
   }
 }
 

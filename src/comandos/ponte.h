@@ -20,6 +20,10 @@ std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema);
 //   {"token": "...", "tipo": "operacao", "nome": "janela_maximizada" | "arrastar_janela"}
 // `origem` is the view whose content manager delivered the message. The answer settles the
 // page's promise: the JSON result, or the rejection text.
+resultado<nlohmann::json> atender_chamada_lida(const aplicativo& app, visao origem,
+                                               std::string_view token_esperado,
+                                               const nlohmann::json& mensagem);
+// The same for the call's JSON text.
 resultado<nlohmann::json> atender_chamada(const aplicativo& app, visao origem,
                                           std::string_view token_esperado,
                                           std::string_view mensagem);

@@ -30,7 +30,7 @@ bool conteudo_mostra_o_hub(const aplicativo& app) {
   }
   // Narrower than the hub origin key: the origin on which the script posts.
   const auto endereco = url::parse(*atual);
-  return endereco && eh_origem_da_sessao(*endereco, app.estado.hub_url);
+  return endereco && app.estado.hub && eh_origem_da_sessao(*endereco, *app.estado.hub);
 }
 
 // The code waits for the next hub page to finish loading; the sign-in page is that page.

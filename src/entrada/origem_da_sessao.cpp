@@ -3,10 +3,8 @@
 
 namespace norva {
 
-bool eh_origem_da_sessao(const url::url_record& pagina, std::string_view hub_url) {
-  const auto hub = url::parse(hub_url);
-  return hub && (pagina.scheme == "http" || pagina.scheme == "https") &&
-         pagina.origin() == hub->origin();
+bool eh_origem_da_sessao(const url::url_record& pagina, const url::url_record& hub) {
+  return (pagina.scheme == "http" || pagina.scheme == "https") && pagina.origin() == hub.origin();
 }
 
 }  // namespace norva

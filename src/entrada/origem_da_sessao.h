@@ -1,8 +1,6 @@
 // Which pages the session script posts from.
 #pragma once
 
-#include <string_view>
-
 #include "url/url.h"
 
 namespace norva {
@@ -11,6 +9,6 @@ namespace norva {
 // `location.origin` with it and posts nothing anywhere else. The hub origin key would also take
 // "https://hub.norva.com.br/" for the hub "https://hub.norva.com.br.", where the script would
 // then post nothing and the code be lost.
-bool eh_origem_da_sessao(const url::url_record& pagina, std::string_view hub_url);
+bool eh_origem_da_sessao(const url::url_record& pagina, const url::url_record& hub);
 
 }  // namespace norva

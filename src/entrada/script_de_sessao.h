@@ -6,14 +6,17 @@
 #include <string_view>
 
 #include "estado.h"
+#include "modelo_de_script.h"
+#include "url/url.h"
 
 namespace norva {
 
-// A JSON string literal of the text; nothing when it cannot be encoded.
-std::optional<std::string> literal_json(std::string_view texto);
-
 // The session script with the code, the verifier (null when absent) and the hub's origin
 // inserted as JSON literals; nothing when the code cannot be encoded.
+std::optional<std::string> montar_script_de_sessao(std::string_view codigo,
+                                                   std::optional<std::string_view> verificador,
+                                                   const url::url_record& hub);
+// The same for a hub address's text; nothing too when it is no address.
 std::optional<std::string> montar_script_de_sessao(std::string_view codigo,
                                                    std::optional<std::string_view> verificador,
                                                    std::string_view hub_url);

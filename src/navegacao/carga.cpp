@@ -57,7 +57,7 @@ void ao_terminar(const gancho_de_conteudo& gancho, visao v, const url::url_recor
   if (eh_saida(endereco)) {
     app.sistema.limpar_dados_de_navegacao(v);
   }
-  if (eh_origem_da_sessao(endereco, app.estado.hub_url)) {
+  if (app.estado.hub && eh_origem_da_sessao(endereco, *app.estado.hub)) {
     entregar_codigo_pendente(app, v);
   }
 }

@@ -29,6 +29,7 @@ void transmitir_contexto(const aplicativo& app, std::string_view rotulo) {
 }
 
 void definir_contexto(const aplicativo& app, std::string_view rotulo) {
+  app.estado.contexto_atual.definir(std::string{rotulo});
   transmitir_contexto(app, rotulo);
   if (!app.sistema.tem_janela()) {
     return;

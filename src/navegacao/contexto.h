@@ -7,6 +7,7 @@
 
 namespace norva {
 
+// Keeps the label, broadcasts it and makes it the window title.
 void definir_contexto(const aplicativo& app, std::string_view rotulo);
 
 // The `norva-contexto` broadcast alone, for a view that missed it; the title stays.

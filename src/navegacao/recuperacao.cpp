@@ -6,6 +6,7 @@
 #include "estado.h"
 #include "navegacao/contexto.h"
 #include "navegacao/rotulo.h"
+#include "textos.h"
 #include "url/url.h"
 
 namespace norva {
@@ -42,20 +43,6 @@ std::string endereco_de_recuperacao(recuperacao r, const origem_embutida& pagina
   return paginas.pagina_inicial();
 }
 
-std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do_endereco) {
-  if (titulo_da_janela(rotulo_do_endereco) == titulo) {
-    return std::string{rotulo_do_endereco};
-  }
-  // Otherwise the label was set by a page; undo the suffix that a label without the brand gets.
-  if (titulo.size() > sufixo_da_marca.size() && titulo.ends_with(sufixo_da_marca)) {
-    const auto antes = titulo.substr(0, titulo.size() - sufixo_da_marca.size());
-    if (antes.find(marca) == std::string_view::npos) {
-      return std::string{antes};
-    }
-  }
-  return std::string{titulo};
-}
-
 void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v, instante agora) {
   if (!app.sistema.tem_visao(v)) {
     return;
@@ -68,19 +55,26 @@ void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
       app.sistema.navegar(v, endereco_de_recuperacao(como, app.sistema.origem_das_paginas)));
 }
 
-void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
-                                std::string_view titulo) {
+void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r) {
   if (!std::exchange(r.barra_sem_rotulo, false)) {
     return;
   }
-  std::string rotulo_do_endereco;
-  if (const auto endereco = app.sistema.endereco_atual(visao::conteudo)) {
-    if (const auto registro = url::parse(*endereco)) {
-      rotulo_do_endereco =
-          rotulo_da_pagina(*registro, app.estado.origem_do_hub, app.sistema.origem_das_paginas);
-    }
+  if (auto rotulo = app.estado.contexto_atual.ler()) {
+    transmitir_contexto(app, *rotulo);
+    return;
   }
-  transmitir_contexto(app, rotulo_do_titulo(titulo, rotulo_do_endereco));
+  // No label yet: the content view's page names itself; with none, the product, as the
+  // window's first title does.
+  const auto endereco = app.sistema.endereco_atual(visao::conteudo);
+  const auto registro = endereco ? url::parse(*endereco) : std::nullopt;
+  transmitir_contexto(app, registro ? rotulo_da_pagina(*registro, app.estado.origem_do_hub,
+                                                       app.sistema.origem_das_paginas)
+                                    : std::string{textos::marca});
+}
+
+void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
+                                std::string_view /*titulo*/) {
+  ao_terminar_carga_da_barra(app, r);
 }
 
 }  // namespace norva

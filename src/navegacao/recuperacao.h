@@ -45,17 +45,15 @@ recuperacao recuperar_apos_queda(quedas_do_conteudo& quedas, visao v, instante a
 // The embedded page of `paginas` that the recovery loads.
 std::string endereco_de_recuperacao(recuperacao r, const origem_embutida& paginas);
 
-// The context label that a reloaded title bar should show: the label that made the window's
-// title `titulo`, preferring the one of the content view's address (`rotulo_do_endereco`),
-// since two labels can give the same title.
-std::string rotulo_do_titulo(std::string_view titulo, std::string_view rotulo_do_endereco);
-
 // A view's web process died (not at the program's request): loads the page that recovers it.
 void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v, instante agora);
 
 // The title bar finished a load. Its first page and a reloaded one have missed the last
-// `norva-contexto`: they get the label that made the window's title `titulo` again; the
-// bar asks for the maximised state itself.
+// `norva-contexto`: they get the label last set, as it was set (before any, the label of the
+// content view's address, or the product's name); the bar asks for the maximised state itself.
+void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r);
+// The same for a layer that still passes the window's title, which is no longer read: a title
+// cannot give back the label that made it.
 void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
                                 std::string_view titulo);
 

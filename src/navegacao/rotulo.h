@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "origem_embutida.h"
+#include "textos.h"
 #include "url/url.h"
 
 namespace norva {
@@ -16,9 +17,9 @@ std::string_view rotulo_do_caminho(std::string_view caminho);
 std::string titulo_da_janela(std::string_view rotulo);
 
 // The labels of the start page, connecting and in its error state, and the brand's suffix.
-inline constexpr std::string_view rotulo_conectando = "Conectando à Norva…";
-inline constexpr std::string_view rotulo_sem_conexao = "Norva · Sem conexão";
-inline constexpr std::string_view sufixo_da_marca = " · Norva";
-inline constexpr std::string_view marca = "Norva";
+inline constexpr std::string_view rotulo_conectando = textos::rotulo_conectando;
+inline constexpr std::string_view rotulo_sem_conexao = textos::rotulo_sem_conexao;
+inline constexpr std::string_view sufixo_da_marca = textos::sufixo_da_marca;
+inline constexpr std::string_view marca = textos::marca;
 
 }  // namespace norva

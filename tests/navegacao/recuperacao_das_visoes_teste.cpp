@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../apoio/por_origem.h"
+#include "navegacao/contexto.h"
 #include "navegacao/recuperacao.h"
 
 namespace norva {
@@ -49,15 +50,32 @@ TEST(RecuperacaoDasVisoes, PrimeiraPaginaDaBarraEARecarregadaRecebemORotuloUmaVe
   struct caso {
     const char* nome;
     const char* endereco_do_conteudo;
-    const char* titulo;
-    const char* esperado;
+    // The label a page or the rules set before the bar's page finished; nullptr for none.
+    const char* rotulo;
+    std::vector<std::string> esperado;
   };
   const caso casos[] = {
-      {"rotulo_do_endereco", "https://hub.norva.com.br/hub/equipe", "Equipe & RLS · Norva",
-       "transmitir norva-contexto \"Equipe & RLS · Norva\""},
-      {"rotulo_de_uma_pagina", "https://hub.norva.com.br/hub/equipe", "Relatório · Norva",
-       "transmitir norva-contexto \"Relatório\""},
-      {"sem_pagina_no_conteudo", nullptr, "Norva Hub", "transmitir norva-contexto \"Norva Hub\""},
+      {"rotulo_do_endereco",
+       "https://hub.norva.com.br/hub/equipe",
+       nullptr,
+       {"transmitir norva-contexto \"Equipe & RLS · Norva\""}},
+      {"rotulo_de_uma_pagina",
+       "https://hub.norva.com.br/hub/equipe",
+       "Relatório",
+       {"transmitir norva-contexto \"Relatório\""}},
+      {"rotulo_de_uma_pagina_com_a_marca",
+       "https://hub.norva.com.br/hub/equipe",
+       "Relatório · Norva",
+       {"transmitir norva-contexto \"Relatório · Norva\""}},
+      {"rotulo_sem_pagina_no_conteudo",
+       nullptr,
+       "Norva Hub",
+       {"transmitir norva-contexto \"Norva Hub\""}},
+      // As the window's first title.
+      {"sem_rotulo_nem_pagina_o_produto",
+       nullptr,
+       nullptr,
+       {"transmitir norva-contexto \"Norva\""}},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nome);
@@ -65,17 +83,21 @@ TEST(RecuperacaoDasVisoes, PrimeiraPaginaDaBarraEARecarregadaRecebemORotuloUmaVe
     if (k.endereco_do_conteudo != nullptr) {
       c.falsa.enderecos[visao::conteudo] = k.endereco_do_conteudo;
     }
+    if (k.rotulo != nullptr) {
+      definir_contexto(c.app, k.rotulo);
+      c.falsa.chamadas.clear();
+    }
     recuperacao_das_visoes r;
     // The bar's first page loads after the content view's first pages have set the label.
-    ao_terminar_carga_da_barra(c.app, r, k.titulo);
-    ao_terminar_carga_da_barra(c.app, r, k.titulo);
-    EXPECT_EQ(c.falsa.chamadas, std::vector<std::string>{k.esperado}) << "first page";
+    ao_terminar_carga_da_barra(c.app, r);
+    ao_terminar_carga_da_barra(c.app, r);
+    EXPECT_EQ(c.falsa.chamadas, k.esperado) << "first page";
     c.falsa.chamadas.clear();
     ao_cair_processo(c.app, r, visao::barra_de_titulo, em(0));
     c.falsa.chamadas.clear();
-    ao_terminar_carga_da_barra(c.app, r, k.titulo);
-    ao_terminar_carga_da_barra(c.app, r, k.titulo);
-    EXPECT_EQ(c.falsa.chamadas, std::vector<std::string>{k.esperado});
+    ao_terminar_carga_da_barra(c.app, r);
+    ao_terminar_carga_da_barra(c.app, r);
+    EXPECT_EQ(c.falsa.chamadas, k.esperado);
   }
 }
 

@@ -6,7 +6,12 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "../apoio/plataforma_falsa.h"
 #include "../apoio/por_origem.h"
+#include "navegacao/contexto.h"
 
 namespace norva {
 namespace {
@@ -109,29 +114,27 @@ TEST_P(RecuperacaoPorOrigem, EnderecosDasPaginas) {
             teste::na_origem("{origem}/index.html?erro=1", paginas));
 }
 
-struct caso_de_rotulo {
-  const char* nome;
-  const char* titulo;
-  const char* rotulo_do_endereco;
-  const char* esperado;
-};
-
-constexpr caso_de_rotulo casos_de_rotulo[] = {
-    {"rotulo_do_endereco_com_marca", "Norva BI", "Norva BI", "Norva BI"},
-    {"rotulo_do_endereco_sem_marca", "Equipe & RLS · Norva", "Equipe & RLS", "Equipe & RLS"},
-    // Both "Entrar" and "Entrar · Norva" make this title; the address decides.
-    {"titulo_ambiguo_segue_o_endereco", "Entrar · Norva", "Entrar · Norva", "Entrar · Norva"},
-    {"rotulo_posto_pela_pagina_com_marca", "Norva · Sem conexão", "Conectando à Norva…",
-     "Norva · Sem conexão"},
-    {"rotulo_posto_pela_pagina_sem_marca", "Relatórios · Norva", "Norva Hub", "Relatórios"},
-    {"so_o_sufixo_fica_como_esta", " · Norva", "Norva Hub", " · Norva"},
-    {"titulo_sem_sufixo", "Norva", "Norva Hub", "Norva"},
-};
-
-TEST(Recuperacao, RotuloParaABarraRecarregada) {
-  for (const auto& c : casos_de_rotulo) {
-    SCOPED_TRACE(c.nome);
-    EXPECT_EQ(rotulo_do_titulo(c.titulo, c.rotulo_do_endereco), c.esperado);
+// A reloaded title bar gets back the label last set, as it was set: a window title cannot give
+// it back ("Relatórios · Norva" and "Relatórios" make the same title).
+TEST(Recuperacao, BarraRecarregadaRecebeORotuloComoFoiDefinido) {
+  const std::string mais_longo(80, 'x');
+  const char* const rotulos[] = {
+      "Relatórios · Norva", "Relatórios",   "Norva · Sem conexão", "Entrar · Norva",
+      " · Norva",           "Norva",        "A · Norva · B",       "",
+      mais_longo.c_str(),   "Equipe & RLS",
+  };
+  for (const char* rotulo : rotulos) {
+    SCOPED_TRACE(rotulo);
+    teste::cenario c;
+    c.falsa.enderecos[visao::conteudo] = "https://hub.norva.com.br/hub/equipe";
+    recuperacao_das_visoes r;
+    definir_contexto(c.app, rotulo);
+    ao_cair_processo(c.app, r, visao::barra_de_titulo, em(milliseconds{0}));
+    c.falsa.chamadas.clear();
+    ao_terminar_carga_da_barra(c.app, r);
+    ASSERT_EQ(c.falsa.chamadas.size(), 1U);
+    EXPECT_EQ(c.falsa.chamadas.front(),
+              "transmitir norva-contexto " + nlohmann::json(std::string{rotulo}).dump());
   }
 }
 

@@ -171,5 +171,68 @@ TEST(ManterEmMonitorVisivel, CasosDePosicaoETamanho) {
   }
 }
 
+// The follower on raw readings: only a window in its normal state gives the geometry to restore.
+TEST(SeguirJanela, SoAJanelaNormalDaOTamanhoEOLugarDeVolta) {
+  const estado_da_janela antes{1280, 800, 10, 20, 10, 20, false};
+  struct caso {
+    const char* nome;
+    amostra_da_janela amostra;
+    estado_da_janela esperado;
+  };
+  const caso casos[] = {
+      {"normal", {true, true, true, 30, 40, 1000, 700}, {1000, 700, 30, 40, 30, 40, false}},
+      {"maximizada_guarda_o_tamanho_de_antes",
+       {true, true, true, 0, 0, 1920, 1080, false, true},
+       {1280, 800, 0, 0, 10, 20, true}},
+      {"tela_cheia",
+       {true, true, true, 0, 0, 1920, 1080, false, false, true},
+       {1280, 800, 0, 0, 10, 20, false, true, false, true}},
+      {"minimizada_so_muda_o_lugar",
+       {true, true, true, -32000, -32000, 160, 28, true, false},
+       {1280, 800, -32000, -32000, 10, 20, false}},
+      {"nao_mapeada_nada_muda", {false, true, true, 99, 99, 5, 5}, antes},
+      {"sem_posicao_na_plataforma",
+       {true, true, false, 99, 99, 1000, 700},
+       {1000, 700, 10, 20, 10, 20, false}},
+      {"estado_desconhecido_so_o_lugar",
+       {true, false, true, 50, 60, 5, 5},
+       {1280, 800, 50, 60, 10, 20, false}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto e = antes;
+    seguir_janela(e, c.amostra);
+    EXPECT_EQ(e, c.esperado);
+  }
+}
+
+TEST(SeguirJanela, AbrirAmostrarESalvar) {
+  seguimento_da_janela s;
+  const retangulo_de_tela area{0, 0, 1920, 1040};
+  const retangulo_de_tela inicial{0, 0, 1280, 800};
+  const retangulo_de_tela minimo{0, 0, 960, 640};
+  // No file: nothing to apply, and the first save writes.
+  EXPECT_EQ(abrir_janela_salva(s, std::nullopt, inicial, {&area, 1}, minimo), std::nullopt);
+  const amostra_da_janela normal{true, true, true, 100, 50, 1000, 700};
+  const auto primeiro = texto_a_salvar(s, normal, true, false, false);
+  ASSERT_TRUE(primeiro);
+  gravado(s, *primeiro);
+  // Unchanged: no write while the file is there, a write when it went away.
+  EXPECT_EQ(texto_a_salvar(s, normal, true, false, true), std::nullopt);
+  EXPECT_EQ(texto_a_salvar(s, normal, true, false, false), primeiro);
+  // The saved text opens the window where it was, kept inside the work area.
+  seguimento_da_janela outra;
+  const auto abertura = abrir_janela_salva(outra, *primeiro, inicial, {&area, 1}, minimo);
+  ASSERT_TRUE(abertura);
+  EXPECT_EQ(abertura->onde, (retangulo_de_tela{100, 50, 1000, 700}));
+  EXPECT_FALSE(abertura->maximizada);
+  const retangulo_de_tela pequena{0, 0, 800, 600};
+  seguimento_da_janela terceira;
+  const auto apertada = abrir_janela_salva(terceira, *primeiro, inicial, {&pequena, 1}, minimo);
+  ASSERT_TRUE(apertada);
+  EXPECT_EQ(apertada->onde.largura, 960);
+  EXPECT_EQ(terceira.atual.largura, 960);
+}
+
 }  // namespace
 }  // namespace norva

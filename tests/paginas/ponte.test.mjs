@@ -14,7 +14,7 @@ const TOKEN = "tok-3f9a";
 const MUNDO = "norva-ponte";
 const fonte = await fs.readFile(path.join(PAGINAS, "ponte.js"), "utf8");
 const fonteDoMundo = await fs.readFile(path.join(PAGINAS, "ponte-isolada.js"), "utf8");
-const doMundo = fonteDoMundo.replace('"__NORVA_TOKEN__"', JSON.stringify(TOKEN));
+const doMundo = fonteDoMundo.replace("__NORVA_TOKEN__", () => JSON.stringify(TOKEN));
 const moldeWebView2 = await fs.readFile(
   path.join(PAGINAS, "..", "src", "plataforma", "windows", "ponte-webview2.js"),
   "utf8",
@@ -156,9 +156,9 @@ const mensagens = async (pagina) => {
   return lista.map(({ __tipoDaMensagem, ...m }) => m);
 };
 
-test("the token placeholder is one JavaScript string literal of the posting half alone", () => {
+test("the token placeholder stands once, for a JSON literal, in the posting half alone", () => {
   assert.equal(fonteDoMundo.split("__NORVA_TOKEN__").length - 1, 1);
-  assert.match(fonteDoMundo, /"__NORVA_TOKEN__"/);
+  assert.match(fonteDoMundo, /const token = __NORVA_TOKEN__;/);
   assert.equal(fonte.includes("__NORVA_TOKEN__"), false);
   assert.equal(fonte.includes("messageHandlers"), false);
 });

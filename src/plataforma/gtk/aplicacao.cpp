@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bandeja/bandeja.h"
 #include "diagnostico/coleta.h"
-#include "hub_url.h"
-#include "identidade.h"
-#include "inicio.h"
+#include "nucleo.h"
 #include "plataforma/gtk/desenho.h"
 #include "plataforma/gtk/diagnostico_gtk.h"
 #include "plataforma/gtk/etapas.h"
@@ -99,15 +96,14 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   };
   passos.criar_bandeja = [&p]() -> feito {
     GError* erro = nullptr;
-    p.icone = criar_bandeja(*p.app, &erro);
+    p.icone = criar_bandeja(*p.regras, &erro);
     if (p.icone == nullptr) {
-      return falha{erro != nullptr ? erro->message : "não foi possível criar o ícone da bandeja"};
+      return falha{erro != nullptr ? erro->message : std::string{textos::sem_bandeja}};
     }
     marcar_etapa("bandeja");
     return sucesso();
   };
-  if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos);
-      !configurado.ok()) {
+  if (const feito configurado = ao_iniciar(*p.regras, passos, argumentos); !configurado.ok()) {
     falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }
   p.configurado = true;
@@ -121,7 +117,7 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
     const auto argumentos = argumentos_de(linha);
     if (g_application_command_line_get_is_remote(linha)) {
       if (p.configurado) {
-        receber_segunda_partida(*p.app, argumentos);
+        ao_receber_segunda_partida(*p.regras, argumentos);
       }
     } else if (!p.configurado) {
       configurar(p, argumentos);
@@ -132,7 +128,7 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
     }
   } catch (...) {
     if (!p.configurado) {
-      falhar(identidade::erro_ao_configurar, "erro desconhecido");
+      falhar(textos::erro_ao_configurar, textos::erro_desconhecido);
     }
   }
   return 0;
@@ -141,7 +137,7 @@ int ao_receber_linha_de_comando(GApplication*, GApplicationCommandLine* linha,
 void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   if (!protegido("quit", false, [&p] {
-        sair(*p.app);
+        norva::ao_sair(*p.regras);
         return true;
       })) {
     g_application_quit(G_APPLICATION(p.aplicacao));
@@ -150,19 +146,13 @@ void ao_sair(GSimpleAction*, GVariant*, gpointer dados) noexcept {
 
 void preparar_estado(programa& p) {
   p.lancador = caminho_do_lancador();
-  const auto hub = escolher_hub_url(fontes_do_sistema(p.lancador));
-  p.estado = std::make_unique<EstadoApp>(hub.endereco);
-  anotar_fonte_do_hub(p, hub.fonte);
-  for (auto* a : {&p.barra, &p.conteudo}) {
-    auto token = gerar_token();
-    if (!token) {
-      falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
-    }
-    a->token = std::move(*token);
+  p.regras = criar_nucleo(fontes_do_sistema(p.lancador), &gerar_token,
+                          partida_das_visoes::barra_depois_do_conteudo);
+  if (!p.regras) {
+    falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
   }
-  p.sistema = criar_plataforma(p);
-  p.app.emplace(aplicativo{*p.estado, p.sistema});
-  p.gancho.emplace(gancho_de_conteudo{*p.app, p.estado->origem_do_hub});
+  anotar_fonte_do_hub(p, p.regras->fonte_do_hub);
+  ligar_plataforma(*p.regras, criar_plataforma(p));
 }
 
 void ao_abrir_tela(GdkDisplayManager*, GdkDisplay*, gpointer) noexcept {

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "bandeja/bandeja.h"
+#include "nucleo.h"
 #include "plataforma/gtk/dbusmenu.h"
 
 namespace norva::gtk {
 
 struct bandeja {
-  const aplicativo* app = nullptr;
+  nucleo* app = nullptr;
   GDBusConnection* conexao = nullptr;
   std::string nome_no_barramento;
   menu_dbus* menu = nullptr;
@@ -138,7 +138,7 @@ void ao_chamar_metodo(GDBusConnection*, const char*, const char*, const char*, c
                       GVariant*, GDBusMethodInvocation* chamada, gpointer dados) noexcept {
   const auto& b = *static_cast<const bandeja*>(dados);
   g_dbus_method_invocation_return_value(chamada, nullptr);
-  if (g_strcmp0(metodo, "Activate") == 0) ao_ativar_icone(*b.app);
+  if (g_strcmp0(metodo, "Activate") == 0) norva::ao_clicar_na_bandeja(*b.app);
 }
 
 // A watcher that answers but lacks the property still shows its items; one that has gone, or a
@@ -243,7 +243,7 @@ void observar_observador(bandeja& b) {
 
 }  // namespace
 
-bandeja* criar_bandeja(const aplicativo& app, GError** erro) {
+bandeja* criar_bandeja(nucleo& app, GError** erro) {
   auto* b = new bandeja;
   b->app = &app;
   b->consultas = g_cancellable_new();

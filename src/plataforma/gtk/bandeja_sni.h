@@ -3,7 +3,7 @@
 
 #include <glib.h>
 
-#include "estado.h"
+#include "nucleo.h"
 
 namespace norva::gtk {
 
@@ -11,7 +11,7 @@ struct bandeja;
 
 // Exports the item on the session bus and registers with any watcher, now or later.
 // `app` must outlive the icon. Returns nullptr and sets `erro` when the bus cannot be used.
-bandeja* criar_bandeja(const aplicativo& app, GError** erro);
+bandeja* criar_bandeja(nucleo& app, GError** erro);
 
 // A watcher on the bus accepted the icon and says a host shows it.
 bool bandeja_tem_hospedeiro(const bandeja* b);

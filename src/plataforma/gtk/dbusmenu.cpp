@@ -5,13 +5,13 @@
 #include <span>
 #include <string_view>
 
-#include "bandeja/bandeja.h"
+#include "nucleo.h"
 
 namespace norva::gtk {
 
 struct menu_dbus {
   GDBusConnection* conexao = nullptr;
-  const aplicativo* app = nullptr;
+  nucleo* app = nullptr;
   guint registro = 0;
 };
 
@@ -80,7 +80,7 @@ constexpr gint32 id_da_raiz = 0;
 
 // Menu item ids on the bus: the root is 0, the entries follow from 1 in the rules' order.
 std::optional<item_do_menu> item_por_id(gint32 id) {
-  const auto itens = itens_do_menu();
+  const auto itens = menu_da_bandeja();
   if (id < 1 || static_cast<std::size_t>(id) > itens.size()) return std::nullopt;
   return itens[static_cast<std::size_t>(id) - 1];
 }
@@ -124,7 +124,7 @@ GVariant* no_do_layout(gint32 id, gint32 profundidade, const char* const* nomes)
   g_variant_builder_init(&filhos, G_VARIANT_TYPE("av"));
   if (id == id_da_raiz && profundidade != 0) {
     const gint32 abaixo = profundidade < 0 ? -1 : profundidade - 1;
-    const auto total = static_cast<gint32>(itens_do_menu().size());
+    const auto total = static_cast<gint32>(menu_da_bandeja().size());
     for (gint32 filho = 1; filho <= total; ++filho) {
       g_variant_builder_add(&filhos, "v", no_do_layout(filho, abaixo, nomes));
     }
@@ -141,7 +141,7 @@ void recusar_id(GDBusMethodInvocation* chamada, gint32 id) {
 void tratar_evento(const menu_dbus& menu, gint32 id, const char* evento) {
   const auto item = item_por_id(id);
   if (item && !item->id.empty() && g_strcmp0(evento, "clicked") == 0) {
-    ao_escolher_item(*menu.app, item->id);
+    norva::ao_escolher_na_bandeja(*menu.app, item->id);
   }
 }
 
@@ -271,7 +271,7 @@ GVariant* ao_ler_propriedade(GDBusConnection*, const char*, const char*, const c
 
 }  // namespace
 
-menu_dbus* exportar_menu(GDBusConnection* conexao, const aplicativo& app, GError** erro) {
+menu_dbus* exportar_menu(GDBusConnection* conexao, nucleo& app, GError** erro) {
   g_autoptr(GDBusNodeInfo) no = g_dbus_node_info_new_for_xml(xml_do_menu, erro);
   if (no == nullptr) return nullptr;
   static const GDBusInterfaceVTable tabela = {ao_chamar_metodo, ao_ler_propriedade, nullptr, {}};

@@ -3,7 +3,7 @@
 
 #include <gio/gio.h>
 
-#include "estado.h"
+#include "nucleo.h"
 
 namespace norva::gtk {
 
@@ -12,8 +12,8 @@ struct menu_dbus;
 inline constexpr const char* caminho_do_menu = "/MenuBar";
 
 // Exports the entries of the tray rules at `caminho_do_menu`; a "clicked" event on one of them
-// runs `ao_escolher_item` with its id. `app` must outlive the menu.
-menu_dbus* exportar_menu(GDBusConnection* conexao, const aplicativo& app, GError** erro);
+// runs `ao_escolher_na_bandeja` with its id. `app` must outlive the menu.
+menu_dbus* exportar_menu(GDBusConnection* conexao, nucleo& app, GError** erro);
 
 void retirar_menu(menu_dbus* menu);
 

@@ -115,7 +115,7 @@ void ao_marcar(std::string_view nome, std::string_view detalhe) noexcept {
 
 void ler_enderecos(em_curso& d) {
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-    if (const auto& endereco = acompanhamento(*d.p, v).endereco_confirmado) {
+    if (const auto endereco = d.p->regras ? endereco_atual(*d.p->regras, v) : std::nullopt) {
       diagnostico::anotar_endereco(d.c, v, *endereco, agora_ms());
     }
   }
@@ -272,16 +272,16 @@ int escrever_relatorio(em_curso& d) {
   observar_etapas(nullptr);
   relatorio r = diagnostico::fechar(d.c, agora_ms());
   r.fatos = fatos_da_maquina();
-  if (d.p != nullptr && d.p->estado) {
+  if (d.p != nullptr && d.p->regras) {
     const programa& p = *d.p;
-    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.estado->hub_url)});
+    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.regras->estado.hub_url)});
     r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
     for (auto& i : verificar_registro(p)) {
       r.verificacoes.push_back(std::move(i));
     }
     r.verificacoes.push_back(verificar_monitor(p));
-    r.politica = diagnostico::vereditos_da_politica(p.estado->hub_url, p.estado->origem_do_hub,
-                                                    origem_das_paginas);
+    r.politica = diagnostico::vereditos_da_politica(
+        p.regras->estado.hub_url, p.regras->estado.origem_do_hub, origem_das_paginas);
   }
   r.arquivo = caminho_do_relatorio();
   return mostrar(r);
@@ -289,7 +289,8 @@ int escrever_relatorio(em_curso& d) {
 
 void terminar(em_curso& d) {
   const int codigo = escrever_relatorio(d);
-  if (!d.p->sistema.encerrar_laco || !d.p->sistema.encerrar_laco(codigo)) {
+  if (!d.p->regras || !d.p->regras->sistema.encerrar_laco ||
+      !d.p->regras->sistema.encerrar_laco(codigo)) {
     std::exit(codigo);
   }
 }
@@ -327,7 +328,7 @@ void anotar_fonte_do_hub(programa& p, std::string_view fonte) noexcept {
     protegido("diagnostico", [&p, fonte] {
       auto& d = *atual();
       d.p = &p;
-      d.c.origem_do_hub = p.estado ? p.estado->origem_do_hub : std::string{};
+      d.c.origem_do_hub = p.regras ? p.regras->estado.origem_do_hub : std::string{};
       d.fonte_do_hub = std::string{fonte};
     });
   }

@@ -13,8 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "navegacao/download.h"
-#include "navegacao/nome_livre.h"
+#include "nucleo.h"
 #include "plataforma/gtk/procedencia_do_arquivo.h"
 #include "plataforma/gtk/sinais.h"
 
@@ -51,7 +50,7 @@ std::string nome_pelo_endereco(WebKitDownload* download) {
   std::string texto = uri != nullptr ? uri : "";
   texto = texto.substr(0, texto.find_first_of("?#"));
   g_autofree char* decodificado = g_uri_unescape_string(texto.c_str(), nullptr);
-  return nome_seguro(decodificado != nullptr ? decodificado : texto);
+  return nome_para_salvar(decodificado != nullptr ? decodificado : texto);
 }
 
 // The file's own address, after any redirect.
@@ -76,7 +75,7 @@ std::string pagina_de(const programa& p, WebKitDownload* download) {
     return referencia;
   }
   if (webkit_download_get_web_view(download) == p.conteudo.visao) {
-    return p.conteudo.endereco_confirmado.value_or("");
+    return endereco_atual(*p.regras, visao::conteudo).value_or("");
   }
   return {};
 }
@@ -104,17 +103,18 @@ void transmitir_progresso(programa& p, bool forcar) {
     const double fracao = static_cast<double>(recebidos) / static_cast<double>(esperados);
     carga["progresso"] = fracao > 1.0 ? 1.0 : fracao;
   }
-  p.sistema.transmitir("norva-download", carga.dump());
+  p.regras->sistema.transmitir("norva-download", carga.dump());
 }
 
 void avisar_fim(programa& p, const download_em_curso& d) {
-  GNotification* aviso = g_notification_new(d.falhou ? "Falha no download" : "Download concluído");
+  GNotification* aviso = g_notification_new(
+      std::string{d.falhou ? textos::download_falhou : textos::download_concluido}.c_str());
   g_notification_set_body(aviso, d.nome.c_str());
   if (!d.falhou) {
     const std::string acao = std::string{"app."} + acao_abrir_pasta;
     g_notification_set_default_action_and_target(aviso, acao.c_str(), "s", d.caminho.c_str());
-    g_notification_add_button_with_target(aviso, "Abrir pasta", acao.c_str(), "s",
-                                          d.caminho.c_str());
+    g_notification_add_button_with_target(aviso, std::string{textos::abrir_pasta}.c_str(),
+                                          acao.c_str(), "s", d.caminho.c_str());
   }
   const std::string id = "download-" + std::to_string(++p.downloads.numero_de_avisos);
   g_application_send_notification(G_APPLICATION(p.aplicacao), id.c_str(), aviso);
@@ -124,10 +124,10 @@ void avisar_fim(programa& p, const download_em_curso& d) {
 // Creates the file under a free name first, so that no other download or program takes it.
 bool escolher_destino(programa& p, WebKitDownload* download, const gchar* sugerido) {
   auto& d = p.downloads.em_curso[download];
-  d.nome = nome_seguro(sugerido != nullptr ? sugerido : "");
+  d.nome = nome_para_salvar(sugerido != nullptr ? sugerido : "");
   const std::string pasta = pasta_de_downloads();
   g_mkdir_with_parents(pasta.c_str(), 0755);
-  const auto nome = criar_com_nome_livre(d.nome, [&pasta](const std::string& candidato) {
+  const auto nome = criar_arquivo_livre(d.nome, [&pasta](const std::string& candidato) {
     g_autofree char* caminho = g_build_filename(pasta.c_str(), candidato.c_str(), nullptr);
     return criar_exclusivo(caminho);
   });
@@ -233,7 +233,7 @@ void ao_abrir_pasta(GSimpleAction*, GVariant* parametro, gpointer dados) noexcep
     g_autofree char* pasta = g_path_get_dirname(arquivo.c_str());
     g_autofree char* endereco = g_filename_to_uri(pasta, nullptr, nullptr);
     if (endereco != nullptr) {
-      static_cast<void>(p.sistema.abrir_no_sistema(endereco));
+      static_cast<void>(p.regras->sistema.abrir_no_sistema(endereco));
     }
   });
 }
@@ -249,8 +249,8 @@ bool decidir_download(WebKitPolicyDecision* decisao) {
                                : nullptr;
   const bool exibivel =
       webkit_response_policy_decision_is_mime_type_supported(decisao_de_resposta) != FALSE;
-  if (!deve_baixar(cabecalhos != nullptr ? status_http(resposta) : 0, exibivel,
-                   disposicao != nullptr ? disposicao : "")) {
+  if (!deve_salvar(resposta_do_motor{cabecalhos != nullptr ? status_http(resposta) : 0, exibivel,
+                                     disposicao != nullptr ? disposicao : ""})) {
     return false;
   }
   webkit_policy_decision_download(decisao);

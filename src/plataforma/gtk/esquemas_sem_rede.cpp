@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "navegacao/eventos_do_conteudo.h"
+#include "nucleo.h"
 
 namespace norva::gtk {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/sinais.h"
 
@@ -68,12 +68,13 @@ gboolean ao_decidir_na_avulsa(WebKitWebView*, WebKitPolicyDecision* decisao,
   const char* uri =
       webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(resposta));
   const std::string endereco = uri != nullptr ? uri : "";
-  if (!protegido("decide-policy", true, [&endereco] { return sai_da_janela_avulsa(endereco); })) {
+  if (!protegido("decide-policy", true,
+                 [&p, &endereco] { return norva::sai_da_janela_avulsa(*p.regras, endereco); })) {
     return FALSE;
   }
   if (webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE) {
     protegido("decide-policy", [&p, &endereco] {
-      static_cast<void>(ao_navegar_na_janela_avulsa(*p.gancho, endereco));
+      static_cast<void>(norva::ao_navegar_na_janela_avulsa(*p.regras, endereco));
     });
   }
   webkit_policy_decision_ignore(decisao);
@@ -105,7 +106,7 @@ GtkWidget* ao_criar_visao(WebKitWebView* origem, WebKitNavigationAction* acao,
   auto& p = *static_cast<programa*>(dados);
   return protegido("create", static_cast<GtkWidget*>(nullptr), [&p, origem, acao]() -> GtkWidget* {
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
-    if (ao_pedir_janela(*p.gancho, uri != nullptr ? uri : "") == decisao_de_janela::negar) {
+    if (norva::ao_pedir_janela(*p.regras, uri != nullptr ? uri : "") == decisao_de_janela::negar) {
       return nullptr;
     }
     return criar_visao_avulsa(p, origem);

@@ -9,10 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "bandeja/bandeja.h"
-#include "identidade.h"
-#include "janela.h"
-#include "manifesto.h"
+#include "nucleo.h"
 #include "plataforma/gtk/downloads.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/geometria.h"
@@ -32,14 +29,12 @@ namespace norva::gtk {
 
 namespace {
 
-constexpr guint espera_maxima_da_barra_ms = 1000;
-
 // The container is told its size first, so the layout pass reads the size being applied.
 void ao_alocar_janela(GtkAllocation alocacao, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   p.alocacao = alocacao;
-  if (p.app) {
-    protegido("size-allocate", [&p] { ajustar_layout(*p.app); });
+  if (p.regras) {
+    protegido("size-allocate", [&p] { ao_mudar_tamanho(*p.regras); });
   }
 }
 
@@ -51,8 +46,8 @@ gboolean ao_mudar_estado_da_janela(GtkWidget*, GdkEventWindowState* evento,
   p.maximizada = (estado & GDK_WINDOW_STATE_MAXIMIZED) != 0;
   definir_bordas_ativas(p.recipiente,
                         (estado & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) == 0);
-  if (p.app) {
-    protegido("window-state-event", [&p] { ajustar_layout(*p.app); });
+  if (p.regras) {
+    protegido("window-state-event", [&p] { ao_mudar_tamanho(*p.regras); });
   }
   return FALSE;
 }
@@ -61,7 +56,7 @@ gboolean ao_pedir_exclusao(GtkWidget*, GdkEvent*, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   // A rule that failed keeps the window: only the tray's Sair may end the program.
   return protegido("delete-event", TRUE, [&p] {
-    return p.app && ao_pedir_fechamento(*p.app) == fechamento::cancelar ? TRUE : FALSE;
+    return p.regras && ao_pedir_fechar(*p.regras) == fechamento::cancelar ? TRUE : FALSE;
   });
 }
 
@@ -178,57 +173,75 @@ gboolean ao_desenhar_janela(GtkWidget* janela, cairo_t*, gpointer) noexcept {
   return FALSE;
 }
 
-// The title bar's page, once: two web processes that start side by side each start more
-// slowly, and the start page's is the one that the hub waits for.
-void carregar_barra(programa& p) {
+void carregar_barra(programa& p, const std::optional<std::string>& endereco) {
+  if (!endereco) {
+    return;
+  }
   if (p.espera_da_barra != 0) {
     g_source_remove(p.espera_da_barra);
     p.espera_da_barra = 0;
   }
-  if (p.barra_pedida || p.barra.visao == nullptr) {
-    return;
+  if (p.barra.visao != nullptr) {
+    webkit_web_view_load_uri(p.barra.visao, endereco->c_str());
   }
-  p.barra_pedida = true;
-  webkit_web_view_load_uri(p.barra.visao, origem_das_paginas.pagina_da_barra().c_str());
 }
 
 gboolean carregar_barra_depois(gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   p.espera_da_barra = 0;
-  protegido("carregar_barra", [&p] { carregar_barra(p); });
+  protegido("carregar_barra", [&p] {
+    if (p.regras) {
+      carregar_barra(p, ao_esgotar_espera_da_barra(*p.regras));
+    }
+  });
   return G_SOURCE_REMOVE;
 }
 
-// The bar's page waits for the content view's first page after the start page, so that its
-// web process does not start while the start page's process starts, probes and loads the hub;
-// when that page is slow to come (a hub that does not answer), for a second at most.
-void esperar_para_carregar_barra(programa& p, WebKitLoadEvent evento) {
-  if (p.barra_pedida) {
+std::optional<fase_da_carga> fase_de(WebKitLoadEvent evento) {
+  switch (evento) {
+    case WEBKIT_LOAD_STARTED:
+      return fase_da_carga::iniciada;
+    case WEBKIT_LOAD_REDIRECTED:
+      return fase_da_carga::redirecionada;
+    case WEBKIT_LOAD_COMMITTED:
+      return fase_da_carga::confirmada;
+    case WEBKIT_LOAD_FINISHED:
+      return fase_da_carga::terminada;
+  }
+  return std::nullopt;
+}
+
+// Every phase of a view's loads goes to the core; the layer applies what it answers.
+void mudar_carga(programa& p, visao v, WebKitWebView* web, WebKitLoadEvent evento) {
+  const auto fase = fase_de(evento);
+  if (!fase || !p.regras) {
     return;
   }
-  if (evento == WEBKIT_LOAD_STARTED && p.espera_da_barra == 0) {
-    p.espera_da_barra = g_timeout_add(espera_maxima_da_barra_ms, &carregar_barra_depois, &p);
-  } else if (evento == WEBKIT_LOAD_FINISHED && p.conteudo.endereco_confirmado &&
-             !origem_das_paginas.contem(*p.conteudo.endereco_confirmado)) {
-    carregar_barra(p);
+  const char* uri = webkit_web_view_get_uri(web);
+  const auto efeitos =
+      ao_mudar_carga(*p.regras, evento_de_carga{v, *fase, uri != nullptr ? uri : ""});
+  if (efeitos.esperar_pela_barra && p.espera_da_barra == 0) {
+    p.espera_da_barra = g_timeout_add(static_cast<guint>(espera_maxima_da_barra.count()),
+                                      &carregar_barra_depois, &p);
+  }
+  carregar_barra(p, efeitos.carregar_barra);
+  if (efeitos.aparencia) {
+    aplicar_aparencia(web, *efeitos.aparencia);
+  }
+  if (efeitos.novo_token) {
+    trocar_token(acompanhamento(p, v), *efeitos.novo_token);
+  }
+  if (efeitos.zoom) {
+    webkit_web_view_set_zoom_level(web, *efeitos.zoom);
   }
 }
 
-// Every phase of the content view's loads, in the order each part needs it.
 void ao_mudar_carga_do_conteudo(WebKitWebView* visao, WebKitLoadEvent evento,
                                 gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   protegido("load-changed", [&p, visao, evento] {
     marcar_carga("conteudo", visao, evento);
-    esperar_para_carregar_barra(p, evento);
-    if (evento == WEBKIT_LOAD_COMMITTED) {
-      ajustar_a_pagina(visao);
-    }
-    acompanhar_carga(p, visao, evento);
-    if (evento == WEBKIT_LOAD_COMMITTED) {
-      renovar_token_ao_confirmar(p.conteudo);
-      aplicar_zoom_do_host(p);
-    }
+    mudar_carga(p, visao::conteudo, visao, evento);
   });
 }
 
@@ -237,13 +250,7 @@ void ao_mudar_carga_da_barra(WebKitWebView* visao, WebKitLoadEvent evento,
   auto& p = *static_cast<programa*>(dados);
   protegido("load-changed", [&p, visao, evento] {
     marcar_carga("barra", visao, evento);
-    acompanhar_carga(p, visao, evento);
-    if (evento == WEBKIT_LOAD_COMMITTED) {
-      renovar_token_ao_confirmar(p.barra);
-    }
-    if (evento == WEBKIT_LOAD_FINISHED) {
-      recuperar_rotulo_da_barra(p);
-    }
+    mudar_carga(p, visao::barra_de_titulo, visao, evento);
   });
 }
 
@@ -252,7 +259,7 @@ void ao_mudar_carga_da_barra(WebKitWebView* visao, WebKitLoadEvent evento,
 feito criar_janela_principal(programa& p) {
   p.janela = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (p.janela == nullptr) {
-    return falha{"não foi possível criar a janela principal"};
+    return falha{std::string{textos::sem_janela_principal}};
   }
   configurar_janela(p.janela);
   gtk_application_add_window(p.aplicacao, p.janela);
@@ -261,12 +268,12 @@ feito criar_janela_principal(programa& p) {
 
   criar_visao_da_barra(p);
   if (p.barra.visao == nullptr || p.conteudo.visao == nullptr) {
-    return falha{"não foi possível criar as visões da janela principal"};
+    return falha{std::string{textos::sem_visoes}};
   }
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.barra.visao));
   gtk_container_add(GTK_CONTAINER(p.recipiente), GTK_WIDGET(p.conteudo.visao));
   // Until the first allocation: the size the window is created with.
-  posicionar_visoes(p, calcular_disposicao(1.0, {largura_inicial, altura_inicial}));
+  posicionar_visoes(p, disposicao_inicial());
 
   aplicar_geometria_salva(p);
   ligar_sinais_da_janela(p);

@@ -1,7 +1,7 @@
 // Writes the URL-scheme handler's desktop entry, quoting the program path as the format asks.
 #include "plataforma/gtk/manipulador_de_esquema.h"
 
-#include "texto.h"
+#include "nucleo.h"
 
 namespace norva {
 
@@ -54,7 +54,7 @@ std::string texto_do_manipulador(std::string_view caminho_do_programa) {
   // A desktop entry's values are UTF-8: GKeyFile reads no Exec from other bytes.
   if (caminho_do_programa.empty() ||
       caminho_do_programa.find_first_of(std::string_view{"\n\r\0", 3}) != std::string_view::npos ||
-      !eh_utf8_valido(caminho_do_programa)) {
+      !eh_texto_utf8(caminho_do_programa)) {
     return {};
   }
   std::string texto = "[Desktop Entry]\nType=Application\nName=Norva\nNoDisplay=true\n";

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "navegacao/eventos_do_conteudo.h"
+#include "nucleo.h"
 #include "plataforma/gtk/downloads.h"
 #include "plataforma/gtk/sinais.h"
 
@@ -36,9 +36,10 @@ gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
   auto* acao = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
   return aplicar(decisao,
-                 ao_decidir_acao(*p.gancho, p.carga,
-                                 endereco_do_pedido(webkit_navigation_action_get_request(acao)),
-                                 webkit_navigation_action_is_redirect(acao) != FALSE));
+                 ao_pedir_navegacao(
+                     *p.regras, pedido_de_navegacao{
+                                    endereco_do_pedido(webkit_navigation_action_get_request(acao)),
+                                    webkit_navigation_action_is_redirect(acao) != FALSE}));
 }
 
 struct entrega_adiada {
@@ -51,8 +52,8 @@ struct entrega_adiada {
 gboolean entregar_depois(gpointer dados) noexcept {
   auto* entrega = static_cast<entrega_adiada*>(dados);
   protegido("entregar", [entrega] {
-    if (entrega->p->gancho) {
-      entregar_adiada(*entrega->p->gancho, entrega->endereco);
+    if (entrega->p->regras) {
+      ao_entregar(*entrega->p->regras, entrega->endereco);
     }
   });
   delete entrega;
@@ -61,9 +62,11 @@ gboolean entregar_depois(gpointer dados) noexcept {
 
 gboolean decidir_resposta(programa& p, WebKitPolicyDecision* decisao) {
   auto* resposta = WEBKIT_RESPONSE_POLICY_DECISION(decisao);
-  auto r = ao_decidir_resposta(
-      p.carga, endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
-      webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE);
+  auto r = ao_receber_resposta(
+      *p.regras,
+      resposta_de_navegacao{
+          endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
+          webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE});
   if (r) {
     aplicar(decisao, r->v);
     if (r->entregar) {
@@ -107,60 +110,24 @@ gboolean ao_decidir_politica(WebKitWebView*, WebKitPolicyDecision* decisao,
   return *decidida;
 }
 
-void acompanhar_carga(programa& p, WebKitWebView* visao, WebKitLoadEvent evento) {
-  const bool eh_conteudo = visao == p.conteudo.visao;
-  auto& a = eh_conteudo ? p.conteudo : p.barra;
-  {
-    switch (evento) {
-      case WEBKIT_LOAD_STARTED:
-        a.provisoria = true;
-        if (eh_conteudo) {
-          ao_iniciar_carga(*p.gancho, p.carga, endereco_da_visao(visao));
-        }
-        return;
-      case WEBKIT_LOAD_REDIRECTED:
-        // The rules see a load at its start and at its end only; the address a redirect
-        // reaches becomes current at Committed.
-        return;
-      case WEBKIT_LOAD_COMMITTED:
-        // Not a phase the rules know; from here the new page is the view's current address.
-        a.provisoria = false;
-        a.endereco_confirmado = endereco_da_visao(visao);
-        if (eh_conteudo) {
-          ao_confirmar_carga(p.carga);
-        }
-        return;
-      case WEBKIT_LOAD_FINISHED:
-        a.provisoria = false;
-        if (eh_conteudo) {
-          ao_terminar_carga(*p.gancho, p.carga,
-                            p.conteudo.endereco_confirmado.value_or(endereco_da_visao(visao)));
-        }
-        return;
-    }
-  }
-}
-
-void ao_mudar_endereco(WebKitWebView* visao, GParamSpec*, gpointer dados) noexcept {
+void ao_mudar_endereco(WebKitWebView* web, GParamSpec*, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  auto& a = visao == p.conteudo.visao ? p.conteudo : p.barra;
-  // Same-document moves (history.pushState, fragments) change the page on screen without a
-  // commit; during a load the uri is the provisional one and says nothing about the page.
-  if (!a.provisoria && a.endereco_confirmado) {
-    protegido("notify::uri", [&a, visao] { a.endereco_confirmado = endereco_da_visao(visao); });
+  if (!p.regras) {
+    return;
   }
+  const visao qual = web == p.conteudo.visao ? visao::conteudo : visao::barra_de_titulo;
+  protegido("notify::uri",
+            [&p, qual, web] { norva::ao_mudar_endereco(*p.regras, qual, endereco_da_visao(web)); });
 }
 
 gboolean ao_falhar_carga(WebKitWebView*, WebKitLoadEvent, const gchar* endereco, GError* erro,
                          gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  const bool relatada = protegido("load-failed", false, [&p, endereco, erro] {
-    const auto tipo = eh_parada_sem_erro(erro) ? tipo_de_falha::parada : tipo_de_falha::rede;
-    ::norva::ao_falhar_carga(*p.gancho, p.carga, tipo, endereco != nullptr ? endereco : "");
-    return true;
-  });
-  if (!relatada) {
-    p.carga.proximo_fim = seguimento_de_carga::apos_falha::calar;
+  if (p.regras) {
+    protegido("load-failed", [&p, endereco, erro] {
+      const auto tipo = eh_parada_sem_erro(erro) ? tipo_de_falha::parada : tipo_de_falha::rede;
+      norva::ao_falhar_carga(*p.regras, evento_de_falha{tipo, endereco != nullptr ? endereco : ""});
+    });
   }
   // The content view never shows WebKit's own error page.
   return TRUE;

@@ -10,9 +10,7 @@ namespace norva::gtk {
 gboolean ao_decidir_politica(WebKitWebView* visao, WebKitPolicyDecision* decisao,
                              WebKitPolicyDecisionType tipo, gpointer dados) noexcept;
 
-// Both views: keeps the committed address. The content view also reports to the rules.
-void acompanhar_carga(programa& p, WebKitWebView* visao, WebKitLoadEvent evento);
-void ao_mudar_endereco(WebKitWebView* visao, GParamSpec* propriedade, gpointer dados) noexcept;
+void ao_mudar_endereco(WebKitWebView* web, GParamSpec* propriedade, gpointer dados) noexcept;
 
 gboolean ao_falhar_carga(WebKitWebView* visao, WebKitLoadEvent evento, const gchar* endereco,
                          GError* erro, gpointer dados) noexcept;

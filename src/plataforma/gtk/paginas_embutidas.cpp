@@ -3,7 +3,7 @@
 
 #include <libsoup/soup.h>
 
-#include "manifesto.h"
+#include "nucleo.h"
 #include "plataforma/gtk/etapas.h"
 
 namespace norva::gtk {
@@ -15,19 +15,18 @@ GBytes* ler_recurso(std::string_view caminho) {
   return g_resources_lookup_data(completo.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
 }
 
-void responder(WebKitURISchemeRequest* pedido, GBytes* corpo, const char* tipo, guint status,
-               bool com_politica) {
+void responder(WebKitURISchemeRequest* pedido, GBytes* corpo, const resposta_embutida& r) {
   GInputStream* fluxo = g_memory_input_stream_new_from_bytes(corpo);
   WebKitURISchemeResponse* resposta =
       webkit_uri_scheme_response_new(fluxo, static_cast<gint64>(g_bytes_get_size(corpo)));
-  webkit_uri_scheme_response_set_content_type(resposta, tipo);
-  if (status != 200) {
-    webkit_uri_scheme_response_set_status(resposta, status, nullptr);
+  webkit_uri_scheme_response_set_content_type(resposta, std::string{r.tipo}.c_str());
+  if (r.status != 200) {
+    webkit_uri_scheme_response_set_status(resposta, static_cast<guint>(r.status), nullptr);
   }
-  if (com_politica) {
+  if (r.politica_de_conteudo) {
     SoupMessageHeaders* cabecalhos = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(cabecalhos, "Content-Security-Policy",
-                                std::string{manifesto::politica_de_conteudo}.c_str());
+                                std::string{*r.politica_de_conteudo}.c_str());
     // The response takes the headers over.
     webkit_uri_scheme_response_set_http_headers(resposta, cabecalhos);
   }
@@ -36,26 +35,18 @@ void responder(WebKitURISchemeRequest* pedido, GBytes* corpo, const char* tipo, 
   g_object_unref(fluxo);
 }
 
-void responder_nao_encontrado(WebKitURISchemeRequest* pedido) {
-  static constexpr char texto[] = "Não encontrado";
-  GBytes* corpo = g_bytes_new_static(texto, sizeof texto - 1);
-  responder(pedido, corpo, "text/plain; charset=utf-8", 404, false);
-  g_bytes_unref(corpo);
-}
-
 void ao_pedir_pagina(WebKitURISchemeRequest* pedido, gpointer) noexcept {
   const char* uri = webkit_uri_scheme_request_get_uri(pedido);
-  const auto arquivo = manifesto::arquivo_para(uri != nullptr ? uri : "", origem_das_paginas);
-  if (arquivo) {
-    marcar_etapa("pedido", arquivo->caminho);
+  auto r = resposta_da_origem_embutida(uri != nullptr ? uri : "", origem_das_paginas);
+  if (r.arquivo) {
+    marcar_etapa("pedido", *r.arquivo);
   }
-  GBytes* corpo = arquivo ? ler_recurso(arquivo->caminho) : nullptr;
+  GBytes* corpo = r.arquivo ? ler_recurso(*r.arquivo) : nullptr;
   if (corpo == nullptr) {
-    responder_nao_encontrado(pedido);
-    return;
+    r = resposta_nao_encontrada();
+    corpo = g_bytes_new_static(r.corpo.data(), r.corpo.size());
   }
-  const std::string tipo{arquivo->tipo};
-  responder(pedido, corpo, tipo.c_str(), 200, manifesto::eh_pagina(*arquivo));
+  responder(pedido, corpo, r);
   g_bytes_unref(corpo);
 }
 

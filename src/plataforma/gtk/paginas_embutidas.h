@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "origem_embutida.h"
+#include "plataforma.h"
 
 namespace norva::gtk {
 

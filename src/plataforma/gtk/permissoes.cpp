@@ -7,10 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "janela.h"
-#include "navegacao/permissao.h"
+#include "nucleo.h"
 #include "plataforma/gtk/sinais.h"
-#include "url/url.h"
 
 namespace norva::gtk {
 
@@ -62,11 +60,6 @@ tipo_de_permissao tipo_da_consulta(std::string_view nome) {
   return tipo_de_permissao::outra;
 }
 
-decisao_de_permissao decidir(const programa& p, tipo_de_permissao tipo,
-                             const std::optional<url::url_record>& pagina) {
-  return decidir_permissao(tipo, pagina, p.estado->origem_do_hub);
-}
-
 }  // namespace
 
 gboolean ao_pedir_permissao(WebKitWebView*, WebKitPermissionRequest* pedido,
@@ -76,9 +69,9 @@ gboolean ao_pedir_permissao(WebKitWebView*, WebKitPermissionRequest* pedido,
     // A request does not name the frame that asked. The engine itself refuses notification
     // requests of frames from other origins without asking (checked with WebKitGTK 2.50),
     // so what asks is the top-level page: the committed address.
-    const auto pagina =
-        p.conteudo.endereco_confirmado ? url::parse(*p.conteudo.endereco_confirmado) : std::nullopt;
-    return decidir(p, tipo_do_pedido(pedido), pagina) == decisao_de_permissao::conceder;
+    return norva::ao_pedir_permissao(*p.regras,
+                                     pedido_de_permissao{tipo_do_pedido(pedido), std::nullopt}) ==
+           decisao_de_permissao::conceder;
   });
   if (concedida) {
     webkit_permission_request_allow(pedido);
@@ -96,9 +89,11 @@ gboolean ao_consultar_permissao(WebKitWebView*, WebKitPermissionStateQuery* cons
   const bool concedida = protegido("query-permission-state", false, [&p, consulta] {
     WebKitSecurityOrigin* origem = webkit_permission_state_query_get_security_origin(consulta);
     g_autofree char* texto = origem != nullptr ? webkit_security_origin_to_string(origem) : nullptr;
-    const auto pagina = texto != nullptr ? url::parse(texto) : std::nullopt;
     const char* nome = webkit_permission_state_query_get_name(consulta);
-    return decidir(p, tipo_da_consulta(nome != nullptr ? nome : ""), pagina) ==
+    // An origin the engine cannot name is a page with no address: never granted anything.
+    return norva::ao_pedir_permissao(
+               *p.regras, pedido_de_permissao{tipo_da_consulta(nome != nullptr ? nome : ""),
+                                              std::string{texto != nullptr ? texto : ""}}) ==
            decisao_de_permissao::conceder;
   });
   webkit_permission_state_query_finish(
@@ -110,7 +105,7 @@ namespace {
 
 void conceder_notificacoes_ao_hub(WebKitWebContext* contexto, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  WebKitSecurityOrigin* hub = webkit_security_origin_new_for_uri(p.estado->hub_url.c_str());
+  WebKitSecurityOrigin* hub = webkit_security_origin_new_for_uri(p.regras->estado.hub_url.c_str());
   GList* permitidas = g_list_append(nullptr, hub);
   webkit_web_context_initialize_notification_permissions(contexto, permitidas, nullptr);
   g_list_free(permitidas);
@@ -161,7 +156,7 @@ namespace {
 void ao_clicar_notificacao(GSimpleAction*, GVariant* parametro, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   protegido("clicar-notificacao", [&p, parametro] {
-    mostrar_janela_principal(*p.app);
+    ao_clicar_em_aviso(*p.regras);
     const auto achada = p.permissoes.mostradas.find(g_variant_get_uint64(parametro));
     if (achada != p.permissoes.mostradas.end()) {
       // Lets the page run its onclick; an id the page never showed does nothing more.

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
-#include "comandos/ponte.h"
+#include "nucleo.h"
 #include "plataforma/gtk/diagnostico_gtk.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/mensagem_da_ponte.h"
@@ -18,7 +18,6 @@ namespace norva::gtk {
 
 namespace {
 
-constexpr std::string_view marcador_do_token = "__NORVA_TOKEN__";
 std::string texto_json(const nlohmann::json& valor) {
   return valor.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -48,16 +47,18 @@ std::string nome_da_chamada(const std::string& texto) {
 resultado<nlohmann::json> atender(programa& p, WebKitUserContentManager* gerente,
                                   JSCValue* mensagem) {
   const auto origem = visao_do_gerente(p, gerente);
-  if (!origem || !p.app) {
-    return falha{"Origem da chamada desconhecida"};
+  if (!origem || !p.regras) {
+    return falha{std::string{textos::origem_desconhecida}};
   }
   const auto texto = mensagem_para_texto(mensagem);
   if (!texto) {
-    return falha{"Mensagem inválida"};
+    return falha{std::string{textos::mensagem_invalida}};
   }
   const std::string nome = etapas_ativas() ? nome_da_chamada(*texto) : std::string{};
   marcar_etapa("ponte", nome);
-  auto r = atender_chamada(*p.app, *origem, acompanhamento(p, *origem).token, *texto);
+  // Text that is not JSON is a call that is not well formed, like JSON that is no call.
+  auto r = ao_receber_mensagem(
+      *p.regras, mensagem_da_ponte{*origem, nlohmann::json::parse(*texto, nullptr, false)});
   anotar_chamada_da_ponte(*origem, nome, r.ok());
   return r;
 }
@@ -71,7 +72,8 @@ void responder(WebKitScriptMessageReply* resposta, JSCValue* mensagem,
   JSCValue* valor =
       jsc_value_new_from_json(jsc_value_get_context(mensagem), texto_json(r.valor()).c_str());
   if (valor == nullptr) {
-    webkit_script_message_reply_return_error_message(resposta, "Resposta inválida");
+    webkit_script_message_reply_return_error_message(
+        resposta, std::string{textos::resposta_invalida}.c_str());
     return;
   }
   webkit_script_message_reply_return_value(resposta, valor);
@@ -105,13 +107,10 @@ std::optional<std::string> gerar_token() {
 namespace {
 
 WebKitUserScript* script_do_mundo(const std::string& token) {
-  auto script = ler_arquivo_das_paginas("ponte-isolada.js");
+  const auto modelo = ler_arquivo_das_paginas("ponte-isolada.js");
+  const auto script = modelo ? norva::script_da_ponte(*modelo, token) : std::nullopt;
   if (!script) {
     return nullptr;
-  }
-  for (auto pos = script->find(marcador_do_token); pos != std::string::npos;
-       pos = script->find(marcador_do_token, pos + token.size())) {
-    script->replace(pos, marcador_do_token.size(), token);
   }
   const std::string padrao = origem_das_paginas.pagina("/*");
   const char* permitidos[] = {padrao.c_str(), nullptr};
@@ -120,8 +119,9 @@ WebKitUserScript* script_do_mundo(const std::string& token) {
                                           nome_do_mundo_da_ponte, permitidos, nullptr);
 }
 
-void adicionar_script_do_mundo(acompanhamento_de_visao& a, WebKitUserContentManager* gerente) {
-  a.script_da_ponte = script_do_mundo(a.token);
+void adicionar_script_do_mundo(acompanhamento_de_visao& a, WebKitUserContentManager* gerente,
+                               const std::string& token) {
+  a.script_da_ponte = script_do_mundo(token);
   if (a.script_da_ponte != nullptr) {
     webkit_user_content_manager_add_script(gerente, a.script_da_ponte);
   }
@@ -129,8 +129,9 @@ void adicionar_script_do_mundo(acompanhamento_de_visao& a, WebKitUserContentMana
 
 }  // namespace
 
-void instalar_ponte(acompanhamento_de_visao& a, WebKitUserContentManager* gerente) {
-  adicionar_script_do_mundo(a, gerente);
+void instalar_ponte(acompanhamento_de_visao& a, WebKitUserContentManager* gerente,
+                    const std::string& token) {
+  adicionar_script_do_mundo(a, gerente, token);
   // The page world gets the bridge object and nothing that reaches the shell.
   if (const auto script = ler_arquivo_das_paginas("ponte.js")) {
     const std::string padrao = origem_das_paginas.pagina("/*");
@@ -147,28 +148,17 @@ void instalar_ponte(acompanhamento_de_visao& a, WebKitUserContentManager* gerent
       gerente, nome_do_manipulador, nome_do_mundo_da_ponte);
 }
 
-void renovar_token_ao_confirmar(acompanhamento_de_visao& a) {
-  if (a.visao == nullptr || !a.endereco_confirmado) {
+void trocar_token(acompanhamento_de_visao& a, const std::string& token) {
+  if (a.visao == nullptr) {
     return;
   }
-  if (origem_das_paginas.contem(*a.endereco_confirmado)) {
-    a.token_visto = true;
-    return;
-  }
-  if (!a.token_visto) {
-    return;
-  }
-  // The process that now renders this page held the token: it stops working. Without
-  // randomness the view's bridge stays shut, since an empty token matches nothing.
-  a.token = gerar_token().value_or(std::string{});
-  a.token_visto = false;
   WebKitUserContentManager* gerente = webkit_web_view_get_user_content_manager(a.visao);
   if (a.script_da_ponte != nullptr) {
     webkit_user_content_manager_remove_script(gerente, a.script_da_ponte);
     webkit_user_script_unref(a.script_da_ponte);
     a.script_da_ponte = nullptr;
   }
-  adicionar_script_do_mundo(a, gerente);
+  adicionar_script_do_mundo(a, gerente, token);
 }
 
 void executar_em(WebKitWebView* visao, std::string_view script, const char* mundo) {
@@ -185,7 +175,7 @@ void transmitir_evento(programa& p, std::string_view evento, std::string_view ca
   // replaced the embedded one gets nothing, not even an object of the same name.
   const std::string script = "window.__norvaPonteEntregar&&window.__norvaPonteEntregar(" +
                              texto_json(std::string{evento}) + "," + std::string{carga_json} + ")";
-  for (const visao v : visoes_que_ouvem_eventos(p.sistema)) {
+  for (const visao v : visoes_que_ouvem(*p.regras)) {
     executar_em(acompanhamento(p, v).visao, script, nome_do_mundo_da_ponte);
   }
 }
@@ -199,7 +189,8 @@ gboolean ao_receber_mensagem(WebKitUserContentManager* gerente, JSCValue* mensag
   });
   if (!respondida) {
     // The promise still settles: nothing else would ever answer it.
-    webkit_script_message_reply_return_error_message(resposta, "Erro interno");
+    webkit_script_message_reply_return_error_message(resposta,
+                                                     std::string{textos::erro_interno}.c_str());
   }
   return TRUE;
 }

@@ -21,11 +21,11 @@ std::optional<std::string> gerar_token();
 // The bridge's two halves (top frame, document start, embedded pages only): the posting half
 // with the view's token in the bridge's world, the bridge object in the page world; and the
 // reply-capable handler, in the bridge's world alone.
-void instalar_ponte(acompanhamento_de_visao& a, WebKitUserContentManager* gerente);
+void instalar_ponte(acompanhamento_de_visao& a, WebKitUserContentManager* gerente,
+                    const std::string& token);
 
-// At a commit: once the view has left the embedded pages, the token its process saw is
-// replaced and the posting half re-added with the new one.
-void renovar_token_ao_confirmar(acompanhamento_de_visao& a);
+// The core replaced the view's token: the posting half is re-added with the new one.
+void trocar_token(acompanhamento_de_visao& a, const std::string& token);
 
 // Fire and forget, in the page's own world or in the named one.
 void executar_em(WebKitWebView* visao, std::string_view script, const char* mundo = nullptr);

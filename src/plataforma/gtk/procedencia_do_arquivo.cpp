@@ -6,7 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "navegacao/procedencia.h"
+#include "nucleo.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 
 namespace norva::gtk {
@@ -14,7 +14,7 @@ namespace norva::gtk {
 namespace {
 
 void definir(int arquivo, const char* nome, std::string_view endereco) {
-  if (const auto valor = procedencia_do_endereco(endereco, origem_das_paginas)) {
+  if (const auto valor = procedencia_para_arquivo(endereco, origem_das_paginas)) {
     // ENOTSUP and the like: the file simply carries no trace.
     static_cast<void>(::fsetxattr(arquivo, nome, valor->data(), valor->size(), 0));
   }

@@ -13,31 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "estado.h"
-#include "estado_da_janela.h"
-#include "navegacao/politica.h"
-#include "navegacao/recuperacao.h"
-#include "navegacao/seguimento_de_carga.h"
-#include "navegacao/zoom.h"
+#include "nucleo.h"
 #include "plataforma.h"
 #include "plataforma/gtk/bandeja_sni.h"
 
 namespace norva::gtk {
 
-// What a view's address signals leave behind between two of them.
+// A view's toolkit objects; its address and token are the core's.
 struct acompanhamento_de_visao {
   WebKitWebView* visao = nullptr;
-  // The page committed in the top-level frame: the view's current address.
-  std::optional<std::string> endereco_confirmado;
-  // From a load the shell asked for, or Started, to Committed the view's uri is the
-  // provisional one, not the current.
-  bool provisoria = false;
-  // The bridge answers only messages of this view that carry its token; the script world
-  // that holds it, injected into the view's embedded pages, is this script.
-  std::string token;
+  // The bridge's script world with the view's token, injected into its embedded pages.
   WebKitUserScript* script_da_ponte = nullptr;
-  // An embedded page was committed since the token was made: its web process has seen it.
-  bool token_visto = false;
 };
 
 struct download_em_curso {
@@ -70,21 +56,10 @@ struct estado_de_impressao {
   GtkPageSetup* pagina = nullptr;
 };
 
-// The main window's geometry as last seen, and the state file as last read or written.
-struct acompanhamento_de_geometria {
-  std::string caminho;
-  estados_das_janelas estados;
-  std::string texto_no_disco;
-  estado_da_janela atual;
-  guint leitura_pendente = 0;
-};
-
 struct programa {
   GtkApplication* aplicacao = nullptr;
-  std::unique_ptr<EstadoApp> estado;
-  plataforma sistema;
-  std::optional<aplicativo> app;
-  std::optional<gancho_de_conteudo> gancho;
+  // The shell's state and rules, with the seam this layer fills.
+  std::unique_ptr<nucleo> regras;
   // The program that the user starts (the launcher, or this one when run alone): a
   // config.json is looked for beside it, and the norva: handler entry runs it.
   std::string lancador;
@@ -98,20 +73,18 @@ struct programa {
   std::vector<GtkWindow*> janelas_avulsas;
   bandeja* icone = nullptr;
 
-  seguimento_de_carga carga;
-  recuperacao_das_visoes recuperacao;
-  zoom_por_host zoom;
   estado_de_downloads downloads;
   estado_de_permissoes permissoes;
   estado_de_impressao impressao;
-  acompanhamento_de_geometria geometria;
+  // The window state file, and the reading that waits for the pending events.
+  std::string arquivo_da_janela;
+  guint leitura_da_janela_pendente = 0;
 
   // The container's last allocation, in logical pixels: the window's inner size.
   GtkAllocation alocacao{0, 0, 0, 0};
   // The last state the window manager reported; a toggle starts from it.
   bool maximizada = false;
-  // The title bar's page has been asked for; until then, the timer that asks at the latest.
-  bool barra_pedida = false;
+  // Until the title bar's page is asked for, the timer that asks at the latest.
   guint espera_da_barra = 0;
   bool configurado = false;
   int codigo_de_saida = 0;

@@ -1,7 +1,7 @@
 // Web-process deaths of the two views and the title bar's reload, handed to the recovery rule.
 #include "plataforma/gtk/recuperacao_gtk.h"
 
-#include "navegacao/recuperacao.h"
+#include "nucleo.h"
 #include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
@@ -14,22 +14,14 @@ void ao_terminar_processo(WebKitWebView* web, WebKitWebProcessTerminationReason 
   }
   auto& p = *static_cast<programa*>(dados);
   // A view that is being torn down is no longer one of the window's.
-  if (web == nullptr || (web != p.barra.visao && web != p.conteudo.visao) || !p.app) {
+  if (web == nullptr || (web != p.barra.visao && web != p.conteudo.visao) || !p.regras) {
     return;
   }
   // On failure the view stays blank; the title bar's buttons can still move it.
   protegido("web-process-terminated", [&p, web] {
     const visao qual = web == p.barra.visao ? visao::barra_de_titulo : visao::conteudo;
-    ao_cair_processo(*p.app, p.recuperacao, qual, std::chrono::steady_clock::now());
+    ao_cair_processo(*p.regras, evento_de_queda{qual, std::chrono::steady_clock::now()});
   });
-}
-
-void recuperar_rotulo_da_barra(programa& p) {
-  if (!p.app || p.janela == nullptr) {
-    return;
-  }
-  const char* titulo = gtk_window_get_title(p.janela);
-  ao_terminar_carga_da_barra(*p.app, p.recuperacao, titulo != nullptr ? titulo : "");
 }
 
 }  // namespace norva::gtk

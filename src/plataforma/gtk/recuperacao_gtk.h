@@ -9,7 +9,4 @@ namespace norva::gtk {
 void ao_terminar_processo(WebKitWebView* web, WebKitWebProcessTerminationReason motivo,
                           gpointer dados) noexcept;
 
-// The title bar finished a load: a reloaded one gets the last context label back.
-void recuperar_rotulo_da_barra(programa& p);
-
 }  // namespace norva::gtk

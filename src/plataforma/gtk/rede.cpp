@@ -160,7 +160,7 @@ fontes_do_hub fontes_do_sistema(const std::filesystem::path& programa) {
   fontes_do_hub fontes;
   fontes.ambiente = ler_ambiente;
   fontes.ler_arquivo = ler_arquivo_confiavel;
-  fontes.pasta_do_usuario = pasta_local_do_usuario(fontes.ambiente);
+  fontes.pasta_do_usuario = pasta_de_config_do_usuario(fontes.ambiente);
   if (programa.has_parent_path()) {
     fontes.pasta_do_programa = programa.parent_path();
   }

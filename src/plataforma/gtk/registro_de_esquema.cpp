@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/gtk/arquivos.h"
 #include "plataforma/gtk/associacoes.h"
 #include "plataforma/gtk/manipulador_de_esquema.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "nucleo.h"
 #include "plataforma/gtk/geometria.h"
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/janela_avulsa.h"
@@ -26,22 +27,18 @@ WebKitWebView* visao_de(programa& p, visao v) { return acompanhamento(p, v).visa
 
 void ligar_visoes(programa& p, plataforma& s) {
   s.tem_visao = [&p](visao v) { return visao_de(p, v) != nullptr; };
-  s.endereco_atual = [&p](visao v) { return acompanhamento(p, v).endereco_confirmado; };
   s.navegar = [&p](visao v, std::string_view endereco) -> feito {
     WebKitWebView* w = visao_de(p, v);
     if (w == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
-    // The view's uri turns to the requested address at once, before the load starts, while
-    // the page on screen (still loading, maybe) stays until the new one commits.
-    acompanhamento(p, v).provisoria = true;
     webkit_web_view_load_uri(w, std::string{endereco}.c_str());
     return sucesso();
   };
   s.executar_script = [&p](visao v, std::string_view script) -> feito {
     WebKitWebView* w = visao_de(p, v);
     if (w == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     executar_em(w, script);
     return sucesso();
@@ -49,7 +46,7 @@ void ligar_visoes(programa& p, plataforma& s) {
   s.executar_script_isolado = [&p](visao v, std::string_view script) -> feito {
     WebKitWebView* w = visao_de(p, v);
     if (w == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     executar_em(w, script, nome_do_mundo_isolado);
     return sucesso();
@@ -145,7 +142,7 @@ feito abrir_com_o_sistema(programa& p, std::string_view endereco) {
     g_object_unref(contexto);
   }
   if (!abriu) {
-    falha motivo{erro != nullptr ? erro->message : "Não foi possível abrir o endereço"};
+    falha motivo{erro != nullptr ? erro->message : std::string{textos::nao_abriu_o_endereco}};
     g_clear_error(&erro);
     return motivo;
   }

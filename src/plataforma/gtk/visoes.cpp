@@ -3,16 +3,13 @@
 
 #include <string>
 
-#include "enderecos.h"
-#include "identidade.h"
-#include "manifesto.h"
+#include "nucleo.h"
 #include "plataforma/gtk/esquemas_sem_rede.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/impressao.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/sinais.h"
-#include "url/url.h"
 
 namespace norva::gtk {
 
@@ -43,11 +40,29 @@ GdkRGBA cor(unsigned rrggbb) {
           static_cast<double>(rrggbb & 0xffU) / 255.0, 1.0};
 }
 
-// What a view paints where its page paints nothing: before the page's first frame, and
-// under a page without a background of its own.
-void definir_fundo(WebKitWebView* visao, unsigned rrggbb) {
-  const GdkRGBA fundo = cor(rrggbb);
-  webkit_web_view_set_background_color(visao, &fundo);
+gboolean ao_pedir_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                       gpointer) noexcept {
+  return TRUE;
+}
+
+// WebKitGTK has no zoom keys or browser keys of its own to switch off.
+WebKitSettings* ajustes_para(visao v) {
+  const auto a = ajustes_de(v);
+  WebKitSettings* ajustes = webkit_settings_new();
+  if (!a.sufixo_do_agente.empty()) {
+    const std::string agente =
+        std::string{webkit_settings_get_user_agent(ajustes)} + std::string{a.sufixo_do_agente};
+    webkit_settings_set_user_agent(ajustes, agente.c_str());
+  }
+  webkit_settings_set_javascript_can_open_windows_automatically(ajustes,
+                                                                a.janelas_sem_gesto ? TRUE : FALSE);
+  return ajustes;
+}
+
+void aplicar_menu(WebKitWebView* web, visao v) {
+  if (!ajustes_de(v).menu_de_contexto) {
+    ligar(web, "context-menu", &ao_pedir_menu, nullptr);
+  }
 }
 
 WebKitWebView* criar_visao(programa& p, WebKitUserContentManager* gerente,
@@ -87,20 +102,15 @@ void criar_contexto_web(programa& p) {
 
 // The start page is painted on the CPU: without a GPU, compositing its cards and animations
 // through a software GL driver costs seconds of processor time at start-up and holds the hub's
-// first page back. Hub pages get the engine's GPU compositing as usual where there is a GPU
-// (desenho.h), and the engine's white where they paint no background, as on the Windows runtime.
-void ajustar_a_pagina(WebKitWebView* visao) {
-  const char* uri = webkit_web_view_get_uri(visao);
-  const auto endereco = url::parse(uri != nullptr ? uri : "");
-  const bool interna = endereco && eh_pagina_interna(*endereco, origem_das_paginas);
-  const auto politica = interna ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                                : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+// first page back; hub pages get the engine's GPU compositing where there is a GPU (desenho.h).
+void aplicar_aparencia(WebKitWebView* visao, const aparencia_da_pagina& aparencia) {
+  const auto politica = aparencia.gpu ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                      : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
   WebKitSettings* ajustes = webkit_web_view_get_settings(visao);
   if (webkit_settings_get_hardware_acceleration_policy(ajustes) != politica) {
     webkit_settings_set_hardware_acceleration_policy(ajustes, politica);
   }
-  const unsigned fundo = interna ? manifesto::cor_de_fundo_da_pagina_inicial : 0xffffffU;
-  const GdkRGBA desejado = cor(fundo);
+  const GdkRGBA desejado = cor(aparencia.fundo);
   GdkRGBA atual{};
   webkit_web_view_get_background_color(visao, &atual);
   if (gdk_rgba_equal(&atual, &desejado) == FALSE) {
@@ -112,35 +122,26 @@ void criar_visao_de_conteudo(programa& p) {
   WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
   adicionar_script_de_inicio(do_conteudo);
   instalar_impressao_so_no_topo(do_conteudo);
-  instalar_ponte(p.conteudo, do_conteudo);
-  WebKitSettings* ajustes = webkit_settings_new();
-  const std::string agente = std::string{webkit_settings_get_user_agent(ajustes)} +
-                             std::string{identidade::sufixo_do_agente};
-  webkit_settings_set_user_agent(ajustes, agente.c_str());
-  webkit_settings_set_hardware_acceleration_policy(ajustes,
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  instalar_ponte(p.conteudo, do_conteudo, token_da_visao(*p.regras, visao::conteudo));
   // A window a script opens without a gesture (from a timer, after a fetch) reaches the
   // new-window hook, as every request does on the Windows runtime; the rules decide it.
-  webkit_settings_set_javascript_can_open_windows_automatically(ajustes, TRUE);
-  p.conteudo.visao = criar_visao(p, do_conteudo, ajustes);
+  p.conteudo.visao = criar_visao(p, do_conteudo, ajustes_para(visao::conteudo));
   marcar_etapa("visão criada", rotulo_da_visao(visao::conteudo));
-  definir_fundo(p.conteudo.visao, manifesto::cor_de_fundo_da_pagina_inicial);
-  webkit_web_view_load_uri(p.conteudo.visao, origem_das_paginas.pagina_inicial().c_str());
+  aplicar_menu(p.conteudo.visao, visao::conteudo);
+  aplicar_aparencia(p.conteudo.visao, aparencia_inicial(visao::conteudo));
+  const auto cargas = ao_criar_visoes(*p.regras);
+  webkit_web_view_load_uri(p.conteudo.visao, cargas.conteudo.c_str());
 }
 
 void criar_visao_da_barra(programa& p) {
   WebKitUserContentManager* da_barra = webkit_user_content_manager_new();
-  instalar_ponte(p.barra, da_barra);
-  // A 40-pixel bar gains nothing from GPU compositing, and without a GPU the engine would
-  // rasterise it through a software GL driver at several times the cost of plain painting.
-  WebKitSettings* da_barra_ajustes = webkit_settings_new();
-  webkit_settings_set_hardware_acceleration_policy(da_barra_ajustes,
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  instalar_ponte(p.barra, da_barra, token_da_visao(*p.regras, visao::barra_de_titulo));
   // A web process of its own: a busy hub page or frame cannot hold the window's only controls
   // back, and the bar's token never sits in a process that renders remote content.
-  p.barra.visao = criar_visao(p, da_barra, da_barra_ajustes);
+  p.barra.visao = criar_visao(p, da_barra, ajustes_para(visao::barra_de_titulo));
   marcar_etapa("visão criada", rotulo_da_visao(visao::barra_de_titulo));
-  definir_fundo(p.barra.visao, manifesto::cor_de_fundo_da_barra);
+  aplicar_menu(p.barra.visao, visao::barra_de_titulo);
+  aplicar_aparencia(p.barra.visao, aparencia_inicial(visao::barra_de_titulo));
 }
 
 }  // namespace norva::gtk

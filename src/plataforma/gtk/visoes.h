@@ -9,9 +9,8 @@ namespace norva::gtk {
 // session survives a restart.
 void criar_contexto_web(programa& p);
 
-// At each commit of the content view: embedded pages are painted on the CPU over the start
-// page's colour, hub pages get the engine's GPU compositing and its white.
-void ajustar_a_pagina(WebKitWebView* visao);
+// The look the core chose for the view's page: its background and GPU compositing.
+void aplicar_aparencia(WebKitWebView* visao, const aparencia_da_pagina& aparencia);
 
 // The content view, loading the start page, and the title bar view (its page waits); each is
 // floating until placed.

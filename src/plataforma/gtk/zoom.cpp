@@ -4,22 +4,17 @@
 #include <optional>
 #include <string>
 
-#include "navegacao/zoom.h"
+#include "nucleo.h"
 #include "plataforma/gtk/sinais.h"
 
 namespace norva::gtk {
 
 namespace {
 
-std::string endereco_da_visao(WebKitWebView* visao) {
-  const char* uri = webkit_web_view_get_uri(visao);
-  return uri != nullptr ? uri : "";
-}
-
 void aplicar_passo(programa& p, passo_de_zoom passo) {
   WebKitWebView* visao = p.conteudo.visao;
-  webkit_web_view_set_zoom_level(visao, mudar_zoom(p.zoom, endereco_da_visao(visao),
-                                                   webkit_web_view_get_zoom_level(visao), passo));
+  webkit_web_view_set_zoom_level(
+      visao, ao_pedir_zoom(*p.regras, passo, webkit_web_view_get_zoom_level(visao)));
 }
 
 bool so_ctrl(guint estado) {
@@ -51,7 +46,7 @@ std::optional<passo_de_zoom> passo_da_tecla(const GdkEventKey& tecla) {
 
 bool teclar_zoom(programa& p, const GdkEventKey& tecla) {
   const auto passo = passo_da_tecla(tecla);
-  if (!passo || p.conteudo.visao == nullptr) {
+  if (!passo || p.conteudo.visao == nullptr || !p.regras) {
     return false;
   }
   aplicar_passo(p, *passo);
@@ -60,7 +55,7 @@ bool teclar_zoom(programa& p, const GdkEventKey& tecla) {
 
 gboolean ao_rolar(GtkWidget*, GdkEventScroll* rolagem, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  if (!so_ctrl(rolagem->state) || p.conteudo.visao == nullptr) {
+  if (!so_ctrl(rolagem->state) || p.conteudo.visao == nullptr || !p.regras) {
     return FALSE;
   }
   protegido("scroll-event", [&p, rolagem] {
@@ -69,18 +64,13 @@ gboolean ao_rolar(GtkWidget*, GdkEventScroll* rolagem, gpointer dados) noexcept 
     } else if (rolagem->direction == GDK_SCROLL_DOWN) {
       aplicar_passo(p, passo_de_zoom::diminuir);
     } else if (rolagem->direction == GDK_SCROLL_SMOOTH) {
-      if (const auto passo = passo_da_rolagem(p.zoom, rolagem->delta_y)) {
+      if (const auto passo = ao_rolar_com_ctrl(*p.regras, rolagem->delta_y)) {
         aplicar_passo(p, *passo);
       }
     }
   });
   // With Ctrl held the wheel zooms and never scrolls the page.
   return TRUE;
-}
-
-void aplicar_zoom_do_host(programa& p) {
-  WebKitWebView* visao = p.conteudo.visao;
-  webkit_web_view_set_zoom_level(visao, zoom_do_endereco(p.zoom, endereco_da_visao(visao)));
 }
 
 }  // namespace norva::gtk

@@ -12,7 +12,4 @@ bool teclar_zoom(programa& p, const GdkEventKey& tecla);
 // Ctrl with the wheel over the content view.
 gboolean ao_rolar(GtkWidget* visao, GdkEventScroll* rolagem, gpointer dados) noexcept;
 
-// The engine keeps one level across pages: each committed page gets its host's level.
-void aplicar_zoom_do_host(programa& p);
-
 }  // namespace norva::gtk

@@ -9,6 +9,7 @@
 #include "manifesto.h"
 #include "navegacao/carga.h"
 #include "navegacao/eventos_do_conteudo.h"
+#include "nucleo.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/utf16.h"
@@ -269,16 +270,16 @@ void ao_pedir_recurso(ICoreWebView2Environment* ambiente,
   // one that cannot be read gets the 404 too.
   com_ptr<ICoreWebView2WebResourceRequest> pedido;
   const bool legivel = SUCCEEDED(args->get_Request(pedido.receber())) && pedido;
-  const auto arquivo = legivel
-                           ? manifesto::arquivo_para(endereco_de(pedido.get()), origem_das_paginas)
-                           : std::nullopt;
-  const auto corpo = arquivo ? ler(arquivo->caminho) : std::nullopt;
-  static constexpr std::string_view nao_encontrado = "Não encontrado";
-  const std::string_view bytes = corpo ? *corpo : nao_encontrado;
-  std::string cabecalhos =
-      "Content-Type: " + std::string{corpo ? arquivo->tipo : "text/plain; charset=utf-8"};
-  if (corpo && manifesto::eh_pagina(*arquivo)) {
-    cabecalhos += "\r\nContent-Security-Policy: " + std::string{manifesto::politica_de_conteudo};
+  auto r = legivel ? resposta_da_origem_embutida(endereco_de(pedido.get()), origem_das_paginas)
+                   : resposta_nao_encontrada();
+  const auto corpo = r.arquivo ? ler(*r.arquivo) : std::nullopt;
+  if (!corpo) {
+    r = resposta_nao_encontrada();
+  }
+  const std::string_view bytes = corpo ? std::string_view{*corpo} : r.corpo;
+  std::string cabecalhos = "Content-Type: " + std::string{r.tipo};
+  if (r.politica_de_conteudo) {
+    cabecalhos += "\r\nContent-Security-Policy: " + std::string{*r.politica_de_conteudo};
   }
   // The stream holds a copy of the bytes.
   auto fluxo = com_ptr<IStream>::tomar(::SHCreateMemStream(
@@ -288,7 +289,7 @@ void ao_pedir_recurso(ICoreWebView2Environment* ambiente,
   }
   com_ptr<ICoreWebView2WebResourceResponse> resposta;
   if (SUCCEEDED(ambiente->CreateWebResourceResponse(
-          fluxo.get(), corpo ? 200 : 404, corpo ? L"OK" : L"Not Found",
+          fluxo.get(), r.status, r.status == 200 ? L"OK" : L"Not Found",
           utf8_para_utf16(cabecalhos).c_str(), resposta.receber())) &&
       resposta) {
     args->put_Response(resposta.get());
@@ -369,14 +370,14 @@ void ligar_scripts(visoes_da_janela& s, const visao_pronta& pronta) {
   s.executar_script = [pronta](visao v, std::string_view script) -> feito {
     ICoreWebView2* web = pronta(v);
     if (web == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     return executar_script(web, script);
   };
   s.executar_script_isolado = [pronta](visao v, std::string_view script) -> feito {
     ICoreWebView2* web = pronta(v);
     if (web == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     return executar_script_isolado(web, script);
   };

@@ -7,6 +7,7 @@
 #include "identidade.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
+#include "textos.h"
 
 namespace norva::windows {
 
@@ -143,7 +144,7 @@ void ligar(const std::shared_ptr<estado_falso>& e, visoes_da_janela& s) {
   // A navigation commits at once: the address is the view's from here on.
   s.navegar = [e](visao v, std::string_view endereco) -> feito {
     if (e->de(v).janela == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     registrar(*e, v, "navegar", endereco);
     e->de(v).endereco = std::string{endereco};
@@ -152,14 +153,14 @@ void ligar(const std::shared_ptr<estado_falso>& e, visoes_da_janela& s) {
   };
   s.executar_script = [e](visao v, std::string_view script) -> feito {
     if (e->de(v).janela == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     registrar(*e, v, "script", script);
     return sucesso();
   };
   s.executar_script_isolado = [e](visao v, std::string_view script) -> feito {
     if (e->de(v).janela == nullptr) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     registrar(*e, v, "script-isolado", script);
     return sucesso();

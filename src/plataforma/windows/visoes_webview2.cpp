@@ -11,24 +11,25 @@
 
 #include "identidade.h"
 #include "manifesto.h"
+#include "modelo_de_script.h"
+#include "nucleo.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/eventos_webview2.h"
 #include "plataforma/windows/opcoes_do_ambiente.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/utf16.h"
 #include "plataforma/windows/webview2.h"
+#include "textos.h"
 
 namespace norva::windows {
 
 namespace {
 
-// The content view's user agent: the Windows one of the runtime this shell was made for, with
-// the suffix that hub pages look for.
-const std::string agente_do_conteudo =
-    std::string{
-        "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
-        "Gecko) Chrome/134.0.0.0 Safari/537.36"} +
-    std::string{identidade::sufixo_do_agente};
+// The Windows user agent of the runtime this shell was made for; the core adds the suffix that
+// hub pages look for.
+const std::string agente_do_windows{
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
+    "Gecko) Chrome/134.0.0.0 Safari/537.36"};
 
 struct visao_webview2 {
   com_ptr<ICoreWebView2Controller> controlador;
@@ -81,15 +82,17 @@ std::optional<std::string> script_da_ponte(const leitor_de_paginas& ler, const s
   if (!molde || !ponte) {
     return std::nullopt;
   }
-  std::string script{*molde};
-  const auto trocar = [&script](std::string_view marca, std::string_view valor) {
-    if (const auto pos = script.find(marca); pos != std::string::npos) {
-      script.replace(pos, marca.size(), valor);
-    }
-  };
-  trocar("__NORVA_ORIGEM_DAS_PAGINAS__", nlohmann::json(origem_das_paginas.origem()).dump());
-  trocar("__NORVA_TOKEN__", nlohmann::json(token).dump());
-  trocar("/* __NORVA_PONTE__ */", *ponte);
+  auto script =
+      preencher_modelo(*molde, {lacuna{"__NORVA_ORIGEM_DAS_PAGINAS__", origem_das_paginas.origem()},
+                                lacuna{"__NORVA_TOKEN__", token}});
+  if (!script) {
+    return std::nullopt;
+  }
+  // The bridge object's code goes in last, as code, so nothing in it is taken for a marker.
+  constexpr std::string_view marca_da_ponte = "/* __NORVA_PONTE__ */";
+  if (const auto pos = script->find(marca_da_ponte); pos != std::string::npos) {
+    script->replace(pos, marca_da_ponte.size(), *ponte);
+  }
   return script;
 }
 
@@ -147,24 +150,31 @@ void adicionar_scripts(estado_webview2& e, visao v) {
   }
 }
 
+// The core's settings of the view; what the engine does by default is left as it is. The
+// runtime sends every window a script opens to the new-window hook already.
 void ajustar(ICoreWebView2* web, visao v) {
   com_ptr<ICoreWebView2Settings> ajustes;
   if (FAILED(web->get_Settings(ajustes.receber())) || !ajustes) {
     return;
   }
+  const auto a = ajustes_de(v);
   ajustes->put_IsStatusBarEnabled(FALSE);
-  if (v == visao::barra_de_titulo) {
-    // The bar is the window's caption: no page menu, no zoom, none of the browser's keys
-    // (its own shortcuts are the page's).
+  if (!a.menu_de_contexto) {
     ajustes->put_AreDefaultContextMenusEnabled(FALSE);
+  }
+  if (!a.zoom_do_motor) {
     ajustes->put_IsZoomControlEnabled(FALSE);
+  }
+  if (!a.teclas_do_navegador) {
     if (auto a3 = ajustes.como<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3)) {
       a3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
     }
-    return;
   }
-  if (auto a2 = ajustes.como<ICoreWebView2Settings2>(IID_ICoreWebView2Settings2)) {
-    a2->put_UserAgent(utf8_para_utf16(agente_do_conteudo).c_str());
+  if (!a.sufixo_do_agente.empty()) {
+    if (auto a2 = ajustes.como<ICoreWebView2Settings2>(IID_ICoreWebView2Settings2)) {
+      a2->put_UserAgent(
+          utf8_para_utf16(agente_do_windows + std::string{a.sufixo_do_agente}).c_str());
+    }
   }
 }
 
@@ -446,7 +456,7 @@ void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
       return navegar(vw.web.get(), endereco);
     }
     if (e->falhou) {
-      return falha{"Webview principal não encontrado"};
+      return falha{std::string{textos::webview_ausente}};
     }
     vw.endereco_pendente = std::string{endereco};
     return sucesso();
