@@ -202,8 +202,13 @@ def _pagina_que_se_deixa_mandar(externo, query):
 
 def _pagina_com_link_para_arrastar(externo):
     return _documento("Link para arrastar",
-                      '<a id="arrastavel" href="%s/externo?de=arrastado" style="display:block;'
-                      'width:240px;height:60px;font-size:24px">arraste-me</a>' % html.escape(externo, quote=True))
+                      '<a id="arrastavel" href="%s/externo?de=arrastado" style="position:fixed;'
+                      'left:40px;top:100px;width:300px;height:80px;font-size:24px">arraste-me</a>'
+                      % html.escape(externo, quote=True))
+
+
+# Centre of the draggable link in page coordinates.
+CENTRO_DO_ARRASTAVEL = (190, 140)
 
 
 def _pagina_que_demora():

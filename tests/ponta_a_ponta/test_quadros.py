@@ -3,7 +3,8 @@
 import time
 import urllib.parse
 
-from caso import TITULO_SEM_CONEXAO, CasoPontaAPonta, principal
+from caso import ALTURA_DA_BARRA, TITULO_SEM_CONEXAO, Barra, CasoPontaAPonta, principal
+import hub_quadros  # noqa: E402  (tools/ is on the path through cliente_do_hub)
 import test_politica_de_conteudo
 from espera import esperar, esperar_estavel
 
@@ -85,6 +86,38 @@ class VoltaAPaginaInicial(CasoPontaAPonta):
         self.hub.esperar_carga("/", desde=volta, prazo=30)
         self.esperar_titulo("Norva Hub")
         self.assertGreater(len(self.hub.pedidos("/v1/saude", desde=desde)), 0)
+
+
+class BarraSoComASuaPagina(CasoPontaAPonta):
+    def test_link_arrastado_para_a_barra_nao_a_leva(self):
+        self.hub.abrir_em("/quadros/arrastar")
+        desde = time.time()
+        self.iniciar_programa()
+        self.hub.esperar_carga("/quadros/arrastar", desde=desde, prazo=30)
+        self.esperar_barra_na_tela()
+        externo = self.hub.externo.split("//", 1)[1]
+        x, y = hub_quadros.CENTRO_DO_ARRASTAVEL
+        largura = self.geometria()[2]
+        arrasto = time.time()
+        self.x.arrastar(self.janela, (x, ALTURA_DA_BARRA + y), (largura // 2 - 120, ALTURA_DA_BARRA // 2))
+        time.sleep(2.0)
+        self.capturar("depois-de-soltar")
+        self.assertEqual([p["caminho"] for p in self.hub.pedidos("/externo", origem=externo, desde=arrasto)], [],
+                         "the dropped link loaded")
+        # The bar still drives the window.
+        self.esperar_barra_na_tela()
+        self.clicar_na_barra("b-max")
+        esperar(lambda: self.x.maximizada(self.janela), 10, "janela maximizada")
+
+    def esperar_barra_na_tela(self):
+        self._barra = None
+        return esperar(self._medir_barra_na_tela, 20, "barra de título desenhada")
+
+    def _medir_barra_na_tela(self):
+        try:
+            return Barra.medir(self.x, self.janela, self.capturar("barra-medida", pintada=False))
+        except AssertionError:
+            return None
 
 
 if __name__ == "__main__":
