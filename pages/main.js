@@ -6,6 +6,7 @@
   "use strict";
 
   const TEMPO_LIMITE_DA_SONDA_MS = 3200;
+  const TEMPO_LIMITE_DA_PONTE_MS = 5000;
   const TEXTO_SEM_CONEXAO = "Norva · Sem conexão";
   const TEXTO_CONECTANDO = "Conectando à Norva…";
   const ESPERA_MAXIMA_DAS_FONTES_MS = 400;
@@ -49,9 +50,15 @@
     Promise.race(fontes ? [fontes, espera] : [espera]).then(mostrar, mostrar);
   }
 
-  // A bridge that throws instead of rejecting still ends up as a rejection.
+  // A bridge that throws instead of rejecting still ends up as a rejection, and one that never
+  // answers is given up, so that every attempt ends.
   function invocar(comando, argumentos) {
-    return new Promise((resolver) => resolver(ponte.invocar(comando, argumentos)));
+    let relogio;
+    const limite = new Promise((_, rejeitar) => {
+      relogio = setTimeout(() => rejeitar(new Error("A ponte não respondeu.")), TEMPO_LIMITE_DA_PONTE_MS);
+    });
+    const chamada = new Promise((resolver) => resolver(ponte.invocar(comando, argumentos)));
+    return Promise.race([chamada, limite]).finally(() => clearTimeout(relogio));
   }
 
   async function hubResponde(base) {

@@ -5,6 +5,7 @@
 
 #include "comandos/ponte.h"
 #include "enderecos.h"
+#include "navegacao/barra.h"
 #include "navegacao/download.h"
 #include "navegacao/procedencia.h"
 #include "texto.h"
@@ -235,6 +236,10 @@ bool ao_navegar_na_janela_avulsa(nucleo& n, std::string_view endereco) {
 
 bool sai_da_janela_avulsa(nucleo& /*n*/, std::string_view endereco) {
   return sai_da_janela_avulsa(endereco);
+}
+
+bool barra_aceita_navegacao(nucleo& n, std::string_view endereco) {
+  return barra_aceita_navegacao(n.sistema.origem_das_paginas, endereco);
 }
 
 void ao_cair_processo(nucleo& n, const evento_de_queda& e) {

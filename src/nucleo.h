@@ -211,6 +211,9 @@ decisao_de_janela ao_pedir_janela(nucleo& n, std::string_view endereco);
 bool ao_navegar_na_janela_avulsa(nucleo& n, std::string_view endereco);
 bool sai_da_janela_avulsa(nucleo& n, std::string_view endereco);
 
+// The title bar view loads its own page and nothing else.
+bool barra_aceita_navegacao(nucleo& n, std::string_view endereco);
+
 // A view's web process died, not at the program's request.
 struct evento_de_queda {
   visao v = visao::conteudo;

@@ -81,6 +81,18 @@ def tem_cookie_de_sessao(cabecalho_cookie):
     return False
 
 
+# How long a session request whose code starts with "mudo" is held without an answer.
+SILENCIO_DO_MUDO = 90.0
+
+
+def codigo_mudo(corpo):
+    try:
+        pedido = json.loads(corpo.decode("utf-8"))
+    except (UnicodeDecodeError, json.JSONDecodeError):
+        return False
+    return isinstance(pedido, dict) and str(pedido.get("codigo", "")).startswith("mudo")
+
+
 def responder_sessao(corpo):
     """Answer of POST /app/sessao: (status, headers, body)."""
     try:
@@ -308,7 +320,14 @@ class Manipulador(BaseHTTPRequestHandler):
             self.close_connection = True
             return
         if quadros is not None:
+            time.sleep(hub_quadros.ATRASOS.get(urllib.parse.urlsplit(self.path).path, 0))
             self.enviar(*quadros)
+            return
+        if self.command == "POST" and urllib.parse.urlsplit(self.path).path == "/app/sessao" \
+                and codigo_mudo(corpo):
+            # Takes the request and never answers: the shell's script must give up by itself.
+            time.sleep(SILENCIO_DO_MUDO)
+            self.close_connection = True
             return
         if host == hub.segunda_origem:
             self.enviar(*responder_na_segunda_origem(self.command, self.path))

@@ -92,6 +92,12 @@ async function comPagina(opcoes, corpo) {
   }
 }
 
+// A clicked button that turns disabled keeps the focus until the engine next updates the
+// rendering, which moves the focus off it: what a person sees is the state after that.
+function depoisDaPintura(pagina) {
+  return pagina.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
 function esperarErro(pagina) {
   return pagina.waitForSelector("#estado-erro:not([hidden])", { timeout: 8000 });
 }
@@ -261,7 +267,7 @@ describe("health probe", () => {
       await pagina.click("#b-tentar");
       // The click focused the button it then disabled; the browser moves the focus off it at
       // its next rendering update, which a loaded machine may not have reached yet.
-      await pagina.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      await depoisDaPintura(pagina);
       assert.deepEqual(await lerTela(pagina), TELA_TENTANDO);
       await ponte.emitir("norva-contexto", "Conectando à Norva…");
       await pausa(100);
@@ -430,6 +436,31 @@ describe("bridge failures", () => {
       }
     });
   }
+
+  // A bridge whose calls are never answered (a page back from the back/forward cache with a
+  // bridge that no longer reaches the shell) must not hold the page in its spinner.
+  test("calls that are never answered end in the error state, and so does every retry", async () => {
+    const hub = await criarHub();
+    try {
+      await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+        ponte.responder = (nome) => (nome === "atualizar_contexto" ? { valor: null } : new Promise(() => {}));
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await pagina.waitForSelector("#estado-erro:not([hidden])", { timeout: 9000 });
+        assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+        for (const vez of [1, 2]) {
+          await pagina.click("#b-tentar");
+          await depoisDaPintura(pagina);
+          assert.deepEqual(await lerTela(pagina), TELA_TENTANDO, `retry ${vez}`);
+          await pagina.waitForSelector("#b-tentar:not([disabled])", { timeout: 9000 });
+          assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO, `retry ${vez}`);
+        }
+        assert.deepEqual(ponte.nomes().filter((nome) => nome === "obter_config").length, 3);
+        assert.equal(hub.sondas().length, 0);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
 
   test("a failing atualizar_contexto is ignored", async () => {
     await comPagina({}, async ({ pagina, ponte }) => {
