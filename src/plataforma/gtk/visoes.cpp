@@ -36,7 +36,8 @@ void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
 
 // The start page has its configuration when its script starts, with no bridge round trip.
 void adicionar_script_de_configuracao(const programa& p, WebKitUserContentManager* gerente) {
-  const std::string script = script_de_configuracao_da_pagina(*p.regras, sistema_da_casca::gnu_linux);
+  const std::string script =
+      script_de_configuracao_da_pagina(*p.regras, sistema_da_casca::gnu_linux);
   const std::string padrao = origem_das_paginas.pagina("/*");
   const char* permitidos[] = {padrao.c_str(), nullptr};
   WebKitUserScript* configuracao =
