@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "texto.h"
 #include "url/url.h"
@@ -222,6 +223,11 @@ std::optional<std::filesystem::path> pasta_local_do_usuario(const leitor_de_ambi
 }
 
 hub_escolhido escolher_hub_url(const fontes_do_hub& fontes) {
+  if (fontes.politica) {
+    if (auto hub = fontes.politica()) {
+      return std::move(*hub);
+    }
+  }
   if (auto valor = variavel(fontes.ambiente, "NORVA_HUB_URL"); valor && eh_utf8_valido(*valor)) {
     if (auto hub = normalizar_hub_url(*valor)) {
       return {*hub, "NORVA_HUB_URL"};

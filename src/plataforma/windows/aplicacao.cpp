@@ -16,6 +16,7 @@
 #include "identidade.h"
 #include "inicio.h"
 #include "plataforma/windows/bandeja.h"
+#include "plataforma/windows/copia_do_usuario.h"
 #include "plataforma/windows/diagnostico_windows.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
@@ -123,6 +124,12 @@ int executar() {
   }
   processo p;
   p.instancia = ::GetModuleHandleW(nullptr);
+  // For a user with a copy of their own, the machine's copy only starts that one; its
+  // self-check reports on itself.
+  if (!diagnostico_ativo() && passar_para_a_copia_do_usuario()) {
+    ::CoUninitialize();
+    return 0;
+  }
   // Before anything is resolved: a second start only hands its command line over. Names that
   // someone else took mark no instance: then only a window of ours ends this start. The
   // self-check is never handed over: the running instance would only show its window.

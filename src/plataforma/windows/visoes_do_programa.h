@@ -12,7 +12,8 @@
 namespace norva::windows {
 
 // The main window's views, or the reason, in words for the user, why there are none.
-resultado<visoes_da_janela> criar_visoes_do_programa(const std::filesystem::path& pasta_do_programa);
+resultado<visoes_da_janela> criar_visoes_do_programa(
+    const std::filesystem::path& pasta_do_programa);
 
 // The engine behind them, as the self-check reports it.
 std::string motor_das_visoes(const std::filesystem::path& pasta_do_programa);
