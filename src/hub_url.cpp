@@ -40,10 +40,16 @@ std::optional<std::string> normalizar_hub_url(std::string_view candidato) {
   if (endereco->query || endereco->fragment) {
     return std::nullopt;
   }
+  const std::string host = endereco->host_serialized();
+  // A name ending in a dot is another origin to the engine than the same name without it: the
+  // pages' connection sources, the hub's cookies and the sign-in's way back all name the
+  // dotless form, so such a hub would never open. The dotless address names the same host.
+  if (!host.empty() && host.back() == '.') {
+    return std::nullopt;
+  }
   if (endereco->scheme == "https") {
     return std::string{texto};
   }
-  const std::string host = endereco->host_serialized();
   if (endereco->scheme == "http" && (host == "127.0.0.1" || host == "localhost")) {
     return std::string{texto};
   }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "politicas.h"
+#include "nucleo.h"
 
 namespace norva {
 

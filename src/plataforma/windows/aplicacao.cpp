@@ -18,6 +18,7 @@
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/copia_do_usuario.h"
 #include "plataforma/windows/diagnostico_windows.h"
+#include "plataforma/windows/etapas.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/instancia.h"
@@ -57,6 +58,7 @@ void preparar(processo& p) {
   p.caminho_do_programa = programa ? utf16_para_utf8(programa->native()).value_or("") : "";
   const auto hub = escolher_hub_url(fontes_do_sistema(programa.value_or("")));
   p.estado = std::make_unique<EstadoApp>(hub.endereco);
+  marcar_etapa("hub resolvido");
   anotar_fonte_do_hub(p, hub.fonte);
   p.visoes = observar_visoes(
       escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{}));
@@ -111,6 +113,7 @@ void encerrar(processo& p) {
 }  // namespace
 
 int executar() {
+  marcar_etapa("main");
   if (diagnostico::pedido_de_diagnostico(argumentos_do_programa())) {
     ativar_diagnostico();
   }
