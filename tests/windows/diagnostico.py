@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""`norva.exe --diagnostico` under Wine, over the views' test double.
+"""`norva.exe --diagnostico` under Wine, over the views' test double (the test executable), and
+over WebView2's in the shipped program.
 
 The test plays the start page through the double's bridge (what the page does when the hub
 answers, or when it does not), and reads the report from the redirected standard output and
@@ -163,6 +164,8 @@ class Diagnostico(CasoNoWine):
             # A runtime whose environment fails after the views were asked for.
             ("ambiente_que_falha", "NORVA_CARREGADOR_QUE_FALHA", "visões", ""),
         ]
+        # The shipped program: the test executable has no WebView2 views.
+        self.programa = self.instalar("programa", "NORVA_EXE")
         for nome, carregador, etapa, detalhe in casos:
             with self.subTest(nome):
                 shutil.copy(caminho(carregador),

@@ -64,11 +64,11 @@ class Inicio(unittest.TestCase):
             shutil.copy(caminho(carregador), os.path.join(pasta, "WebView2Loader.dll"))
         return os.path.join(pasta, "norva.exe")
 
-    def iniciar(self, programa):
+    def iniciar(self, programa, ambiente=None):
         # Files, not pipes: a Wine process started on the way must not hold the test open.
         self.erro = open(os.path.join(self.pasta, "erro.txt"), "w+b")
         self.addCleanup(self.erro.close)
-        env = dict(os.environ, NORVA_HUB_URL="http://127.0.0.1:8796")
+        env = dict(os.environ, NORVA_HUB_URL="http://127.0.0.1:8796", **(ambiente or {}))
         processo = subprocess.Popen([self.emulador, programa], env=env, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=self.erro)
         self.addCleanup(lambda: processo.poll() is None and processo.kill())
@@ -80,14 +80,20 @@ class Inicio(unittest.TestCase):
         return foto
 
     def test_falha_ao_iniciar_numa_caixa_e_termina_sem_codigo_proprio(self):
+        # The views' test double is not in norva.exe: the variable that the test executable
+        # reads (anyone could set it, in HKCU\Environment for one) changes nothing here.
+        registro = os.path.join(self.pasta, "visoes.txt")
+        visoes_de_teste = {"NORVA_VISOES_DE_TESTE": "Z:" + registro.replace("/", "\\")}
         casos = [
-            ("sem_runtime", "NORVA_CARREGADOR_DO_SDK", SEM_RUNTIME),
-            ("sem_carregador", None, SEM_CARREGADOR),
-            ("criacao_do_ambiente_falha", "NORVA_CARREGADOR_QUE_FALHA", RUNTIME_FALHOU),
+            ("sem_runtime", "NORVA_CARREGADOR_DO_SDK", SEM_RUNTIME, None),
+            ("sem_carregador", None, SEM_CARREGADOR, None),
+            ("criacao_do_ambiente_falha", "NORVA_CARREGADOR_QUE_FALHA", RUNTIME_FALHOU, None),
+            ("sem_runtime_com_visoes_de_teste", "NORVA_CARREGADOR_DO_SDK", SEM_RUNTIME,
+             visoes_de_teste),
         ]
-        for nome, carregador, texto in casos:
+        for nome, carregador, texto, ambiente in casos:
             with self.subTest(nome):
-                processo = self.iniciar(self.instalar(nome, carregador))
+                processo = self.iniciar(self.instalar(nome, carregador), ambiente)
                 self.assertEqual(self.sonda("caixa", "Norva", "30"), (0, texto))
                 # Nothing of the main window is left behind the box, which is then the one
                 # window of that title.
@@ -105,6 +111,7 @@ class Inicio(unittest.TestCase):
                 self.assertIn(texto + "\n", erro)
                 # The box waited for the runtime's handler to return.
                 self.assertNotIn("reentrada", erro)
+                self.assertFalse(os.path.exists(registro), "norva.exe abriu as visões de teste")
 
     def test_recurso_de_versao_como_o_windows_o_le(self):
         programa = "Z:" + caminho("NORVA_EXE").replace("/", "\\")

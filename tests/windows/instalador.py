@@ -401,7 +401,14 @@ class Instalador(unittest.TestCase):
                 self.assertIn("o Norva aberto saiu", registro)
 
     def abrir_com_as_visoes_de_teste(self, programa):
-        """The installed program with the views' double; returns once its window shows."""
+        """The test executable, with the views' double, put in place of `programa` and of every
+        installed copy (the shipped program has no double, and a machine-wide copy hands its
+        start to the user's); returns once its window shows."""
+        for copia in {programa, self.destino + r"\norva.exe",
+                      self.destino_da_maquina + r"\norva.exe"}:
+            no_linux = copia if copia.startswith("/") else self.no_linux(copia)
+            if os.path.exists(no_linux):
+                shutil.copy(caminho("NORVA_EXE_DE_TESTE"), no_linux)
         visoes = tempfile.NamedTemporaryFile(prefix="norva-visoes-", delete=False)
         visoes.close()
         self.addCleanup(os.remove, visoes.name)

@@ -1,11 +1,12 @@
 """norva.exe under Wine with the views' test double, driven and observed from outside.
 
-The end-to-end tests of the Win32 layer share this: a copy of the program in a folder of its
-own, started with the test hook NORVA_VISOES_DE_TESTE (two child windows stand in for the web
-views and record what they are asked), the Windows-side controller norva_controle, and the X
-side through xdotool and wmctrl. Runs inside the desktop that scripts/testar-windows prepares
-(DISPLAY, WINEPREFIX, a running wineserver, 144 DPI); paths come from CTest: NORVA_EXE,
-NORVA_CONTROLE, NORVA_EMULADOR, NORVA_ARTEFATOS.
+The end-to-end tests of the Win32 layer share this: a copy of the test executable (the
+program's sources with the views' double instead of WebView2's: two child windows stand in for
+the web views and record what they are asked, to the file that NORVA_VISOES_DE_TESTE names) as
+norva.exe in a folder of its own, the Windows-side controller norva_controle, and the X side
+through xdotool and wmctrl. Runs inside the desktop that scripts/testar-windows prepares
+(DISPLAY, WINEPREFIX, a running wineserver, 144 DPI); paths come from CTest: NORVA_EXE (the
+shipped program), NORVA_EXE_DE_TESTE, NORVA_CONTROLE, NORVA_EMULADOR, NORVA_ARTEFATOS.
 """
 import getpass
 import json
@@ -126,7 +127,7 @@ def fotografar(nome):
 
 
 class CasoNoWine(unittest.TestCase):
-    """Each test gets its own copy of norva.exe, its own record and no saved geometry."""
+    """Each test gets its own copy of the test executable, its own record and no saved geometry."""
 
     def setUp(self):
         self.pasta = tempfile.mkdtemp(prefix="norva-win32-")
@@ -138,11 +139,12 @@ class CasoNoWine(unittest.TestCase):
         # Whatever a test leaves running would make the next start a second one.
         self.addCleanup(self.terminar_todos)
 
-    def instalar(self, nome):
+    def instalar(self, nome, executavel="NORVA_EXE_DE_TESTE"):
+        """A copy named norva.exe of the test executable, or of the shipped one (NORVA_EXE)."""
         pasta = os.path.join(self.pasta, nome)
         os.makedirs(pasta)
         destino = os.path.join(pasta, "norva.exe")
-        shutil.copy(caminho("NORVA_EXE"), destino)
+        shutil.copy(caminho(executavel), destino)
         return destino
 
     def iniciar(self, *argumentos, programa=None):

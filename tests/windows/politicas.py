@@ -122,13 +122,20 @@ class Politicas(CasoNoWine):
     def ambiente_pedido(self):
         """What the runtime double was asked for by a start with it as the loader."""
         erro = os.path.join(self.pasta, f"erro{len(self.processos)}.txt")
+        # The shipped program, with the same config.json beside it: the test executable has
+        # no WebView2 views.
+        programa = os.path.join(self.pasta, "programa", "norva.exe")
+        if not os.path.exists(programa):
+            self.instalar("programa", "NORVA_EXE")
+            shutil.copy(os.path.join(os.path.dirname(self.programa), "config.json"),
+                        os.path.dirname(programa))
         shutil.copy(caminho("NORVA_CARREGADOR_FALSO"),
-                    os.path.join(os.path.dirname(self.programa), "WebView2Loader.dll"))
+                    os.path.join(os.path.dirname(programa), "WebView2Loader.dll"))
         ambiente = {nome: valor for nome, valor in os.environ.items()
                     if nome != "NORVA_VISOES_DE_TESTE"}
         ambiente["NORVA_HUB_URL"] = DA_VARIAVEL
         with open(erro, "w+b") as saida:
-            processo = subprocess.Popen([caminho("NORVA_EMULADOR"), self.programa], env=ambiente,
+            processo = subprocess.Popen([caminho("NORVA_EMULADOR"), programa], env=ambiente,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=saida)
             self.processos.append(processo)

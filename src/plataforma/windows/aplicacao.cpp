@@ -31,8 +31,7 @@
 #include "plataforma/windows/sistema.h"
 #include "plataforma/windows/token.h"
 #include "plataforma/windows/utf16.h"
-#include "plataforma/windows/visoes_falsas.h"
-#include "plataforma/windows/visoes_webview2.h"
+#include "plataforma/windows/visoes_do_programa.h"
 #include "plataforma/windows/webview2.h"
 
 namespace norva::windows {
@@ -45,26 +44,13 @@ namespace {
   falhar_no_inicio(contexto, descricao);
 }
 
-// The test hook's file, read once: see visoes_falsas.h.
-std::optional<std::filesystem::path> registro_das_visoes_de_teste() {
-  wchar_t valor[MAX_PATH + 1] = {};
-  const DWORD tamanho = ::GetEnvironmentVariableW(variavel_das_visoes_de_teste, valor, MAX_PATH);
-  if (tamanho == 0 || tamanho >= MAX_PATH) {
-    return std::nullopt;
-  }
-  return std::filesystem::path{std::wstring{valor, tamanho}};
-}
-
-// Without the test hook, the WebView2 runtime must be there.
+// The views that this executable links in; norva.exe's need the WebView2 runtime.
 visoes_da_janela escolher_visoes(const std::filesystem::path& pasta_do_programa) {
-  if (const auto registro = registro_das_visoes_de_teste()) {
-    return criar_visoes_falsas(*registro);
+  auto visoes = criar_visoes_do_programa(pasta_do_programa);
+  if (!visoes.ok()) {
+    falhar(identidade::erro_ao_iniciar, visoes.erro().mensagem);
   }
-  const auto runtime = versao_do_runtime(pasta_do_programa);
-  if (!runtime.ok()) {
-    falhar(identidade::erro_ao_iniciar, runtime.erro().mensagem);
-  }
-  return criar_visoes_webview2(pasta_do_programa);
+  return visoes.valor();
 }
 
 void preparar(processo& p) {

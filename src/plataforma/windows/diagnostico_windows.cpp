@@ -23,8 +23,7 @@
 #include "plataforma/windows/programa.h"
 #include "plataforma/windows/registro_windows.h"
 #include "plataforma/windows/utf16.h"
-#include "plataforma/windows/visoes_falsas.h"
-#include "plataforma/windows/webview2.h"
+#include "plataforma/windows/visoes_do_programa.h"
 
 namespace norva::windows {
 
@@ -103,18 +102,9 @@ std::string versao_do_sistema() {
   return texto;
 }
 
-bool com_visoes_de_teste() {
-  return ::GetEnvironmentVariableW(variavel_das_visoes_de_teste, nullptr, 0) != 0;
-}
-
 std::string versao_do_motor(const processo& p) {
-  if (com_visoes_de_teste()) {
-    return "nenhum: as visões de teste (NORVA_VISOES_DE_TESTE) estão no lugar do WebView2";
-  }
   const std::filesystem::path programa = utf8_para_utf16(p.caminho_do_programa);
-  const auto runtime = versao_do_runtime(programa.parent_path());
-  return runtime.ok() ? "Microsoft Edge WebView2 Runtime " + runtime.valor()
-                      : "WebView2 Runtime ausente: " + runtime.erro().mensagem;
+  return motor_das_visoes(programa.parent_path());
 }
 
 std::string pasta_local(std::wstring_view dentro) {

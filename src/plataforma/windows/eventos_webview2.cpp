@@ -6,14 +6,17 @@
 #include <array>
 #include <cwchar>
 
+#include "enderecos.h"
 #include "manifesto.h"
 #include "navegacao/carga.h"
 #include "navegacao/eventos_do_conteudo.h"
+#include "navegacao/permissao.h"
 #include "nucleo.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/etapas.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/utf16.h"
+#include "url/url.h"
 
 namespace norva::windows {
 
@@ -244,6 +247,56 @@ void ao_pedir_nova_janela(const gancho_de_conteudo& gancho,
 
 void ao_lancar_esquema_externo(ICoreWebView2LaunchingExternalUriSchemeEventArgs* args) {
   args->put_Cancel(TRUE);
+}
+
+namespace {
+
+tipo_de_permissao tipo_no_runtime(COREWEBVIEW2_PERMISSION_KIND tipo) {
+  switch (tipo) {
+    case COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS:
+      return tipo_de_permissao::notificacoes;
+    case COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION:
+      return tipo_de_permissao::localizacao;
+    case COREWEBVIEW2_PERMISSION_KIND_MICROPHONE:
+    case COREWEBVIEW2_PERMISSION_KIND_CAMERA:
+      return tipo_de_permissao::camera_ou_microfone;
+    case COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ:
+      return tipo_de_permissao::leitura_da_area_de_transferencia;
+    default:
+      return tipo_de_permissao::outra;
+  }
+}
+
+}  // namespace
+
+void ao_pedir_permissao_da_pagina(std::string_view origem_do_hub,
+                                  ICoreWebView2PermissionRequestedEventArgs* args) {
+  // Not kept: a decision saved in the profile would answer later requests without the rule.
+  com_ptr<ICoreWebView2PermissionRequestedEventArgs3> args3;
+  if (SUCCEEDED(args->QueryInterface(IID_ICoreWebView2PermissionRequestedEventArgs3,
+                                     reinterpret_cast<void**>(args3.receber()))) &&
+      args3) {
+    args3->put_SavesInProfile(FALSE);
+  }
+  auto tipo = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
+  if (FAILED(args->get_PermissionKind(&tipo))) {
+    tipo = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
+  }
+  const auto pagina = url::parse(endereco_de(args));
+  const bool concedida = decidir_permissao(tipo_no_runtime(tipo), pagina, origem_do_hub) ==
+                         decisao_de_permissao::conceder;
+  args->put_State(concedida ? COREWEBVIEW2_PERMISSION_STATE_ALLOW
+                            : COREWEBVIEW2_PERMISSION_STATE_DENY);
+}
+
+void ao_iniciar_download(std::string_view origem_do_hub, bool do_conteudo,
+                         const documento_da_visao& d,
+                         ICoreWebView2DownloadStartingEventArgs* args) {
+  const auto pagina =
+      do_conteudo && d.endereco_confirmado ? url::parse(*d.endereco_confirmado) : std::nullopt;
+  if (!pagina || !eh_origem_do_hub(*pagina, origem_do_hub)) {
+    args->put_Cancel(TRUE);
+  }
 }
 
 bool ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,

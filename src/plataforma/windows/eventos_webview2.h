@@ -66,6 +66,17 @@ void ao_pedir_nova_janela(const gancho_de_conteudo& gancho,
 // of another scheme was handed on at NavigationStarting; a frame's goes nowhere.
 void ao_lancar_esquema_externo(ICoreWebView2LaunchingExternalUriSchemeEventArgs* args);
 
+// PermissionRequested of the content view: the rules' permission rule for the origin that asks
+// (the runtime names it), granted or denied outright; the answer is never kept in the profile,
+// so that every later request comes to the rule again.
+void ao_pedir_permissao_da_pagina(std::string_view origem_do_hub,
+                                  ICoreWebView2PermissionRequestedEventArgs* args);
+
+// DownloadStarting: a download goes on only when it starts while the content view's top level
+// shows a hub page; every other (the title bar's, another page's) is cancelled.
+void ao_iniciar_download(std::string_view origem_do_hub, bool do_conteudo,
+                         const documento_da_visao& d, ICoreWebView2DownloadStartingEventArgs* args);
+
 // ProcessFailed: the view's page process died or hangs; the rules recover the view. The
 // failures that the runtime recovers from itself, or that touch a frame alone, change nothing.
 // True when the browser process itself is gone, with every view of the environment: only a new

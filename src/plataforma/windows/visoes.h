@@ -1,6 +1,6 @@
-// The main window's two views behind one record of callables: the WebView2 views, or, for the
-// tests under Wine, the double of visoes_falsas.cpp, so that the rest of the layer does not
-// know which it drives.
+// The main window's two views behind one record of callables: the WebView2 views, or, in the
+// test executable only, the double of visoes_falsas.cpp, so that the rest of the layer does
+// not know which it drives.
 #pragma once
 
 #include <windows.h>

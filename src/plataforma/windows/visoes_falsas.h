@@ -1,9 +1,9 @@
 // The views' test double: two child windows that show and record, one line each, what they
 // are asked, and that take bridge calls from a test as their pages would post them.
 //
-// Test hook: when the environment variable NORVA_VISOES_DE_TESTE names a file at start, the
-// program opens these views instead of WebView2's, does not look for the WebView2 runtime,
-// and appends its record to that file. Only the tests under Wine set it.
+// Linked into the test executable only (visoes_do_programa_falsas.cpp), never into norva.exe:
+// there it opens these views instead of WebView2's, does not look for the WebView2 runtime,
+// and appends its record to the file that NORVA_VISOES_DE_TESTE names.
 #pragma once
 
 #include <cstdint>

@@ -345,6 +345,35 @@ void ligar_eventos_do_conteudo(estado_webview2& e) {
   }
 }
 
+// Permissions and downloads, on both views: the title bar's pages get neither.
+void ligar_permissoes_e_downloads(estado_webview2& e, visao v) {
+  ICoreWebView2* web = e.de(v).web.get();
+  EventRegistrationToken marca{};
+  web->add_PermissionRequested(
+      ao<ICoreWebView2PermissionRequestedEventHandler,
+         IID_ICoreWebView2PermissionRequestedEventHandler>(
+          [&e](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+            ao_pedir_permissao_da_pagina(
+                e.gancho ? std::string_view{e.gancho->origem_do_hub} : std::string_view{}, args);
+            return S_OK;
+          })
+          .get(),
+      &marca);
+  if (auto web4 = e.de(v).web.como<ICoreWebView2_4>(IID_ICoreWebView2_4)) {
+    web4->add_DownloadStarting(
+        ao<ICoreWebView2DownloadStartingEventHandler,
+           IID_ICoreWebView2DownloadStartingEventHandler>(
+            [&e, v](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+              ao_iniciar_download(
+                  e.gancho ? std::string_view{e.gancho->origem_do_hub} : std::string_view{},
+                  v == visao::conteudo, e.de(v).documento, args);
+              return S_OK;
+            })
+            .get(),
+        &marca);
+  }
+}
+
 void ao_criar_controlador(estado_webview2& e, visao v, HRESULT r,
                           ICoreWebView2Controller* controlador) {
   auto& vw = e.de(v);
@@ -362,6 +391,7 @@ void ao_criar_controlador(estado_webview2& e, visao v, HRESULT r,
   pintar_fundo(vw, v == visao::barra_de_titulo ? manifesto::cor_de_fundo_da_barra
                                                : manifesto::cor_de_fundo_da_pagina_inicial);
   ligar_eventos_comuns(e, v);
+  ligar_permissoes_e_downloads(e, v);
   if (v == visao::conteudo) {
     ligar_eventos_do_conteudo(e);
   } else {

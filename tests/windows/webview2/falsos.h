@@ -340,6 +340,95 @@ struct esquema_externo_falso : falso<base_falsaICoreWebView2LaunchingExternalUri
   bool cancelado = false;
 };
 
+// Reference of ICoreWebView2PermissionRequestedEventArgs: State starts at DEFAULT, and what it
+// holds when the handlers return is what the runtime does. Reference of
+// ICoreWebView2PermissionRequestedEventArgs3: SavesInProfile starts TRUE, so that a state set
+// in the handler is kept in the profile and answers later requests of that origin and kind.
+struct permissao_falsa : falso<base_falsaICoreWebView2PermissionRequestedEventArgs3> {
+  permissao_falsa(std::string u, COREWEBVIEW2_PERMISSION_KIND k)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2PermissionRequestedEventArgs,
+               &IID_ICoreWebView2PermissionRequestedEventArgs2,
+               &IID_ICoreWebView2PermissionRequestedEventArgs3}),
+        uri(std::move(u)),
+        tipo(k) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
+    *saida = texto_do_runtime(uri);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* saida) override {
+    *saida = tipo;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_PERMISSION_STATE* saida) override {
+    *saida = estado;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE valor) override {
+    if (valor != COREWEBVIEW2_PERMISSION_STATE_DEFAULT &&
+        valor != COREWEBVIEW2_PERMISSION_STATE_ALLOW &&
+        valor != COREWEBVIEW2_PERMISSION_STATE_DENY) {
+      return E_INVALIDARG;
+    }
+    estado = valor;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_SavesInProfile(BOOL* saida) override {
+    *saida = guarda_no_perfil ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_SavesInProfile(BOOL valor) override {
+    guarda_no_perfil = valor != FALSE;
+    return S_OK;
+  }
+  std::string uri;
+  COREWEBVIEW2_PERMISSION_KIND tipo;
+  COREWEBVIEW2_PERMISSION_STATE estado = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  bool guarda_no_perfil = true;
+};
+
+struct operacao_de_download_falsa : falso<base_falsaICoreWebView2DownloadOperation> {
+  explicit operacao_de_download_falsa(std::string u)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2DownloadOperation}), uri(std::move(u)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
+    *saida = texto_do_runtime(uri);
+    return S_OK;
+  }
+  std::string uri;
+};
+
+// Reference of ICoreWebView2DownloadStartingEventArgs: Cancel starts FALSE and Handled FALSE;
+// a download still not cancelled when the handlers return goes on (with the runtime's own
+// dialog unless handled); a cancelled one shows no dialog whatever Handled holds.
+struct download_falso : falso<base_falsaICoreWebView2DownloadStartingEventArgs> {
+  explicit download_falso(std::string u)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2DownloadStartingEventArgs}),
+        operacao(std::move(u)) {}
+  HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** saida) override {
+    operacao.AddRef();
+    *saida = &operacao;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* saida) override {
+    *saida = cancelado ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL valor) override {
+    cancelado = valor != FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* saida) override {
+    *saida = tratado ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL valor) override {
+    tratado = valor != FALSE;
+    return S_OK;
+  }
+  operacao_de_download_falsa operacao;
+  bool cancelado = false;
+  bool tratado = false;
+};
+
 struct queda_falsa : falso<base_falsaICoreWebView2ProcessFailedEventArgs> {
   explicit queda_falsa(COREWEBVIEW2_PROCESS_FAILED_KIND k)
       : falso({&IID_IUnknown, &IID_ICoreWebView2ProcessFailedEventArgs}), tipo(k) {}
@@ -426,7 +515,8 @@ struct chamada_do_devtools {
 // later, as the runtime's do: each waits until the test gives its answer.
 struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   explicit visao_falsa(std::string f = "")
-      : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_13}), fonte(std::move(f)) {}
+      : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_4, &IID_ICoreWebView2_13}),
+        fonte(std::move(f)) {}
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
     if (const HRESULT r = conferir("get_Source"); FAILED(r)) {
       return r;
@@ -503,6 +593,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     soltar(ao_falhar);
     soltar(ao_pedir_janela);
     soltar(ao_pedir_recurso);
+    soltar(ao_pedir_permissao);
+    soltar(ao_iniciar_download);
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     if (const HRESULT r = conferir("Navigate"); FAILED(r)) {
@@ -604,6 +696,14 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
       ICoreWebView2WebResourceRequestedEventHandler* h, EventRegistrationToken* marca) override {
     return guardar(ao_pedir_recurso, h, marca);
   }
+  HRESULT STDMETHODCALLTYPE add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* h,
+                                                    EventRegistrationToken* marca) override {
+    return guardar(ao_pedir_permissao, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
+                                                 EventRegistrationToken* marca) override {
+    return guardar(ao_iniciar_download, h, marca);
+  }
   // Raises an event for every handler of it, as the runtime does: with a runtime, through the
   // message loop, and never to a closed view.
   template <class H, class A>
@@ -677,6 +777,33 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     });
     bombear();
   }
+  // A page of `origem` asks for a permission: through the message loop, and the runtime acts on
+  // what the handlers left (see permissao_falsa). Kept: "<origin> <kind> padrao|concedida|negada
+  // [guardada no perfil]".
+  void pedir_permissao(const std::string& origem, COREWEBVIEW2_PERMISSION_KIND tipo) {
+    entregar([this, origem, tipo] {
+      permissao_falsa args{origem, tipo};
+      invocar(ao_pedir_permissao, &args);
+      const char* estado = args.estado == COREWEBVIEW2_PERMISSION_STATE_ALLOW  ? "concedida"
+                           : args.estado == COREWEBVIEW2_PERMISSION_STATE_DENY ? "negada"
+                                                                               : "padrao";
+      permissoes.push_back(
+          origem + " " + std::to_string(static_cast<int>(tipo)) + " " + estado +
+          (args.guarda_no_perfil && args.estado != COREWEBVIEW2_PERMISSION_STATE_DEFAULT
+               ? " guardada no perfil"
+               : ""));
+    });
+    bombear();
+  }
+  // A download starts: "<address> cancelado|segue" once the handlers return.
+  void baixar(const std::string& endereco) {
+    entregar([this, endereco] {
+      download_falso args{endereco};
+      invocar(ao_iniciar_download, &args);
+      downloads.push_back(endereco + (args.cancelado ? " cancelado" : " segue"));
+    });
+    bombear();
+  }
   void resolver_janela(const nova_janela_falsa& args) {
     janelas.push_back(args.uri + (args.tratada       ? " nenhuma"
                                   : args.janela_dada ? " do programa"
@@ -710,6 +837,10 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   std::vector<ICoreWebView2ProcessFailedEventHandler*> ao_falhar;
   std::vector<ICoreWebView2NewWindowRequestedEventHandler*> ao_pedir_janela;
   std::vector<ICoreWebView2WebResourceRequestedEventHandler*> ao_pedir_recurso;
+  std::vector<ICoreWebView2PermissionRequestedEventHandler*> ao_pedir_permissao;
+  std::vector<ICoreWebView2DownloadStartingEventHandler*> ao_iniciar_download;
+  std::vector<std::string> permissoes;
+  std::vector<std::string> downloads;
   std::vector<std::string> postadas;
   std::vector<std::string> scripts;
   std::vector<std::string> navegacoes;

@@ -561,6 +561,111 @@ TEST(contrato_do_runtime, um_pedido_de_janela_negado_nao_abre_janela_nenhuma) {
   EXPECT_THAT(j.c.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
 }
 
+// -- Permissions and downloads -----------------------------------------------------------------
+
+// Reference of ICoreWebView2PermissionRequestedEventArgs (and its Args3's SavesInProfile): the
+// rule's answer is what the runtime does, and none is kept in the profile.
+struct caso_de_permissao {
+  const char* nome;
+  visao v;
+  const char* origem;
+  COREWEBVIEW2_PERMISSION_KIND tipo;
+  const char* estado;
+};
+
+class permissao : public ::testing::TestWithParam<caso_de_permissao> {};
+
+TEST_P(permissao, a_regra_decide_e_nada_fica_no_perfil) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  j.web(caso.v).pedir_permissao(caso.origem, caso.tipo);
+  EXPECT_THAT(j.web(caso.v).permissoes,
+              ElementsAre(std::string{caso.origem} + " " +
+                          std::to_string(static_cast<int>(caso.tipo)) + " " + caso.estado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    pedidos, permissao,
+    ::testing::Values(
+        caso_de_permissao{"notificacoes_do_hub", visao::conteudo, "https://hub.norva.com.br",
+                          COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "concedida"},
+        caso_de_permissao{"notificacoes_de_fora", visao::conteudo, "https://example.com",
+                          COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
+        caso_de_permissao{"notificacoes_do_hub_noutra_porta", visao::conteudo,
+                          "https://hub.norva.com.br:8443",
+                          COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
+        caso_de_permissao{"notificacoes_do_hub_por_http", visao::conteudo,
+                          "http://hub.norva.com.br", COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS,
+                          "negada"},
+        caso_de_permissao{"camera_do_hub", visao::conteudo, "https://hub.norva.com.br",
+                          COREWEBVIEW2_PERMISSION_KIND_CAMERA, "negada"},
+        caso_de_permissao{"microfone_do_hub", visao::conteudo, "https://hub.norva.com.br",
+                          COREWEBVIEW2_PERMISSION_KIND_MICROPHONE, "negada"},
+        caso_de_permissao{"localizacao_do_hub", visao::conteudo, "https://hub.norva.com.br",
+                          COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION, "negada"},
+        caso_de_permissao{"area_de_transferencia_do_hub", visao::conteudo,
+                          "https://hub.norva.com.br", COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ,
+                          "negada"},
+        caso_de_permissao{"outra_do_hub", visao::conteudo, "https://hub.norva.com.br",
+                          COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT, "negada"},
+        caso_de_permissao{"origem_ilegivel", visao::conteudo, "",
+                          COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
+        caso_de_permissao{"pagina_embutida", visao::conteudo, "http://norva.localhost",
+                          COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
+        caso_de_permissao{"barra_de_titulo", visao::barra_de_titulo, "http://norva.localhost",
+                          COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"}),
+    [](const ::testing::TestParamInfo<caso_de_permissao>& caso) { return caso.param.nome; });
+
+// Reference of ICoreWebView2DownloadStartingEventArgs: a download goes on unless the handler
+// cancels it; only one that starts while a hub page is the content view's top-level document
+// does.
+struct caso_de_download {
+  const char* nome;
+  visao v;
+  // Where the view is sent first; none: its first page.
+  const char* pagina;
+  const char* endereco;
+  const char* resultado;
+};
+
+class download : public ::testing::TestWithParam<caso_de_download> {};
+
+TEST_P(download, so_de_uma_pagina_do_hub_no_topo_do_conteudo) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  if (caso.pagina != nullptr) {
+    ASSERT_TRUE(j.visoes.navegar(caso.v, caso.pagina).ok());
+    j.runtime.bombear();
+    ASSERT_EQ(j.visoes.endereco_atual(caso.v), caso.pagina);
+  }
+  j.web(caso.v).baixar(caso.endereco);
+  EXPECT_THAT(j.web(caso.v).downloads,
+              ElementsAre(std::string{caso.endereco} + " " + caso.resultado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    inicios, download,
+    ::testing::Values(caso_de_download{"do_hub", visao::conteudo,
+                                       "https://hub.norva.com.br/relatorios",
+                                       "https://hub.norva.com.br/relatorio.pdf", "segue"},
+                      caso_de_download{"arquivo_de_outro_host_pedido_pelo_hub", visao::conteudo,
+                                       "https://hub.norva.com.br/relatorios",
+                                       "https://arquivos.example.com/relatorio.pdf", "segue"},
+                      caso_de_download{"de_uma_pagina_do_login", visao::conteudo,
+                                       "https://login.microsoftonline.com/",
+                                       "https://example.com/a.exe", "cancelado"},
+                      caso_de_download{"do_power_bi", visao::conteudo, "https://app.powerbi.com/r",
+                                       "https://app.powerbi.com/export.pdf", "cancelado"},
+                      caso_de_download{"da_pagina_inicial", visao::conteudo, nullptr,
+                                       "https://hub.norva.com.br/relatorio.pdf", "cancelado"},
+                      caso_de_download{"da_barra_de_titulo", visao::barra_de_titulo, nullptr,
+                                       "https://hub.norva.com.br/relatorio.pdf", "cancelado"}),
+    [](const ::testing::TestParamInfo<caso_de_download>& caso) { return caso.param.nome; });
+
 // The double itself: it refuses what the documentation refuses, so that a fault of the program
 // shows as a failed test.
 TEST(contrato_do_runtime, o_duble_recusa_outra_thread_chamada_depois_de_close_e_reentrada) {
