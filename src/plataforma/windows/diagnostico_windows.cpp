@@ -272,14 +272,14 @@ int mostrar(relatorio& r) {
 relatorio montar(em_curso& d) {
   relatorio r = diagnostico::fechar(d.c, agora_ms());
   r.fatos = fatos_da_maquina(d.p);
-  if (d.p != nullptr && d.p->estado) {
+  if (d.p != nullptr && d.p->regras) {
     const processo& p = *d.p;
-    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.estado->hub_url)});
+    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.regras->estado.hub_url)});
     r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
     r.verificacoes.push_back(verificar_registro(p));
     r.verificacoes.push_back(verificar_monitor(p));
-    r.politica = diagnostico::vereditos_da_politica(p.estado->hub_url, p.estado->origem_do_hub,
-                                                    origem_das_paginas);
+    r.politica = diagnostico::vereditos_da_politica(
+        p.regras->estado.hub_url, p.regras->estado.origem_do_hub, origem_das_paginas);
   }
   return r;
 }
@@ -303,7 +303,8 @@ void terminar(em_curso& d) {
   }
   relatorio r = montar(d);
   const int codigo = mostrar(r);
-  if (d.p == nullptr || !d.p->sistema.encerrar_laco || !d.p->sistema.encerrar_laco(codigo)) {
+  if (d.p == nullptr || !d.p->regras || !d.p->regras->sistema.encerrar_laco ||
+      !d.p->regras->sistema.encerrar_laco(codigo)) {
     ::ExitProcess(static_cast<UINT>(codigo));
   }
 }
@@ -392,7 +393,7 @@ void anotar_fonte_do_hub(processo& p, std::string_view fonte) noexcept {
     protegido([&p, fonte] {
       auto& d = *atual();
       d.p = &p;
-      d.c.origem_do_hub = p.estado ? p.estado->origem_do_hub : std::string{};
+      d.c.origem_do_hub = p.regras ? p.regras->estado.origem_do_hub : std::string{};
       d.fonte_do_hub = std::string{fonte};
       anotar(etapa_instancia);
       anotar(etapa_hub, fonte);
@@ -406,9 +407,9 @@ visoes_da_janela observar_visoes(visoes_da_janela visoes) {
   }
   auto criar = std::move(visoes.criar);
   auto existe = visoes.existe;
-  visoes.criar = [criar, existe](HWND janela, const std::string& token,
+  visoes.criar = [criar, existe](HWND janela, const token_de_cada_visao& tokens,
                                  ouvintes_das_visoes ouvintes) {
-    feito criadas = criar(janela, token, observar_ouvintes(std::move(ouvintes)));
+    feito criadas = criar(janela, tokens, observar_ouvintes(std::move(ouvintes)));
     protegido([&] {
       if (criadas.ok()) {
         anotar(etapa_visoes);

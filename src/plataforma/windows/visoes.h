@@ -30,10 +30,14 @@ struct ouvintes_das_visoes {
   const aplicativo* app = nullptr;
 };
 
+// The bridge token that a view's page carries, as the core keeps it.
+using token_de_cada_visao = std::function<std::string(visao)>;
+
 struct visoes_da_janela {
-  // Both views, as children of `janela` and below the edges that resize it; `token` is the
-  // bridge's for this run. An error ends start-up.
-  std::function<feito(HWND janela, const std::string& token, ouvintes_das_visoes ouvintes)> criar;
+  // Both views, as children of `janela` and below the edges that resize it; each view's page
+  // gets its own bridge token. An error ends start-up.
+  std::function<feito(HWND janela, const token_de_cada_visao& tokens, ouvintes_das_visoes ouvintes)>
+      criar;
   std::function<bool(visao)> existe;
   // The address committed in the view's top-level frame.
   std::function<std::optional<std::string>(visao)> endereco_atual;
