@@ -322,8 +322,7 @@ void CALLBACK ao_passar_o_intervalo(HWND, UINT, UINT_PTR, DWORD) noexcept {
   });
 }
 
-std::string nome_da_chamada(std::string_view mensagem) {
-  const auto chamada = nlohmann::json::parse(mensagem, nullptr, false);
+std::string nome_da_chamada(const nlohmann::json& chamada) {
   if (chamada.is_object() && chamada.contains("nome") && chamada["nome"].is_string()) {
     return chamada["nome"].get<std::string>();
   }
@@ -333,7 +332,7 @@ std::string nome_da_chamada(std::string_view mensagem) {
 // The views' own listeners, each seen by the self-check first.
 ouvintes_das_visoes observar_ouvintes(ouvintes_das_visoes ouvintes) {
   auto chamar = std::move(ouvintes.ao_chamar_ponte);
-  ouvintes.ao_chamar_ponte = [chamar](visao v, std::string_view mensagem) {
+  ouvintes.ao_chamar_ponte = [chamar](visao v, const nlohmann::json& chamada) {
     // The page that makes the call is committed by now, though the timer may not have seen it;
     // the call itself may commit another (abrir_hub on the test double).
     protegido([] {
@@ -341,10 +340,10 @@ ouvintes_das_visoes observar_ouvintes(ouvintes_das_visoes ouvintes) {
         ler_enderecos(*atual());
       }
     });
-    auto resposta = chamar(v, mensagem);
+    auto resposta = chamar(v, chamada);
     protegido([&] {
       if (diagnostico_ativo()) {
-        diagnostico::anotar_chamada(atual()->c, v, nome_da_chamada(mensagem), resposta.ok(),
+        diagnostico::anotar_chamada(atual()->c, v, nome_da_chamada(chamada), resposta.ok(),
                                     agora_ms());
       }
     });

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "bandeja/bandeja.h"
-#include "comandos/ponte.h"
 #include "identidade.h"
 #include "janela.h"
 #include "manifesto.h"
@@ -327,8 +326,8 @@ feito criar_janela_principal(processo& p) {
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   pedir_cantos_e_sombra(p.janela);
   ouvintes_das_visoes ouvintes;
-  ouvintes.ao_chamar_ponte = [&p](visao v, std::string_view mensagem) {
-    return atender_chamada(p.regras->app, v, token_da_visao(*p.regras, v), mensagem);
+  ouvintes.ao_chamar_ponte = [&p](visao v, const nlohmann::json& chamada) {
+    return ao_receber_mensagem(*p.regras, mensagem_da_ponte{v, chamada});
   };
   // A view made later comes up under the edges' ring, laid out.
   ouvintes.ao_ficar_pronta = [&p](visao) {

@@ -19,9 +19,9 @@ namespace norva::windows {
 
 // What the views hand to the layer.
 struct ouvintes_das_visoes {
-  // A call of the bridge from the view's page, as its script posts it, with the token already
-  // in; the answer goes back to that page.
-  std::function<resultado<nlohmann::json>(visao, std::string_view mensagem)> ao_chamar_ponte;
+  // A call of the bridge from the view's page, read once, as its script posts it with the
+  // token already in; the answer goes back to that page.
+  std::function<resultado<nlohmann::json>(visao, const nlohmann::json& chamada)> ao_chamar_ponte;
   // Views made asynchronously: one is ready (laid out, on screen, loading its page), or their
   // making failed with this description for the user, which ends start-up.
   std::function<void(visao)> ao_ficar_pronta;

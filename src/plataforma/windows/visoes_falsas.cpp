@@ -57,7 +57,7 @@ LRESULT atender(estado_falso& e, visao v, const COPYDATASTRUCT& copia) {
   if (chamada.is_object()) {
     chamada["token"] = e.tokens(v);
   }
-  const auto resposta = e.ouvintes.ao_chamar_ponte(v, chamada.dump());
+  const auto resposta = e.ouvintes.ao_chamar_ponte(v, chamada);
   if (resposta.ok()) {
     registrar(e, v, "resposta", resposta.valor().dump());
   } else {

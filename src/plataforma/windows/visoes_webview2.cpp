@@ -220,7 +220,7 @@ void ligar_eventos_comuns(estado_webview2& e, visao v) {
       ao<ICoreWebView2WebMessageReceivedEventHandler,
          IID_ICoreWebView2WebMessageReceivedEventHandler>(
           [&e, v](ICoreWebView2* remetente, ICoreWebView2WebMessageReceivedEventArgs* args) {
-            ao_receber_mensagem(remetente, args, [&e, v](std::string_view chamada) {
+            ao_receber_mensagem(remetente, args, [&e, v](const nlohmann::json& chamada) {
               return e.ouvintes.ao_chamar_ponte(v, chamada);
             });
             return S_OK;
