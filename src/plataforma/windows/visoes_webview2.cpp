@@ -270,10 +270,8 @@ void ligar_eventos_da_barra(estado_webview2& e) {
             if (e.ouvintes.app == nullptr) {
               return S_OK;
             }
-            wchar_t titulo[512] = {};
-            ::GetWindowTextW(e.janela, titulo, static_cast<int>(std::size(titulo)));
-            ao_terminar_carga_da_barra(*e.ouvintes.app, e.recuperacao,
-                                       utf16_para_utf8(titulo).value_or(std::string{}));
+            // The label comes back from the rules' record, not from the window's title.
+            ao_terminar_carga_da_barra(*e.ouvintes.app, e.recuperacao);
             return S_OK;
           })
           .get(),
