@@ -633,7 +633,8 @@ INSTANTIATE_TEST_SUITE_P(
         caso_de_script_isolado{"controles_e_nulo", std::string("a\n\tb\r\x01 = '\0';\n\0x", 16)},
         caso_de_script_isolado{
             "script_de_sessao",
-            montar_script_de_sessao("co\"d\\i</script>\u2028ç", std::nullopt, hub).value_or("")}),
+            montar_script_de_sessao("co\"d\\i</script>\u2028ç", std::nullopt, *url::parse(hub))
+                .value_or("")}),
     nome_do_caso<caso_de_script_isolado>);
 
 struct resposta_do_runtime {
