@@ -28,7 +28,8 @@ def esperar(condicao, limite=TEMPO_LIMITE, passo=0.01):
 class Ambiente:
     """The desktop of scripts/area_de_trabalho.py and the local hub, started once for all runs."""
 
-    def __init__(self):
+    def __init__(self, latencia_ms=0):
+        self.latencia_ms = latencia_ms
         self.area = AreaDeTrabalho(prefixo="norva-bench-")
         self.pasta = self.area.raiz
         self.env = self.area.env
@@ -46,7 +47,8 @@ class Ambiente:
         pronto = os.path.join(self.pasta, "hub.json")
         self.arquivo_do_registro = os.path.join(self.pasta, "registro.jsonl")
         self.iniciar(["/usr/bin/python3", os.path.join(RAIZ, "tools", "hub_local.py"),
-                      "--porta", "0", "--pronto", pronto, "--registro", self.arquivo_do_registro])
+                      "--porta", "0", "--pronto", pronto, "--registro", self.arquivo_do_registro,
+                      "--latencia", str(self.latencia_ms)])
         dados = esperar(lambda: os.path.exists(pronto) and json.load(open(pronto)), 10)
         if not dados:
             raise RuntimeError("o hub local não ficou pronto em 10 s")

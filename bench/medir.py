@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Measures what the shell costs beyond the page it shows, beside the bare engine, in one table.
-"""bench/medir [--rodadas N] [--sem-chromium] [--sem-decisoes] [--etapas] [--build PASTA]
+"""bench/medir [--rodadas N] [--sem-chromium] [--sem-decisoes] [--etapas] [--latencia MS]
+             [--sem-latencia] [--desenho-de-cada-um] [--build PASTA]
 
 Under one Xvfb display with openbox and a private session bus, it starts in turn, in a rotating
 order, the shell (norva), the baseline (one window, one web view loading the hub page directly)
@@ -17,6 +18,13 @@ interleaved repetitions. Medians and ratios go into one table.
 With --etapas the shell and the baseline also write their start-up marks (NORVA_ETAPAS), and a
 second table shows, stage by stage, when each mark came after exec, beside the hub's log and
 the screen's.
+
+Every program gets the renderer setting that the shell chooses on this machine (DMA-BUF off
+where there is no GPU render node), so that the table compares the same engine work; the table
+says which. --desenho-de-cada-um gives the others the environment as it is instead, the
+comparison of earlier notes. A second table repeats the start-up over a hub that answers each
+request after --latencia milliseconds (40 by default), as a remote hub would: there the shell's
+probe costs one round trip that a bare window does not pay.
 """
 import argparse
 import json
@@ -64,12 +72,44 @@ def comando_do_programa(nome, opcoes, hub, casa):
     return comando
 
 
-def ambiente_da_rodada(ambiente, casa, etapas):
+VARIAVEL_DO_DESENHO = "WEBKIT_DISABLE_DMABUF_RENDERER"
+
+
+def desenho_da_casca():
+    """The value the shell gives WEBKIT_DISABLE_DMABUF_RENDERER here (None: left unset), by its
+    own rule: a value in the environment stays; without a usable render node it is "1"."""
+    if VARIAVEL_DO_DESENHO in os.environ:
+        return os.environ[VARIAVEL_DO_DESENHO]
+    try:
+        nos = [n for n in os.listdir("/dev/dri") if n.startswith("renderD") and len(n) > 7]
+    except OSError:
+        nos = []
+    if any(os.access(os.path.join("/dev/dri", n), os.R_OK | os.W_OK) for n in nos):
+        return None
+    return "1"
+
+
+def texto_do_desenho(opcoes):
+    valor = desenho_da_casca()
+    escolha = (f"{VARIAVEL_DO_DESENHO}={valor}" if valor is not None
+               else f"{VARIAVEL_DO_DESENHO} ausente (DMA-BUF ligado)")
+    if opcoes.desenho_de_cada_um:
+        return f"desenho: a casca com {escolha}; base e chromium com o ambiente como está"
+    return f"desenho: {escolha} nos três programas (a escolha da casca nesta máquina)"
+
+
+def ambiente_da_rodada(ambiente, casa, etapas, nome, opcoes):
     env = dict(ambiente.env, HOME=casa, XDG_CONFIG_HOME=f"{casa}/.config",
                XDG_DATA_HOME=f"{casa}/.local/share", XDG_CACHE_HOME=f"{casa}/.cache",
                XDG_RUNTIME_DIR=f"{casa}/run", NORVA_HUB_URL=ambiente.hub + PAGINA)
     if etapas:
         env["NORVA_ETAPAS"] = "1"
+    if nome != "casca" and not opcoes.desenho_de_cada_um:
+        valor = desenho_da_casca()
+        if valor is None:
+            env.pop(VARIAVEL_DO_DESENHO, None)
+        else:
+            env[VARIAVEL_DO_DESENHO] = valor
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     return env
 
@@ -181,10 +221,11 @@ def segunda_partida(env, ambiente, opcoes, resultado):
         raise RuntimeError("a segunda partida saiu, mas o código não chegou ao hub")
 
 
-def uma_rodada(nome, ambiente, opcoes):
+def uma_rodada(nome, ambiente, opcoes, completa=True):
+    """One start; `completa` also reads memory, idle CPU and the second start."""
     casa = tempfile.mkdtemp(prefix=f"casa-{nome}-", dir=ambiente.pasta)
     etapas = opcoes.etapas and nome != "chromium"
-    env = ambiente_da_rodada(ambiente, casa, etapas)
+    env = ambiente_da_rodada(ambiente, casa, etapas, nome, opcoes)
     posicao = ambiente.posicao_do_registro()
     resultado = {}
     conhecidos = set()
@@ -216,6 +257,8 @@ def uma_rodada(nome, ambiente, opcoes):
         pids = processos_da_rodada(processo.pid)
         conhecidos |= amb.identidades(pids)
         ler_memoria(processo, pids, resultado)
+        if not completa:
+            return resultado
         ler_ocio(processo, pids, ambiente, opcoes, resultado)
         conhecidos |= amb.identidades(processos_da_rodada(processo.pid))
         if nome == "casca":
@@ -249,6 +292,12 @@ def main():
     argumentos.add_argument("--sem-decisoes", action="store_true")
     argumentos.add_argument("--etapas", action="store_true",
                             help="marcas de início da casca e da base, etapa por etapa")
+    argumentos.add_argument("--latencia", type=float, default=40.0, metavar="MS",
+                            help="latência do hub da segunda tabela, em ms")
+    argumentos.add_argument("--sem-latencia", action="store_true",
+                            help="sem a segunda tabela, sobre o hub com latência")
+    argumentos.add_argument("--desenho-de-cada-um", action="store_true",
+                            help="base e chromium sem o ajuste de desenho da casca")
     argumentos.add_argument("--build", default=os.environ.get("NORVA_BUILD",
                                                               os.path.join(amb.RAIZ, "build")))
     opcoes = argumentos.parse_args()
@@ -256,35 +305,52 @@ def main():
     if not opcoes.sem_chromium and shutil.which("chromium"):
         programas.append("chromium")
     decisoes = {} if opcoes.sem_decisoes else medir_decisoes(opcoes)
+    medidas, falhas = rodar(programas, opcoes, 0, True)
+    if not opcoes.sem_latencia:
+        com_latencia, falhas_com_latencia = rodar(programas, opcoes, opcoes.latencia, False)
+    print(texto_do_desenho(opcoes))
+    tabela.imprimir(medidas, falhas, decisoes, opcoes.ocioso)
+    if opcoes.etapas:
+        tabela.imprimir_etapas(medidas)
+    if opcoes.sem_latencia:
+        return 0 if not any(falhas.values()) else 1
+    print()
+    print(f"com latência: o hub responde a cada pedido depois de {opcoes.latencia:g} ms")
+    tabela.imprimir_com_latencia(com_latencia, falhas_com_latencia, opcoes.latencia / 1000)
+    if opcoes.etapas:
+        tabela.imprimir_etapas(com_latencia)
+    return 0 if not any(falhas.values()) and not any(falhas_com_latencia.values()) else 1
+
+
+def rodar(programas, opcoes, latencia_ms, completa):
+    """Every round of every program under one desktop and one hub."""
     medidas = {nome: [] for nome in programas}
     falhas = {nome: 0 for nome in programas}
-    ambiente = amb.Ambiente()
+    rotulo = f" (latência {latencia_ms:g} ms)" if latencia_ms else ""
+    ambiente = amb.Ambiente(latencia_ms)
     try:
         # One discarded start of each: the first start on a fresh bus also activates the
         # desktop portals, and the first read of each program's files fills the page cache.
         for nome in programas:
             try:
-                uma_rodada(nome, ambiente, opcoes)
+                uma_rodada(nome, ambiente, opcoes, completa)
             except (RuntimeError, subprocess.SubprocessError) as erro:
-                print(f"aquecimento {nome}: falhou: {erro}", file=sys.stderr, flush=True)
+                print(f"aquecimento {nome}{rotulo}: falhou: {erro}", file=sys.stderr, flush=True)
         for rodada in range(opcoes.rodadas):
             # Each program takes each place in the order in turn, so drift spreads evenly.
             deslocamento = rodada % len(programas)
             for nome in programas[deslocamento:] + programas[:deslocamento]:
                 try:
-                    medidas[nome].append(uma_rodada(nome, ambiente, opcoes))
-                    print(f"rodada {rodada + 1} {nome}: {formatar(medidas[nome][-1])}",
+                    medidas[nome].append(uma_rodada(nome, ambiente, opcoes, completa))
+                    print(f"rodada {rodada + 1} {nome}{rotulo}: {formatar(medidas[nome][-1])}",
                           file=sys.stderr, flush=True)
                 except (RuntimeError, subprocess.SubprocessError) as erro:
                     falhas[nome] += 1
-                    print(f"rodada {rodada + 1} {nome}: falhou: {erro}", file=sys.stderr,
+                    print(f"rodada {rodada + 1} {nome}{rotulo}: falhou: {erro}", file=sys.stderr,
                           flush=True)
     finally:
         ambiente.encerrar()
-    tabela.imprimir(medidas, falhas, decisoes, opcoes.ocioso)
-    if opcoes.etapas:
-        tabela.imprimir_etapas(medidas)
-    return 0 if not any(falhas.values()) else 1
+    return medidas, falhas
 
 
 def formatar(resultado):

@@ -31,14 +31,18 @@ def imprimir(medidas, falhas, decisoes, ocioso):
     print(cabecalho)
     print("-" * (len(cabecalho) + 26))
 
-    def meta(rotulo, chave, fator, folga, texto):
+    def meta(rotulo, chave, fator, folga, texto, abaixo_do_chromium=False):
         m_casca, m_base = mediana(casca, chave), mediana(base, chave)
+        m_chromium = mediana(chromium, chave)
         limite = fator * m_base + folga
-        print(linha(rotulo, m_casca, m_base, mediana(chromium, chave), razao_de(m_casca, m_base),
-                    limite, texto, m_casca <= limite))
+        if abaixo_do_chromium and not math.isnan(m_chromium):
+            limite = min(limite, m_chromium)
+            texto += " e < chromium"
+        print(linha(rotulo, m_casca, m_base, m_chromium, razao_de(m_casca, m_base), limite, texto,
+                    m_casca <= limite))
 
-    meta("início → 1º pedido da página do hub (s)", "pedido", 1.25, 0, "≤ 1,25 × base")
-    meta("início → evento load da página (s)", "carga", 1.25, 0, "≤ 1,25 × base")
+    meta("início → 1º pedido da página do hub (s)", "pedido", 1.15, 0, "≤ 1,15 × base", True)
+    meta("início → evento load da página (s)", "carga", 1.15, 0, "≤ 1,15 × base", True)
     imprimir_pinturas(casca, base, chromium)
     meta("PSS da árvore de processos (MiB)", "pss", 1.3, 0, "≤ 1,3 × base")
     for tipo, nome in (("interface", "interface"), ("web", "web"), ("rede", "rede"),
@@ -63,6 +67,34 @@ def imprimir(medidas, falhas, decisoes, ocioso):
                 limite=0.1 * pedido, meta="≤ 0,1 × início→pedido da casca",
                 ok=entrega <= 0.1 * pedido))
     imprimir_decisoes(decisoes)
+    validas = ", ".join(f"{nome} {len(rodadas)}" + (f" ({falhas[nome]} falharam)"
+                                                    if falhas[nome] else "")
+                        for nome, rodadas in medidas.items())
+    print(f"rodadas válidas: {validas}")
+
+
+def imprimir_com_latencia(medidas, falhas, latencia):
+    """Start-up over a hub that answers after `latencia` seconds: the shell's probe is one round
+    trip more than a bare window makes, so the goal is the baseline plus one, within 10 %."""
+    casca, base = medidas["casca"], medidas["base"]
+    chromium = medidas.get("chromium", [])
+    cabecalho = (f"{'medida (mediana)':44} {'casca':>9} {'base':>9} {'chromium':>9} "
+                 f"{'razão':>7} {'limite':>9}  meta")
+    print(cabecalho)
+    print("-" * (len(cabecalho) + 26))
+    for rotulo, chave in (("início → 1º pedido da página do hub (s)", "pedido"),
+                          ("início → evento load da página (s)", "carga")):
+        m_casca, m_base = mediana(casca, chave), mediana(base, chave)
+        limite = 1.1 * (m_base + latencia)
+        print(linha(rotulo, m_casca, m_base, mediana(chromium, chave),
+                    razao_de(m_casca, m_base + latencia), limite,
+                    "≤ 1,1 × (base + 1 ida e volta)", m_casca <= limite))
+    for rotulo, chave in (("início → janela na tela (s)", "janela"),
+                          ("início → cartão da página inicial pintado (s)", "cartao"),
+                          ("início → 1ª pintura da página do hub (s)", "hub"),
+                          ("PSS da árvore de processos (MiB)", "pss")):
+        print(linha(rotulo, mediana(casca, chave), mediana(base, chave),
+                    mediana(chromium, chave)))
     validas = ", ".join(f"{nome} {len(rodadas)}" + (f" ({falhas[nome]} falharam)"
                                                     if falhas[nome] else "")
                         for nome, rodadas in medidas.items())

@@ -1,9 +1,12 @@
-// Start page: asks the shell for the hub address, checks that the hub answers and opens it,
-// or shows the error card with its retry button.
+// Start page: takes the hub address from the shell, checks that the hub answers and opens it,
+// or shows the error card with its retry button. Loaded async from the head: the first probe
+// leaves as soon as this runs, before the styles and fonts are in, and the rest waits for the
+// document to be parsed.
 (() => {
   "use strict";
 
   const TEMPO_LIMITE_DA_SONDA_MS = 3200;
+  const TEMPO_LIMITE_DA_PONTE_MS = 5000;
   const TEXTO_SEM_CONEXAO = "Norva · Sem conexão";
   const TEXTO_CONECTANDO = "Conectando à Norva…";
   const ESPERA_MAXIMA_DAS_FONTES_MS = 400;
@@ -16,10 +19,20 @@
   let tentando = false;
   let semConexao = false;
 
-  const cartaoCarregando = document.getElementById("estado-carregando");
-  const cartaoErro = document.getElementById("estado-erro");
-  const pill = document.getElementById("status-pill");
-  const botao = document.getElementById("b-tentar");
+  // The shell's configuration script defines this before any page script runs: the hub
+  // address and the footer's tag. Without it the page asks through the bridge, as before.
+  const configuracao = window.__NORVA_CONFIG__;
+  const hubDaConfiguracao = configuracao && configuracao.hub_url;
+  const temConfiguracao = typeof hubDaConfiguracao === "string" && hubDaConfiguracao !== "";
+  if (temConfiguracao) {
+    hubUrl = hubDaConfiguracao;
+  }
+  const abrirNoErro = new URLSearchParams(window.location.search).get("erro") === "1";
+
+  let cartaoCarregando;
+  let cartaoErro;
+  let pill;
+  let botao;
 
   // Text laid out while a web font is still loading goes through the fallback stack, and
   // each family there that the system lacks costs a system font search per style: the cards
@@ -37,9 +50,15 @@
     Promise.race(fontes ? [fontes, espera] : [espera]).then(mostrar, mostrar);
   }
 
-  // A bridge that throws instead of rejecting still ends up as a rejection.
+  // A bridge that throws instead of rejecting still ends up as a rejection, and one that never
+  // answers is given up, so that every attempt ends.
   function invocar(comando, argumentos) {
-    return new Promise((resolver) => resolver(ponte.invocar(comando, argumentos)));
+    let relogio;
+    const limite = new Promise((_, rejeitar) => {
+      relogio = setTimeout(() => rejeitar(new Error("A ponte não respondeu.")), TEMPO_LIMITE_DA_PONTE_MS);
+    });
+    const chamada = new Promise((resolver) => resolver(ponte.invocar(comando, argumentos)));
+    return Promise.race([chamada, limite]).finally(() => clearTimeout(relogio));
   }
 
   async function hubResponde(base) {
@@ -112,6 +131,9 @@
     }
   }
 
+  // The first attempt's probe, started as the script starts when the address is already known.
+  let primeiraSonda = temConfiguracao && !abrirNoErro ? hubResponde(hubUrl) : null;
+
   async function conectar() {
     if (tentando) {
       return;
@@ -123,10 +145,16 @@
       } else {
         mostrarTentando();
       }
-      if (temPonte) {
-        await lerHubUrl();
+      let sonda = primeiraSonda;
+      primeiraSonda = null;
+      if (!sonda) {
+        // A retry asks again: the bridge's answer is the one that counts.
+        if (temPonte) {
+          await lerHubUrl();
+        }
+        sonda = hubResponde(hubUrl);
       }
-      if (!(await hubResponde(hubUrl))) {
+      if (!(await sonda)) {
         mostrarErro();
       } else if (temPonte) {
         await invocar("abrir_hub");
@@ -140,27 +168,59 @@
     }
   }
 
-  botao.addEventListener("click", conectar);
-
-  // Waiting for the load does not always put the offline label after the shell's own
-  // "Conectando…" for this page: the two travel apart. Whichever comes last, the error card
-  // gets its label back.
-  if (temPonte && typeof ponte.ouvir === "function") {
-    ponte.ouvir("norva-contexto", (rotulo) => {
-      if (semConexao && typeof rotulo === "string" && rotulo.trim() === TEXTO_CONECTANDO) {
-        invocar("atualizar_contexto", { texto: TEXTO_SEM_CONEXAO }).catch(() => {});
-      }
-    });
+  function quandoOEstiloChegar(acao) {
+    const estilo = document.querySelector('link[rel="stylesheet"]');
+    if (!estilo || estilo.sheet) {
+      acao();
+      return;
+    }
+    estilo.addEventListener("load", acao, { once: true });
+    estilo.addEventListener("error", acao, { once: true });
   }
 
-  mostrarQuandoAsFontesChegarem([
-    '1em "Archivo"',
-    '400 1em "IBM Plex Mono"',
-    '500 1em "IBM Plex Mono"',
-  ]);
-  if (new URLSearchParams(window.location.search).get("erro") === "1") {
-    mostrarErro();
+  function iniciar() {
+    cartaoCarregando = document.getElementById("estado-carregando");
+    cartaoErro = document.getElementById("estado-erro");
+    pill = document.getElementById("status-pill");
+    botao = document.getElementById("b-tentar");
+    const rodape = configuracao && configuracao.rodape;
+    const etiqueta = document.querySelector("footer > .mono-tag");
+    if (typeof rodape === "string" && rodape !== "" && etiqueta) {
+      etiqueta.textContent = rodape;
+    }
+
+    botao.addEventListener("click", conectar);
+
+    // Waiting for the load does not always put the offline label after the shell's own
+    // "Conectando…" for this page: the two travel apart. Whichever comes last, the error card
+    // gets its label back.
+    if (temPonte && typeof ponte.ouvir === "function") {
+      ponte.ouvir("norva-contexto", (rotulo) => {
+        if (semConexao && typeof rotulo === "string" && rotulo.trim() === TEXTO_CONECTANDO) {
+          invocar("atualizar_contexto", { texto: TEXTO_SEM_CONEXAO }).catch(() => {});
+        }
+      });
+    }
+
+    // The faces are known once the style sheet that declares them is in; asked for before
+    // that, none matches and the text would be laid out at once in the fallback stack.
+    quandoOEstiloChegar(() =>
+      mostrarQuandoAsFontesChegarem([
+        '1em "Archivo"',
+        '400 1em "IBM Plex Mono"',
+        '500 1em "IBM Plex Mono"',
+      ]),
+    );
+    if (abrirNoErro) {
+      mostrarErro();
+    } else {
+      conectar();
+    }
+  }
+
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", iniciar, { once: true });
   } else {
-    conectar();
+    iniciar();
   }
 })();

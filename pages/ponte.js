@@ -225,5 +225,13 @@
     }
   }
 
+  // A page brought back from the back/forward cache keeps a bridge whose credential the shell
+  // replaced when the view left it: a fresh load gets the current one.
+  window.addEventListener("pageshow", (evento) => {
+    if (evento.persisted) {
+      window.location.reload();
+    }
+  });
+
   transporte.iniciar(definir, entregar);
 })();

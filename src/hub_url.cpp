@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "texto.h"
 #include "url/url.h"
@@ -39,10 +40,16 @@ std::optional<std::string> normalizar_hub_url(std::string_view candidato) {
   if (endereco->query || endereco->fragment) {
     return std::nullopt;
   }
+  const std::string host = endereco->host_serialized();
+  // A name ending in a dot is another origin to the engine than the same name without it: the
+  // pages' connection sources, the hub's cookies and the sign-in's way back all name the
+  // dotless form, so such a hub would never open. The dotless address names the same host.
+  if (!host.empty() && host.back() == '.') {
+    return std::nullopt;
+  }
   if (endereco->scheme == "https") {
     return std::string{texto};
   }
-  const std::string host = endereco->host_serialized();
   if (endereco->scheme == "http" && (host == "127.0.0.1" || host == "localhost")) {
     return std::string{texto};
   }
@@ -222,6 +229,11 @@ std::optional<std::filesystem::path> pasta_local_do_usuario(const leitor_de_ambi
 }
 
 hub_escolhido escolher_hub_url(const fontes_do_hub& fontes) {
+  if (fontes.politica) {
+    if (auto hub = fontes.politica()) {
+      return std::move(*hub);
+    }
+  }
   if (auto valor = variavel(fontes.ambiente, "NORVA_HUB_URL"); valor && eh_utf8_valido(*valor)) {
     if (auto hub = normalizar_hub_url(*valor)) {
       return {*hub, "NORVA_HUB_URL"};

@@ -29,9 +29,19 @@ inline constexpr std::size_t tamanho_maximo_da_config = std::size_t{64} * 1024;
 inline constexpr std::chrono::milliseconds prazo_da_resolucao_do_hub{1500};
 inline constexpr std::chrono::milliseconds prazo_da_sonda_do_hub_local{250};
 
+// The address chosen and where it came from, in words for a person reading the self-check:
+// the variable's name, the config.json's path, or which default applied.
+struct hub_escolhido {
+  std::string endereco;
+  std::string fonte;
+};
+
 // Where resolver_hub_url looks, injectable so that tests decide every answer. A source that
 // could not be obtained is nullopt (or an empty callable) and its step is skipped.
 struct fontes_do_hub {
+  // The address an administrator's policy sets, already checked and in hub address form,
+  // with the policy that set it; tried before every other source.
+  std::function<std::optional<hub_escolhido>()> politica;
   leitor_de_ambiente ambiente;
   leitor_de_arquivo ler_arquivo;
   // The per-user local data folder; "Norva/config.json" is read inside it.
@@ -61,13 +71,6 @@ std::optional<std::string> ler_config(const std::filesystem::path& arquivo,
 
 // LOCALAPPDATA when set, otherwise $XDG_CONFIG_HOME, otherwise ~/.config.
 std::optional<std::filesystem::path> pasta_local_do_usuario(const leitor_de_ambiente& ambiente);
-
-// The address chosen and where it came from, in words for a person reading the self-check:
-// the variable's name, the config.json's path, or which default applied.
-struct hub_escolhido {
-  std::string endereco;
-  std::string fonte;
-};
 
 // The first address that the sources yield; never fails.
 hub_escolhido escolher_hub_url(const fontes_do_hub& fontes);

@@ -5,6 +5,7 @@
 
 #include "comandos/ponte.h"
 #include "enderecos.h"
+#include "navegacao/barra.h"
 #include "navegacao/download.h"
 #include "navegacao/procedencia.h"
 #include "texto.h"
@@ -237,6 +238,10 @@ bool sai_da_janela_avulsa(nucleo& /*n*/, std::string_view endereco) {
   return sai_da_janela_avulsa(endereco);
 }
 
+bool barra_aceita_navegacao(nucleo& n, std::string_view endereco) {
+  return barra_aceita_navegacao(n.sistema.origem_das_paginas, endereco);
+}
+
 void ao_cair_processo(nucleo& n, const evento_de_queda& e) {
   ao_cair_processo(n.app, n.recuperacao, e.v, e.quando);
 }
@@ -277,6 +282,10 @@ const std::string& token_da_visao(const nucleo& n, visao v) { return n.de(v).tok
 double ao_pedir_zoom(nucleo& n, passo_de_zoom passo, double atual) {
   const auto& endereco = n.de(visao::conteudo).endereco_confirmado;
   return mudar_zoom(n.zoom, endereco.value_or(std::string{}), atual, passo);
+}
+
+std::string script_de_configuracao_da_pagina(const nucleo& n, sistema_da_casca sistema) {
+  return script_de_configuracao(n.estado, sistema);
 }
 
 std::optional<passo_de_zoom> ao_rolar_com_ctrl(nucleo& n, double delta_y) {

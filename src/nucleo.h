@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bandeja/bandeja.h"
+#include "comandos/configuracao_da_pagina.h"
 #include "estado.h"
 #include "estado_da_janela.h"
 #include "hub_url.h"
@@ -32,6 +33,7 @@
 #include "navegacao/seguimento_de_carga.h"
 #include "navegacao/zoom.h"
 #include "plataforma.h"
+#include "politicas.h"
 #include "textos.h"
 
 namespace norva {
@@ -209,6 +211,9 @@ decisao_de_janela ao_pedir_janela(nucleo& n, std::string_view endereco);
 bool ao_navegar_na_janela_avulsa(nucleo& n, std::string_view endereco);
 bool sai_da_janela_avulsa(nucleo& n, std::string_view endereco);
 
+// The title bar view loads its own page and nothing else.
+bool barra_aceita_navegacao(nucleo& n, std::string_view endereco);
+
 // A view's web process died, not at the program's request.
 struct evento_de_queda {
   visao v = visao::conteudo;
@@ -246,6 +251,10 @@ std::optional<std::string> script_da_ponte(std::string_view modelo, std::string_
 
 // The bridge token of a view, for the layer's script.
 const std::string& token_da_visao(const nucleo& n, visao v);
+
+// The start page's configuration as a document-start script; the layer puts it only into the
+// top-level documents of the embedded-page origin.
+std::string script_de_configuracao_da_pagina(const nucleo& n, sistema_da_casca sistema);
 
 // Zoom of the content view: a step from `atual`, and a smooth Ctrl+scroll that may make one.
 double ao_pedir_zoom(nucleo& n, passo_de_zoom passo, double atual);

@@ -81,6 +81,18 @@ def tem_cookie_de_sessao(cabecalho_cookie):
     return False
 
 
+# How long a session request whose code starts with "mudo" is held without an answer.
+SILENCIO_DO_MUDO = 90.0
+
+
+def codigo_mudo(corpo):
+    try:
+        pedido = json.loads(corpo.decode("utf-8"))
+    except (UnicodeDecodeError, json.JSONDecodeError):
+        return False
+    return isinstance(pedido, dict) and str(pedido.get("codigo", "")).startswith("mudo")
+
+
 def responder_sessao(corpo):
     """Answer of POST /app/sessao: (status, headers, body)."""
     try:
@@ -299,6 +311,8 @@ class Manipulador(BaseHTTPRequestHandler):
         cabecalhos = {nome: valor for nome, valor in self.headers.items()}
         origem = "%s:%d" % (host, porta)
         hub.registro.anotar(entrada_do_registro(origem, self.command, self.path, cabecalhos, corpo))
+        if hub.latencia > 0:
+            time.sleep(hub.latencia)
         hub_url = "http://%s:%d" % (hub.host, porta)
         quadros = hub_quadros.responder(host != hub.segunda_origem, self.path, hub_url, hub.endereco_externo())
         if quadros == hub_quadros.SEM_RESPOSTA:
@@ -306,7 +320,14 @@ class Manipulador(BaseHTTPRequestHandler):
             self.close_connection = True
             return
         if quadros is not None:
+            time.sleep(hub_quadros.ATRASOS.get(urllib.parse.urlsplit(self.path).path, 0))
             self.enviar(*quadros)
+            return
+        if self.command == "POST" and urllib.parse.urlsplit(self.path).path == "/app/sessao" \
+                and codigo_mudo(corpo):
+            # Takes the request and never answers: the shell's script must give up by itself.
+            time.sleep(SILENCIO_DO_MUDO)
+            self.close_connection = True
             return
         if host == hub.segunda_origem:
             self.enviar(*responder_na_segunda_origem(self.command, self.path))
@@ -367,8 +388,10 @@ def milissegundos(query):
 class HubLocal:
     """The hub, the second origin and the controls, each on its own listening socket."""
 
-    def __init__(self, host, porta, segunda_origem, porta_de_controle, registro):
+    def __init__(self, host, porta, segunda_origem, porta_de_controle, registro, latencia=0.0):
         self.host, self.segunda_origem = host, segunda_origem
+        # Seconds before each request of either origin is answered, as a remote hub's round trip.
+        self.latencia = latencia
         self.registro, self.ajustes = registro, Ajustes()
         # Tokens that a test found in the web processes' memory, for the hostile pages to try.
         self.tokens_da_ponte = []
@@ -454,13 +477,16 @@ def ler_argumentos(argv):
     analisador.add_argument("--porta-de-controle", type=int, default=None)
     analisador.add_argument("--registro", default=None)
     analisador.add_argument("--pronto", default=None)
+    analisador.add_argument("--latencia", type=float, default=0.0, metavar="MS",
+                            help="milissegundos de espera antes de responder cada pedido")
     return analisador.parse_args(argv)
 
 
 def main(argv=None):
     argumentos = ler_argumentos(argv)
     hub = HubLocal(argumentos.host, argumentos.porta, argumentos.segunda_origem,
-                   argumentos.porta_de_controle, Registro(argumentos.registro))
+                   argumentos.porta_de_controle, Registro(argumentos.registro),
+                   argumentos.latencia / 1000)
     dados = hub.dados_de_pronto()
     if argumentos.pronto:
         escrever_pronto(argumentos.pronto, dados)

@@ -120,6 +120,14 @@ void anotar_chamada(coleta& c, visao v, std::string_view comando, bool respondid
                        em_ms(ms - *c.config_respondida_ms) + " depois",
                    ms};
   }
+  // With its configuration from the shell's script the page asks for nothing first: its first
+  // call, answered, is the round trip.
+  if (!c.ponte) {
+    c.ponte = item{std::string{verificacao_da_ponte}, respondida,
+                   std::string{comando} + (respondida ? " chegou da página inicial e foi respondido"
+                                                      : " chegou da página inicial e foi recusado"),
+                   ms};
+  }
   if (c.hub) {
     return;
   }

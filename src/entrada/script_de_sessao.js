@@ -3,22 +3,29 @@
 (async () => {
   const codigo = __NORVA_CODIGO__;
   const verificadorApp = __NORVA_VERIFICADOR__;
+  const origemDoHub = __NORVA_ORIGEM_DO_HUB__;
   // The code must never reach another site that the view happens to show.
-  if (window.location.origin !== __NORVA_ORIGEM_DO_HUB__) {
+  if (window.location.origin !== origemDoHub) {
     return;
   }
+  // Absolute addresses: a <base> of the page must not decide where the code goes.
   const voltarParaEntrar = (mensagem) => {
-    window.location.replace("/entrar?erro=" + encodeURIComponent(mensagem));
+    window.location.replace(origemDoHub + "/entrar?erro=" + encodeURIComponent(mensagem));
   };
+  // A hub that takes the request and never answers must not leave the user waiting unseen.
+  const limiteMs = 15000;
+  const interrupcao = new AbortController();
+  const prazo = setTimeout(() => interrupcao.abort(), limiteMs);
   try {
-    const resposta = await fetch("/app/sessao", {
+    const resposta = await fetch(origemDoHub + "/app/sessao", {
       method: "POST",
       credentials: "same-origin",
       headers: { "Content-Type": "application/json", "Accept": "application/json" },
       body: JSON.stringify({ codigo: codigo, verificador_app: verificadorApp }),
+      signal: interrupcao.signal,
     });
     if (resposta.status >= 200 && resposta.status <= 299) {
-      window.location.replace("/");
+      window.location.replace(origemDoHub + "/");
       return;
     }
     let mensagem = "Não foi possível concluir a entrada no aplicativo.";
@@ -28,10 +35,12 @@
         mensagem = corpo.mensagem;
       }
     } catch (_) {
-      // A body that is not JSON keeps the fixed message.
+      // A body that is not JSON, or that stops coming, keeps the fixed message.
     }
     voltarParaEntrar(mensagem);
   } catch (_) {
     voltarParaEntrar("Não foi possível falar com a Norva.");
+  } finally {
+    clearTimeout(prazo);
   }
 })();

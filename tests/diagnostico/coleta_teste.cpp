@@ -37,6 +37,22 @@ void partida_completa(coleta& c) {
   anotar_endereco(c, visao::barra_de_titulo, da_barra, 200);
 }
 
+// The start page that has its configuration from the shell's script calls abrir_hub first.
+TEST(ColetaDoDiagnostico, PrimeiraChamadaRespondidaSemObterConfigEhAIdaEVolta) {
+  for (const bool respondida : {true, false}) {
+    SCOPED_TRACE(respondida);
+    coleta c = nova();
+    anotar_endereco(c, visao::conteudo, inicial, 100);
+    anotar_chamada(c, visao::conteudo, "abrir_hub", respondida, 125);
+    const relatorio r = fechar(c, 210);
+    const item* ponte = achar(r.verificacoes, verificacao_da_ponte);
+    ASSERT_NE(ponte, nullptr);
+    EXPECT_EQ(ponte->passou, respondida);
+    EXPECT_EQ(ponte->detalhe, respondida ? "abrir_hub chegou da página inicial e foi respondido"
+                                         : "abrir_hub chegou da página inicial e foi recusado");
+  }
+}
+
 TEST(ColetaDoDiagnostico, PartidaCompletaConcluiComTudoPassando) {
   coleta c = nova();
   partida_completa(c);

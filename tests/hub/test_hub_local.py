@@ -126,6 +126,37 @@ class HubLocalTest(unittest.TestCase):
         self.assertEqual(self.pedir("POST", "/app/sessao", b"\xff{", {})[0], 400)
         self.assertEqual(self.pedir("GET", "/app/sessao")[0], 405)
 
+    def test_codigo_mudo_fica_sem_resposta(self):
+        with self.assertRaises((socket.timeout, TimeoutError)):
+            self.pedir("POST", "/app/sessao", json.dumps({"codigo": "mudo-1"}),
+                       {"Content-Type": "application/json"}, timeout=1.5)
+        self.assertEqual(len([e for e in self.controlar("/registro", "GET") if e["caminho"] == "/app/sessao"]), 1)
+
+    def test_paginas_hostis_respondem_na_sua_origem(self):
+        # (path, host that serves it, a text of what it tries)
+        casos = [
+            ("/quadros/base-desviada", "127.0.0.1", '<base href="http://127.0.0.2:%d/desviado/">' % self.porta),
+            ("/quadros/trabalhador", "127.0.0.1", "serviceWorker.register"),
+            ("/quadros/trabalhador.js", "127.0.0.1", "/app/sessao"),
+            ("/quadros/abre-norva", "127.0.0.1", "http://127.0.0.2:%d/quadros/abre-norva-quadro" % self.porta),
+            ("/quadros/abre-norva-quadro", "127.0.0.2", "norva://sessao?codigo=quadro-a"),
+            ("/quadros/fugazes", "127.0.0.1", "/quadros/fugazes-quadro"),
+            ("/quadros/fugazes-quadro", "127.0.0.2", "f.remove()"),
+            ("/quadros/enchente", "127.0.0.1", "/quadros/lento-de-fora"),
+            ("/quadros/enchente-quadro", "127.0.0.2", "/quadros/sem-resposta"),
+            ("/quadros/topo-mandado?modo=formulario", "127.0.0.1", "manda-no-topo?modo=formulario"),
+            ("/quadros/manda-no-topo", "127.0.0.2", "/entrar?saiu=1"),
+            ("/quadros/arrastar", "127.0.0.1", 'id="arrastavel"'),
+            ("/quadros/rumo-a-demorada", "127.0.0.1", "/quadros/demorada"),
+        ]
+        for caminho, host, trecho in casos:
+            with self.subTest(caminho):
+                status, _, corpo = self.pedir("GET", caminho, host=host)
+                self.assertEqual(status, 200)
+                self.assertIn(trecho, corpo.decode("utf-8"))
+        # The hub's own hostile pages are not served by the other origin.
+        self.assertEqual(self.pedir("GET", "/quadros/base-desviada", host="127.0.0.2")[0], 404)
+
     def test_cookie_de_sessao_persistente_e_visivel_na_inicial(self):
         cabecalhos = self.pedir("POST", "/app/sessao", json.dumps({"codigo": "ok"}))[1]
         cookie = cabecalhos["Set-Cookie"]

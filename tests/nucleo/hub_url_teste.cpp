@@ -57,6 +57,17 @@ const caso_de_endereco casos_normalizar[] = {
     {"com_consulta_vazia", "https://hub.norva.com.br?", std::nullopt},
     {"com_fragmento", "https://hub.norva.com.br#inicio", std::nullopt},
     {"barra_antes_da_consulta", "http://127.0.0.1:8796?a=/", std::nullopt},
+    // A name with its trailing dot is another origin than the pages and the hub's cookies know.
+    {"ponto_final_no_nome", "https://hub.norva.com.br.", std::nullopt},
+    {"ponto_final_com_porta_e_caminho", "https://hub.norva.com.br.:8443/portal/", std::nullopt},
+    {"ponto_final_em_maiusculas", "HTTPS://HUB.NORVA.COM.BR./", std::nullopt},
+    {"ponto_final_escapado", "https://hub.norva.com.br%2E", std::nullopt},
+    {"ponto_final_ideografico", "https://hub.norva.com.br\xE3\x80\x82", std::nullopt},
+    {"ponto_final_em_localhost_https", "https://localhost.", std::nullopt},
+    {"so_um_ponto", "https://.", std::nullopt},
+    // The parser drops an IPv4 address's trailing dot: the engine reaches the same address.
+    {"ponto_final_no_loopback_ipv4", "http://127.0.0.1.:8796", "http://127.0.0.1.:8796"},
+    {"ponto_no_meio_fica", "https://hub.norva.com.br/a.", "https://hub.norva.com.br/a."},
 };
 
 TEST(NormalizarHubUrl, AceitaSoHttpsOuHttpNoLoopbackComoEscrito) {

@@ -92,6 +92,12 @@ async function comPagina(opcoes, corpo) {
   }
 }
 
+// A clicked button that turns disabled keeps the focus until the engine next updates the
+// rendering, which moves the focus off it: what a person sees is the state after that.
+function depoisDaPintura(pagina) {
+  return pagina.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
 function esperarErro(pagina) {
   return pagina.waitForSelector("#estado-erro:not([hidden])", { timeout: 8000 });
 }
@@ -259,6 +265,9 @@ describe("health probe", () => {
       await pagina.goto(`${paginas.origem}/index.html?erro=1`);
       await esperarAte(() => ponte.chamadas.length === 1, "atualizar_contexto");
       await pagina.click("#b-tentar");
+      // The click focused the button it then disabled; the browser moves the focus off it at
+      // its next rendering update, which a loaded machine may not have reached yet.
+      await depoisDaPintura(pagina);
       assert.deepEqual(await lerTela(pagina), TELA_TENTANDO);
       await ponte.emitir("norva-contexto", "Conectando à Norva…");
       await pausa(100);
@@ -310,6 +319,98 @@ describe("health probe", () => {
   });
 });
 
+// The shell's document-start script, as the shell writes it.
+function configuracaoDoDocumento(pagina, valor) {
+  return pagina.addInitScript((v) => {
+    Object.defineProperty(window, "__NORVA_CONFIG__", {
+      value: Object.freeze(v),
+      writable: false,
+      configurable: false,
+      enumerable: false,
+    });
+  }, valor);
+}
+
+describe("configuration with the document", () => {
+  test("the first attempt probes the configured hub with no obter_config, and the footer names the system", async () => {
+    const hub = await criarHub();
+    try {
+      // The bridge would send the probe elsewhere: only the document's address may be used.
+      await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina, ponte }) => {
+        await configuracaoDoDocumento(pagina, { hub_url: hub.url, rodape: "DESKTOP · LINUX" });
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+        await pausa(100);
+        assert.deepEqual(ponte.nomes(), ["abrir_hub"]);
+        assert.equal(hub.sondas().length, 1);
+        assert.equal(await pagina.textContent("footer > .mono-tag"), "DESKTOP · LINUX");
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  test("the probe leaves before the style sheet and the fonts have arrived", async () => {
+    const hub = await criarHub();
+    try {
+      await comPagina({}, async ({ pagina, ponte }) => {
+        await pagina.route(/\/(styles\.css|.*\.woff2)$/, () => {});
+        await configuracaoDoDocumento(pagina, { hub_url: hub.url, rodape: "DESKTOP · LINUX" });
+        await pagina.goto(`${paginas.origem}/index.html`, { waitUntil: "commit" });
+        await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+        assert.equal(hub.sondas().length, 1);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  test("a retry asks obter_config again and probes the address it gives", async () => {
+    const fora = await enderecoSemServidor();
+    const hub = await criarHub();
+    try {
+      await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+        await configuracaoDoDocumento(pagina, { hub_url: fora, rodape: "DESKTOP · WINDOWS" });
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await esperarErro(pagina);
+        await esperarAte(() => ponte.nomes().includes("atualizar_contexto"), "atualizar_contexto");
+        assert.equal(hub.sondas().length, 0);
+        await pagina.click("#b-tentar");
+        await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+        assert.deepEqual(ponte.nomes(), ["atualizar_contexto", "obter_config", "abrir_hub"]);
+        assert.equal(hub.sondas().length, 1);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  const ruins = [
+    { nome: "erro=1", consulta: "?erro=1", config: { hub_url: "", rodape: "" }, sonda: false },
+    { nome: "an empty address and tag", consulta: "", config: { hub_url: "", rodape: "" }, sonda: true },
+    { nome: "values that are not text", consulta: "", config: { hub_url: 7, rodape: ["x"] }, sonda: true },
+  ];
+  for (const caso of ruins) {
+    test(`configuration with ${caso.nome}: the bridge decides, the document's tag stays`, async () => {
+      const hub = await criarHub();
+      try {
+        await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+          await configuracaoDoDocumento(pagina, caso.config);
+          await pagina.goto(`${paginas.origem}/index.html${caso.consulta}`);
+          const ultimo = caso.sonda ? "abrir_hub" : "atualizar_contexto";
+          await esperarAte(() => ponte.nomes().includes(ultimo), ultimo);
+          await pausa(100);
+          assert.deepEqual(ponte.nomes(), caso.sonda ? ["obter_config", "abrir_hub"] : ["atualizar_contexto"]);
+          assert.equal(hub.sondas().length, caso.sonda ? 1 : 0);
+          assert.equal(await pagina.textContent("footer > .mono-tag"), "DESKTOP · WINDOWS");
+        });
+      } finally {
+        await hub.fechar();
+      }
+    });
+  }
+});
+
 describe("bridge failures", () => {
   const casos = [
     { nome: "obter_config rejects", falha: "obter_config", sondas: 0 },
@@ -335,6 +436,31 @@ describe("bridge failures", () => {
       }
     });
   }
+
+  // A bridge whose calls are never answered (a page back from the back/forward cache with a
+  // bridge that no longer reaches the shell) must not hold the page in its spinner.
+  test("calls that are never answered end in the error state, and so does every retry", async () => {
+    const hub = await criarHub();
+    try {
+      await comPagina({ hubUrl: hub.url }, async ({ pagina, ponte }) => {
+        ponte.responder = (nome) => (nome === "atualizar_contexto" ? { valor: null } : new Promise(() => {}));
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await pagina.waitForSelector("#estado-erro:not([hidden])", { timeout: 9000 });
+        assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+        for (const vez of [1, 2]) {
+          await pagina.click("#b-tentar");
+          await depoisDaPintura(pagina);
+          assert.deepEqual(await lerTela(pagina), TELA_TENTANDO, `retry ${vez}`);
+          await pagina.waitForSelector("#b-tentar:not([disabled])", { timeout: 9000 });
+          assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO, `retry ${vez}`);
+        }
+        assert.deepEqual(ponte.nomes().filter((nome) => nome === "obter_config").length, 3);
+        assert.equal(hub.sondas().length, 0);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
 
   test("a failing atualizar_contexto is ignored", async () => {
     await comPagina({}, async ({ pagina, ponte }) => {
@@ -507,7 +633,8 @@ const TEXTOS = [
   ["#b-tentar", "Tentar de novo"],
   ["#b-tentar", "type", "button"],
   ["footer > span:first-child", "Norva · Dados e fechamento para quem usa Protheus e RM"],
-  ["footer > .mono-tag", "DESKTOP · LINUX"],
+  // The document's own tag; the shell's configuration names its system instead.
+  ["footer > .mono-tag", "DESKTOP · WINDOWS"],
 ];
 
 const TINTA_2 = "rgb(87, 83, 75)";
@@ -669,6 +796,30 @@ describe("look", () => {
     });
   });
 
+  test("with the style sheet in after the script, the cards still wait for the faces it declares", async () => {
+    await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina }) => {
+      await pagina.route(/\/styles\.css$/, async (rota) => {
+        await pausa(300);
+        await rota.continue();
+      });
+      // What the fonts were when the cards were shown.
+      await pagina.addInitScript(() => {
+        new MutationObserver((mudancas, observador) => {
+          if (document.documentElement && !document.documentElement.classList.contains("fontes-pendentes")) {
+            observador.disconnect();
+            window.__facesAoMostrar = [...document.fonts]
+              .filter((f) => f.status === "loaded")
+              .map((f) => f.family.replaceAll('"', ""));
+          }
+        }).observe(document, { attributes: true, subtree: true, attributeFilter: ["class"] });
+      });
+      await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "commit" });
+      await esperarAte(() => pagina.evaluate(() => Array.isArray(window.__facesAoMostrar)), "the cards");
+      const faces = await pagina.evaluate(() => window.__facesAoMostrar);
+      assert.ok(faces.some((f) => f.startsWith("Archivo")), `faces loaded when shown: ${faces}`);
+    });
+  });
+
   // A face that never comes holds the cards back only for the page's short wait.
   const CASOS_DAS_FONTES = [
     { nome: "served", bloqueadas: false },
@@ -685,8 +836,9 @@ describe("look", () => {
           await pagina.clock.pauseAt(1_001_000);
         }
         // The fonts are preloaded, so a page whose fonts never come never fires load; its
-        // script has run, after its stylesheet, by DOMContentLoaded.
+        // async script may run after DOMContentLoaded, and shows the error card when it does.
         await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "domcontentloaded" });
+        await pagina.waitForSelector("#estado-erro:not([hidden])", { state: "attached" });
         if (caso.bloqueadas) {
           await pagina.clock.runFor(399);
           assert.equal(await pagina.isVisible("#estado-erro h1"), false, "shown before the wait was over");

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { PAGINAS, abrirNavegador, abrirPagina, esperarAte, servirPaginas } from "./apoio.mjs";
+import { PAGINAS, abrirNavegador, abrirPagina, esperarAte, pausa, servirPaginas } from "./apoio.mjs";
 
 const TOKEN = "tok-3f9a";
 const MUNDO = "norva-ponte";
@@ -531,6 +531,33 @@ describe("the global object", () => {
     test(`${transporte}: is not defined when the message handler is missing`, async () => {
       await comPonte({ handler: false, transporte }, async ({ pagina }) => {
         assert.equal(await pagina.evaluate(() => "__NORVA_PONTE__" in window), false);
+      });
+    });
+  }
+});
+
+describe("back/forward cache", () => {
+  // The shell replaces the view's credential once the view leaves the embedded pages, so a page
+  // shown again from the cache would hold a bridge that never works; a fresh load re-arms it.
+  for (const transporte of TRANSPORTES) {
+    test(`${transporte}: a page shown again from the cache loads afresh; a first show does not`, async () => {
+      await comPonte({ transporte }, async ({ pagina }) => {
+        let cargas = 0;
+        pagina.on("load", () => cargas++);
+        await pagina.evaluate(() => {
+          window.__marca = "antes";
+          dispatchEvent(new PageTransitionEvent("pageshow", { persisted: false }));
+        });
+        await pausa(200);
+        assert.equal(cargas, 0);
+        assert.equal(await pagina.evaluate(() => window.__marca), "antes");
+        await Promise.all([
+          pagina.waitForEvent("load"),
+          pagina.evaluate(() => dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true }))),
+        ]);
+        assert.equal(await pagina.evaluate(() => window.__marca), undefined);
+        await pagina.evaluate(() => window.__NORVA_PONTE__.invocar("obter_config"));
+        assert.equal((await mensagens(pagina)).at(-1).nome, "obter_config");
       });
     });
   }

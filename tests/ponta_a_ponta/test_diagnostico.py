@@ -70,7 +70,9 @@ class Diagnostico(CasoPontaAPonta):
                          "página inicial carregada: norva-app://norva.localhost/index.html")
         self.assertEqual(self.item(texto, "página da barra carregada")[1],
                          "página da barra carregada: norva-app://norva.localhost/titlebar.html")
-        self.assertIn("a página seguiu com abrir_hub", self.item(texto, "ponte")[1])
+        # The start page has its configuration from the shell's script: abrir_hub is its first call.
+        self.assertIn("abrir_hub chegou da página inicial e foi respondido",
+                      self.item(texto, "ponte")[1])
         self.assertIn("(%s)" % self.hub.url, self.item(texto, "hub responde")[1])
         self.assertIn('Exec="%s" %%u' % os.path.realpath(PROGRAMA),
                       self.item(texto, "esquema norva: entrada")[1])

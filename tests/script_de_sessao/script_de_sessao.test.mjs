@@ -63,20 +63,30 @@ function montar(codigo, hubUrl = hub, verificador) {
 }
 
 // Runs the script as if on a page of `origemDaPagina`; resolves once the script has finished.
-async function executarNaPagina(script, origemDaPagina = hub) {
+// `base` stands for a <base href> of the page: relative addresses resolve against it, as they
+// would in the document. `prazos` records the delays the script asks for; each fires after
+// `esperaDoPrazoMs` instead.
+async function executarNaPagina(script, origemDaPagina = hub, { base, esperaDoPrazoMs, prazos = [] } = {}) {
   const substituicoes = [];
   const pedidos = [];
+  const resolver = (endereco) => new URL(endereco, base ?? origemDaPagina);
   const contexto = vm.createContext({
     window: {
       location: {
         origin: origemDaPagina,
-        replace: (endereco) => substituicoes.push(endereco),
+        replace: (endereco) => substituicoes.push(resolver(endereco).href),
       },
     },
     fetch: (endereco, opcoes) => {
       pedidos.push({ endereco, opcoes });
-      return fetch(new URL(endereco, origemDaPagina), opcoes);
+      return fetch(resolver(endereco), opcoes);
     },
+    AbortController,
+    setTimeout: (funcao, atraso) => {
+      prazos.push(atraso);
+      return setTimeout(funcao, esperaDoPrazoMs ?? atraso);
+    },
+    clearTimeout,
   });
   await vm.runInContext(script, contexto, { filename: "script_de_sessao.js" });
   return { substituicoes, pedidos };
@@ -94,9 +104,9 @@ function cabecalho(entrada, nome) {
 
 test("a 2xx answer moves the page home, with the request the hub expects", async () => {
   const { substituicoes, pedidos } = await executarNaPagina(montar("bom-1"));
-  assert.deepEqual(substituicoes, ["/"]);
+  assert.deepEqual(substituicoes, [`${hub}/`]);
   assert.equal(pedidos.length, 1);
-  assert.equal(pedidos[0].endereco, "/app/sessao");
+  assert.equal(pedidos[0].endereco, `${hub}/app/sessao`);
   assert.equal(pedidos[0].opcoes.credentials, "same-origin");
 
   const [entrada, ...resto] = await pedidosDeSessao();
@@ -118,7 +128,7 @@ test("an error answer sends the page to the sign-in page with a message", async 
   for (const caso of casos) {
     await t.test(caso.nome, async () => {
       const { substituicoes } = await executarNaPagina(montar(caso.codigo));
-      assert.deepEqual(substituicoes, ["/entrar?erro=" + encodeURIComponent(caso.mensagem)]);
+      assert.deepEqual(substituicoes, [`${hub}/entrar?erro=` + encodeURIComponent(caso.mensagem)]);
       assert.equal((await pedidosDeSessao()).length, 1);
     });
   }
@@ -139,9 +149,12 @@ test("an error body without a usable mensagem keeps the fixed message", async (t
       const contexto = vm.createContext({
         window: { location: { origin: hub, replace: (endereco) => substituicoes.push(endereco) } },
         fetch: async () => new Response(caso.corpo, { status: 403 }),
+        AbortController,
+        setTimeout,
+        clearTimeout,
       });
       await vm.runInContext(montar("bom-5"), contexto);
-      assert.deepEqual(substituicoes, ["/entrar?erro=" + encodeURIComponent(mensagemDoHub)]);
+      assert.deepEqual(substituicoes, [`${hub}/entrar?erro=` + encodeURIComponent(mensagemDoHub)]);
     });
   }
 });
@@ -150,7 +163,7 @@ test("a refused connection gives the network message", async () => {
   await fetch(`${controle}/cair`, { method: "POST" });
   try {
     const { substituicoes } = await executarNaPagina(montar("bom-2"));
-    assert.deepEqual(substituicoes, ["/entrar?erro=" + encodeURIComponent(mensagemDeRede)]);
+    assert.deepEqual(substituicoes, [`${hub}/entrar?erro=` + encodeURIComponent(mensagemDeRede)]);
   } finally {
     await fetch(`${controle}/voltar`, { method: "POST" });
   }
@@ -165,8 +178,51 @@ test("on a page of another origin nothing is posted", async () => {
 
 test("a hub address with a path still posts at the root of the page's origin", async () => {
   const { substituicoes } = await executarNaPagina(montar("bom-4", `${hub}/base`));
-  assert.deepEqual(substituicoes, ["/"]);
+  assert.deepEqual(substituicoes, [`${hub}/`]);
   assert.deepEqual((await pedidosDeSessao()).map((entrada) => entrada.caminho), ["/app/sessao"]);
+});
+
+test("a <base> of the page steers neither the request nor where the page goes", async (t) => {
+  const casos = [
+    { nome: "accepted code", codigo: "bom-6", destino: `${hub}/` },
+    { nome: "refused code", codigo: "invalido-2",
+      destino: `${hub}/entrar?erro=` + encodeURIComponent("Código inválido ou expirado.") },
+  ];
+  for (const caso of casos) {
+    await t.test(caso.nome, async () => {
+      await fetch(`${controle}/limpar-registro`, { method: "POST" });
+      const { substituicoes } = await executarNaPagina(montar(caso.codigo), hub,
+                                                       { base: `${outraOrigem}/desviado/` });
+      assert.deepEqual(substituicoes, [caso.destino]);
+      const registro = await (await fetch(`${controle}/registro`)).json();
+      assert.deepEqual(registro.map((entrada) => [entrada.origem, entrada.caminho]),
+                       [[hub.slice("http://".length), "/app/sessao"]]);
+    });
+  }
+});
+
+test("a hub that takes the request and never answers gets the network message after a bound", async () => {
+  const prazos = [];
+  const { substituicoes } = await executarNaPagina(montar("mudo-1"), hub, { esperaDoPrazoMs: 300, prazos });
+  assert.deepEqual(substituicoes, [`${hub}/entrar?erro=` + encodeURIComponent(mensagemDeRede)]);
+  assert.equal((await pedidosDeSessao()).length, 1);
+  // One bound, long enough for a slow hub and well short of the engine's own time-out.
+  assert.deepEqual(prazos, [15000]);
+});
+
+test("an answer in time clears the bound", async () => {
+  const ativos = new Set();
+  const substituicoes = [];
+  const contexto = vm.createContext({
+    window: { location: { origin: hub, replace: (endereco) => substituicoes.push(endereco) } },
+    fetch: async () => new Response(null, { status: 204 }),
+    AbortController,
+    setTimeout: (funcao) => { const id = Symbol("prazo"); ativos.add(id); return id; },
+    clearTimeout: (id) => ativos.delete(id),
+  });
+  await vm.runInContext(montar("bom-7"), contexto);
+  assert.deepEqual(substituicoes, [`${hub}/`]);
+  assert.equal(ativos.size, 0);
 });
 
 test("codes and verifiers that would break a careless literal reach the hub unchanged", async (t) => {
@@ -184,7 +240,7 @@ test("codes and verifiers that would break a careless literal reach the hub unch
       // A command-line argument cannot hold NUL, so the verifier goes without it.
       const verificador = caso.codigo.replaceAll("\u0000", "");
       const { substituicoes } = await executarNaPagina(montar(caso.codigo, hub, verificador));
-      assert.deepEqual(substituicoes, ["/"]);
+      assert.deepEqual(substituicoes, [`${hub}/`]);
       const [entrada] = await pedidosDeSessao();
       assert.deepEqual(JSON.parse(entrada.corpo), { codigo: caso.codigo, verificador_app: verificador });
     });

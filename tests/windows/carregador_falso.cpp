@@ -2,10 +2,11 @@
 // sees what the program does once one is installed; Wine has none.
 //
 // Creating the environment refuses a caller that is not in a single-threaded apartment, as the
-// runtime does; otherwise it writes the user data folder and the options' browser version to
-// the standard error stream, then, as the build chooses: never completes (the runtime still
-// starting: the window stays up without views), or, with NORVA_CARREGADOR_QUE_FALHA, fails
-// later on the program's own thread, through its message loop, as the runtime reports it.
+// runtime does; otherwise it writes the user data folder, the options' browser version and
+// their single sign-on with the Windows account to the standard error stream, then, as the
+// build chooses: never completes (the runtime still starting: the window stays up without
+// views), or, with NORVA_CARREGADOR_QUE_FALHA, fails later on the program's own thread, through
+// its message loop, as the runtime reports it.
 #include <WebView2.h>
 #include <objbase.h>
 #include <windows.h>
@@ -88,11 +89,16 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
     return RPC_E_CHANGED_MODE;
   }
   LPWSTR versao = nullptr;
+  BOOL sso = FALSE;
   if (opcoes == nullptr || FAILED(opcoes->get_TargetCompatibleBrowserVersion(&versao))) {
     return E_INVALIDARG;
   }
+  if (FAILED(opcoes->get_AllowSingleSignOnUsingOSPrimaryAccount(&sso))) {
+    ::CoTaskMemFree(versao);
+    return E_INVALIDARG;
+  }
   escrever(std::wstring{L"ambiente dados="} + (dados != nullptr ? dados : L"") + L" versao=" +
-           versao + L"\n");
+           versao + L" sso=" + (sso != FALSE ? L"1" : L"0") + L"\n");
   ::CoTaskMemFree(versao);
   fim->AddRef();
   pendente = fim;

@@ -142,9 +142,10 @@ class Inicio(unittest.TestCase):
                                capture_output=True, timeout=60).stdout.decode().strip()
         self.erro.seek(0)
         erro = self.erro.read().decode("utf-8")
-        # The loader took the call: the program's thread was a single-threaded apartment.
-        self.assertIn(f"ambiente dados={local}\\br.com.norva.app\\EBWebView versao=138.0.3351.48\n",
-                      erro)
+        # The loader took the call: the program's thread was a single-threaded apartment; and
+        # single sign-on with the Windows account is on where no policy turns it off.
+        self.assertIn(f"ambiente dados={local}\\br.com.norva.app\\EBWebView "
+                      "versao=138.0.3351.48 sso=1\n", erro)
         self.assertNotIn("Erro", erro)
         # Closing hides it to the tray; the quit request ends it.
         subprocess.run(["wmctrl", "-i", "-c", janela], check=True)

@@ -18,8 +18,15 @@ target_compile_options(norva_atalho_falso PRIVATE -Wno-non-virtual-dtor)
 
 add_test(NAME windows.instalador
          COMMAND ${NORVA_PYTHON3_DEBIAN} ${CMAKE_CURRENT_SOURCE_DIR}/instalador.py)
-# The longest test of the Windows build (three bounded waits for a running Norva): first,
+# The longest test of the Windows build (bounded waits for a running Norva): first,
 # so that the unit tests run beside it instead of after it.
 set_tests_properties(windows.instalador PROPERTIES
-  TIMEOUT 300 RESOURCE_LOCK area_de_trabalho_wine COST 10000
-  ENVIRONMENT "NORVA_INSTALADOR=$<TARGET_PROPERTY:norva_instalador,NORVA_ARQUIVO>;NORVA_SONDA=$<TARGET_FILE:norva_sonda>;NORVA_SONDA_INSTALADOR=$<TARGET_FILE:norva_sonda_instalador>;NORVA_ATALHO_FALSO=$<TARGET_FILE:norva_atalho_falso>;NORVA_ICONE=${PROJECT_BINARY_DIR}/icons/icon.ico;NORVA_EMULADOR=${CMAKE_CROSSCOMPILING_EMULATOR};NORVA_ARTEFATOS=${PROJECT_SOURCE_DIR}/artefatos/windows")
+  TIMEOUT 600 RESOURCE_LOCK area_de_trabalho_wine COST 10000
+  ENVIRONMENT "NORVA_INSTALADOR=$<TARGET_PROPERTY:norva_instalador,NORVA_ARQUIVO>;NORVA_INSTALADOR_SEGUINTE=$<TARGET_PROPERTY:norva_instalador_seguinte,NORVA_ARQUIVO>;NORVA_CONTROLE=$<TARGET_FILE:norva_controle>;NORVA_SONDA=$<TARGET_FILE:norva_sonda>;NORVA_SONDA_INSTALADOR=$<TARGET_FILE:norva_sonda_instalador>;NORVA_ATALHO_FALSO=$<TARGET_FILE:norva_atalho_falso>;NORVA_ICONE=${PROJECT_BINARY_DIR}/icons/icon.ico;NORVA_EMULADOR=${CMAKE_CROSSCOMPILING_EMULATOR};NORVA_ARTEFATOS=${PROJECT_SOURCE_DIR}/artefatos/windows")
+
+# The administrator's policies as the program reads them from the registry.
+add_test(NAME windows.politicas
+         COMMAND ${NORVA_PYTHON3_DEBIAN} ${CMAKE_CURRENT_SOURCE_DIR}/politicas.py)
+set_tests_properties(windows.politicas PROPERTIES
+  TIMEOUT 300 RESOURCE_LOCK area_de_trabalho_wine
+  ENVIRONMENT "NORVA_EXE=$<TARGET_FILE:norva_exe>;NORVA_CONTROLE=$<TARGET_FILE:norva_controle>;NORVA_CARREGADOR_FALSO=$<TARGET_FILE:norva_carregador_falso>;NORVA_EMULADOR=${CMAKE_CROSSCOMPILING_EMULATOR};NORVA_ARTEFATOS=${PROJECT_SOURCE_DIR}/artefatos/windows")

@@ -23,7 +23,8 @@ import tempfile
 import time
 import unittest
 
-from norva_no_wine import caminho, esperar
+from norva_no_wine import (apagar_estado, caminho, caminho_do_estado, controle, esperar, janela,
+                           para_windows)
 
 IDENTIFICADOR = "br.com.norva.app"
 VERSAO = "0.1.0"
@@ -31,6 +32,8 @@ EMPRESA = "Norva Tecnologia Ltda."
 DESCRICAO = "Aplicativo desktop da Norva (casca fina em volta do Norva Hub)"
 CHAVE_DE_DESINSTALACAO = rf"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\{IDENTIFICADOR}"
 CHAVE_DO_ESQUEMA = r"HKCU\Software\Classes\norva"
+CHAVE_DE_DESINSTALACAO_DA_MAQUINA = CHAVE_DE_DESINSTALACAO.replace("HKCU", "HKLM", 1)
+CHAVE_DO_ESQUEMA_DA_MAQUINA = r"HKLM\Software\Classes\norva"
 CLIENTE_DO_RUNTIME = r"Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 RUNTIME_POR_MAQUINA = rf"HKLM\SOFTWARE\WOW6432Node\{CLIENTE_DO_RUNTIME}"
 RUNTIME_POR_USUARIO = rf"HKCU\Software\{CLIENTE_DO_RUNTIME}"
@@ -41,7 +44,8 @@ AVISO_DO_RUNTIME = ("O Norva precisa do Microsoft Edge WebView2 Runtime, que nã
                     "neste computador.")
 TITULO_DO_INSTALADOR = "Instalação do Norva"
 TITULO_DO_DESINSTALADOR = "Desinstalação do Norva"
-# What a silent run that gave up waiting for a running Norva ends with.
+# The documented exit codes.
+CODIGO_FALHOU = 2
 CODIGO_NORVA_ABERTO = 3
 ARQUIVOS_INSTALADOS = {
     "norva.exe", "WebView2Loader.dll", "desinstalar.exe", r"licencas\LICENCA.txt",
@@ -121,6 +125,10 @@ class Instalador(unittest.TestCase):
         cls.pastas = dict(linha.split("=", 1) for linha in saida.splitlines())
         cls.destino = cls.pastas["LocalAppData"] + r"\Programs\Norva"
         cls.atalho = cls.pastas["Programs"] + r"\Norva.lnk"
+        cls.destino_da_maquina = cls.pastas["ProgramFiles"] + r"\Norva"
+        cls.atalho_da_maquina = cls.pastas["CommonPrograms"] + r"\Norva.lnk"
+        temporaria = cls.rodar_no_windows("cmd", "/c", "echo", "%TEMP%").strip()
+        cls.registro_da_execucao = temporaria + r"\norva-instalacao.log"
         cls.dados = [cls.pastas["RoamingAppData"] + "\\" + IDENTIFICADOR,
                      cls.pastas["LocalAppData"] + "\\" + IDENTIFICADOR]
 
@@ -147,12 +155,14 @@ class Instalador(unittest.TestCase):
         for padrao in (f"^{TITULO_DO_INSTALADOR}", f"^{TITULO_DO_DESINSTALADOR}", "^Norva$"):
             encerrar_janelas(padrao)
         for chave in (CHAVE_DE_DESINSTALACAO, CHAVE_DO_ESQUEMA, RUNTIME_POR_MAQUINA,
-                      RUNTIME_POR_USUARIO):
+                      RUNTIME_POR_USUARIO, CHAVE_DE_DESINSTALACAO_DA_MAQUINA,
+                      CHAVE_DO_ESQUEMA_DA_MAQUINA):
             self.rodar_no_windows("reg", "delete", chave, "/f", codigo=None)
-        for pasta in [self.destino, *self.dados]:
+        for pasta in [self.destino, self.destino_da_maquina, *self.dados]:
             shutil.rmtree(self.no_linux(pasta), ignore_errors=True)
-        if os.path.exists(self.no_linux(self.atalho)):
-            os.remove(self.no_linux(self.atalho))
+        for arquivo in (self.atalho, self.atalho_da_maquina, self.registro_da_execucao):
+            if os.path.exists(self.no_linux(arquivo)):
+                os.remove(self.no_linux(arquivo))
 
     def registro(self, chave):
         """The values of a key as the registry holds them, or None when it does not exist."""
@@ -177,19 +187,23 @@ class Instalador(unittest.TestCase):
     def instalar(self, *argumentos):
         return self.lancar(self.instalador, *argumentos)
 
-    def arquivos_instalados(self):
-        raiz = self.no_linux(self.destino)
+    def arquivos_instalados(self, destino=None):
+        raiz = self.no_linux(destino or self.destino)
         return {os.path.relpath(os.path.join(pasta, nome), raiz).replace("/", "\\")
                 for pasta, _, nomes in os.walk(raiz) for nome in nomes}
 
-    def o_que_ficou(self):
+    def o_que_ficou(self, maquina=False):
         """Everything of an installation that is still there, one line each."""
-        ficou = [f"arquivo {self.destino}\\{nome}" for nome in sorted(self.arquivos_instalados())]
-        if os.path.isdir(self.no_linux(self.destino)):
-            ficou.append(f"pasta {self.destino}")
-        if os.path.exists(self.no_linux(self.atalho)):
-            ficou.append(f"atalho {self.atalho}")
-        for chave in (CHAVE_DE_DESINSTALACAO, CHAVE_DO_ESQUEMA):
+        destino = self.destino_da_maquina if maquina else self.destino
+        atalho = self.atalho_da_maquina if maquina else self.atalho
+        chaves = ((CHAVE_DE_DESINSTALACAO_DA_MAQUINA, CHAVE_DO_ESQUEMA_DA_MAQUINA, CHAVE_DO_ESQUEMA)
+                  if maquina else (CHAVE_DE_DESINSTALACAO, CHAVE_DO_ESQUEMA))
+        ficou = [f"arquivo {destino}\\{nome}" for nome in sorted(self.arquivos_instalados(destino))]
+        if os.path.isdir(self.no_linux(destino)):
+            ficou.append(f"pasta {destino}")
+        if os.path.exists(self.no_linux(atalho)):
+            ficou.append(f"atalho {atalho}")
+        for chave in chaves:
             if self.registro(chave) is not None:
                 ficou.append(f"chave {chave}")
         return ficou
@@ -204,34 +218,45 @@ class Instalador(unittest.TestCase):
                 saida.write("{}")
         return arquivos
 
-    def verificar_instalacao(self):
-        self.assertEqual(self.arquivos_instalados(), ARQUIVOS_INSTALADOS)
-        programa = self.destino + r"\norva.exe"
+    def verificar_instalacao(self, maquina=False, versao=VERSAO):
+        destino = self.destino_da_maquina if maquina else self.destino
+        atalho = self.atalho_da_maquina if maquina else self.atalho
+        self.assertEqual(self.arquivos_instalados(destino), ARQUIVOS_INSTALADOS)
+        programa = destino + r"\norva.exe"
         self.assertEqual(self.rodar_no_windows(caminho("NORVA_SONDA_INSTALADOR"), "atalho",
-                                               self.atalho).splitlines(),
-                         [f"Alvo={programa}", f"Pasta={self.destino}", f"Icone={programa},0",
+                                               atalho).splitlines(),
+                         [f"Alvo={programa}", f"Pasta={destino}", f"Icone={programa},0",
                           "Argumentos="])
-        entrada = self.registro(CHAVE_DE_DESINSTALACAO)
+        entrada = self.registro(CHAVE_DE_DESINSTALACAO_DA_MAQUINA if maquina
+                                else CHAVE_DE_DESINSTALACAO)
         self.assertIsNotNone(entrada, "sem a entrada de desinstalação")
         tamanho = entrada.pop("EstimatedSize", 0)
-        desinstalador = f'"{self.destino}\\desinstalar.exe"'
+        desinstalador = f'"{destino}\\desinstalar.exe"'
         self.assertEqual(entrada, {
-            "DisplayName": "Norva", "DisplayVersion": VERSAO, "Publisher": EMPRESA,
-            "DisplayIcon": f"{programa},0", "InstallLocation": self.destino,
+            "DisplayName": "Norva", "DisplayVersion": versao, "Publisher": EMPRESA,
+            "DisplayIcon": f"{programa},0", "InstallLocation": destino,
             "UninstallString": desinstalador, "QuietUninstallString": f"{desinstalador} /S",
             "NoModify": 1, "NoRepair": 1,
         })
+        with open(self.no_linux(destino + r"\licencas\LICENCA.txt"), encoding="utf-8") as texto:
+            self.assertEqual(texto.readline().strip(), f"Norva {versao}")
         # In KiB, summed over the files.
-        soma = sum(os.path.getsize(os.path.join(self.no_linux(self.destino), *nome.split("\\")))
+        soma = sum(os.path.getsize(os.path.join(self.no_linux(destino), *nome.split("\\")))
                    for nome in ARQUIVOS_INSTALADOS)
         self.assertLessEqual(abs(tamanho - soma // 1024), len(ARQUIVOS_INSTALADOS))
 
-    def desinstalar_em_silencio(self):
+    def desinstalar_em_silencio(self, maquina=False):
         """Runs the entry's quiet command; it hands over to a copy of itself and returns."""
-        comando = self.registro(CHAVE_DE_DESINSTALACAO)["QuietUninstallString"]
+        comando = self.registro(CHAVE_DE_DESINSTALACAO_DA_MAQUINA if maquina
+                                else CHAVE_DE_DESINSTALACAO)["QuietUninstallString"]
         programa, argumentos = re.fullmatch(r'"([^"]+)" (.*)', comando).groups()
         self.assertEqual(self.lancar(programa, *argumentos.split()), 0)
-        esperar(lambda: not os.path.isdir(self.no_linux(self.destino)), 60)
+        destino = self.destino_da_maquina if maquina else self.destino
+        esperar(lambda: not os.path.isdir(self.no_linux(destino)), 60)
+
+    def registro_desta_execucao(self):
+        with open(self.no_linux(self.registro_da_execucao), encoding="utf-16") as registro:
+            return registro.read()
 
     def test_instala_em_silencio_abre_reinstala_e_a_remocao_nao_deixa_nada(self):
         dados = self.gravar_dados_do_usuario()
@@ -252,6 +277,147 @@ class Instalador(unittest.TestCase):
             self.assertEqual(self.o_que_ficou(), [])
         with self.subTest("os dados do usuário ficam"):
             self.assertEqual([os.path.exists(arquivo) for arquivo in dados], [True, True])
+        with self.subTest("o registro da execução em %TEMP%"):
+            registro = self.registro_desta_execucao()
+            self.assertIn(f"instalando {VERSAO} para usuario em {self.destino}", registro)
+            self.assertIn("instalado", registro)
+            self.assertIn(f"removendo o Norva de usuario em {self.destino}", registro)
+            self.assertIn("removido", registro)
+
+    def test_para_todos_em_silencio_e_a_remocao_nao_deixa_nada(self):
+        self.assertEqual(self.instalar("/S", "/ALLUSERS"), 0)
+        with self.subTest("instalado para todos"):
+            self.verificar_instalacao(maquina=True)
+            programa = self.destino_da_maquina + r"\norva.exe"
+            self.assertEqual(self.registro(CHAVE_DO_ESQUEMA_DA_MAQUINA + r"\shell\open\command"),
+                             {"(Default)": f'"{programa}" "%1"'})
+            self.assertEqual(self.registro(CHAVE_DO_ESQUEMA_DA_MAQUINA)["URL Protocol"], "")
+            # Nothing of the user's scope.
+            self.assertEqual(self.o_que_ficou(), [])
+        with self.subTest("a cópia do usuário ao lado: cada remoção leva só a sua"):
+            self.assertEqual(self.instalar("/S", "/CURRENTUSER"), 0)
+            self.verificar_instalacao()
+            self.verificar_instalacao(maquina=True)
+            # The user's start registers the user's copy, which Windows reads before HKLM's.
+            self.rodar_no_windows(caminho("NORVA_SONDA_INSTALADOR"), "esquema",
+                                  self.destino + r"\norva.exe")
+            self.desinstalar_em_silencio(maquina=True)
+            self.assertEqual(self.o_que_ficou(maquina=True), [
+                f"chave {CHAVE_DO_ESQUEMA}"])
+            self.verificar_instalacao()
+            self.desinstalar_em_silencio()
+            self.assertEqual(self.o_que_ficou(), [])
+        with self.subTest("a remoção para todos leva o registro do esquema que a abre"):
+            self.assertEqual(self.instalar("/S", "/ALLUSERS"), 0)
+            self.rodar_no_windows(caminho("NORVA_SONDA_INSTALADOR"), "esquema",
+                                  self.destino_da_maquina + r"\norva.exe")
+            self.desinstalar_em_silencio(maquina=True)
+            self.assertEqual(self.o_que_ficou(maquina=True), [])
+
+    def test_com_as_duas_copias_a_do_usuario_vence(self):
+        self.assertEqual(self.instalar("/S", "/ALLUSERS"), 0)
+        self.assertEqual(self.instalar("/S", "/CURRENTUSER"), 0)
+        da_maquina = self.destino_da_maquina + r"\norva.exe"
+        do_usuario = self.destino + r"\norva.exe"
+        casos = [("a da máquina passa a partida à do usuário", da_maquina),
+                 ("a do usuário roda ela mesma", do_usuario)]
+        for nome, programa in casos:
+            with self.subTest(nome):
+                primeiro = self.abrir_com_as_visoes_de_teste(programa)
+                self.assertEqual(self.rodar_no_windows(caminho("NORVA_SONDA_INSTALADOR"),
+                                                       "programa").strip(),
+                                 f"Programa={do_usuario}")
+                controle("sair")
+                self.assertTrue(esperar(lambda: janela() is None, 30))
+                self.assertEqual(primeiro.wait(timeout=30), 0)
+        with self.subTest("sem a do usuário, a da máquina roda"):
+            self.desinstalar_em_silencio()
+            self.assertEqual(self.sair(self.abrir_com_as_visoes_de_teste(da_maquina)), 0)
+
+    def test_opcao_desconhecida_mostra_o_uso_e_nao_muda_nada(self):
+        for argumentos in (["/S", "/TODOS"], ["/S", "--ajuda"], ["/S", "/ALLUSERS", "x"]):
+            with self.subTest(" ".join(argumentos)):
+                feito = subprocess.run([self.emulador, self.instalador, *argumentos],
+                                       stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+                self.assertEqual(feito.returncode, CODIGO_FALHOU)
+                erro = feito.stderr.decode("utf-8", "replace")
+                self.assertIn(f"Opção desconhecida: {argumentos[-1]}", erro)
+                self.assertIn(f"Uso: norva-{VERSAO}-setup.exe [/S] [/ALLUSERS | /CURRENTUSER]", erro)
+                self.assertIn("Códigos de saída: 0 feito, 1 cancelado, 2 falhou, 3 um Norva aberto "
+                              "não pôde ser fechado.", erro)
+                self.assertEqual(self.o_que_ficou(), [])
+                self.assertEqual(self.o_que_ficou(maquina=True), [])
+
+    def test_pasta_escolhida_com_d(self):
+        # NSIS takes the rest of the line, unquoted; a path with a space would reach it quoted.
+        pasta = self.pastas["LocalAppData"] + r"\OutraPasta\Norva"
+        self.addCleanup(shutil.rmtree, self.no_linux(self.pastas["LocalAppData"] + r"\OutraPasta"),
+                        True)
+        self.assertEqual(self.instalar("/S", f"/D={pasta}"), 0)
+        self.assertEqual(self.arquivos_instalados(pasta), ARQUIVOS_INSTALADOS)
+        self.assertEqual(self.registro(CHAVE_DE_DESINSTALACAO)["InstallLocation"], pasta)
+        # Over it, without /D=, the same folder.
+        self.assertEqual(self.instalar("/S"), 0)
+        self.assertFalse(os.path.exists(self.no_linux(self.destino)))
+        self.desinstalar_em_silencio()
+        self.assertFalse(os.path.exists(self.no_linux(pasta)))
+
+    def test_versao_mais_nova_fica_a_menos_que_forcar(self):
+        seguinte = caminho("NORVA_INSTALADOR_SEGUINTE")
+        versao_seguinte = re.search(r"norva-([\d.]+)-setup\.exe$", seguinte).group(1)
+        for escopo, maquina in (("/CURRENTUSER", False), ("/ALLUSERS", True)):
+            with self.subTest(escopo):
+                self.assertEqual(self.lancar(seguinte, "/S", escopo), 0)
+                self.verificar_instalacao(maquina=maquina, versao=versao_seguinte)
+                self.assertEqual(self.instalar("/S", escopo), CODIGO_FALHOU)
+                self.verificar_instalacao(maquina=maquina, versao=versao_seguinte)
+                self.assertIn(f"O Norva {versao_seguinte}, mais novo que este ({VERSAO}), já está "
+                              "instalado.", self.registro_desta_execucao())
+                self.assertEqual(self.instalar("/S", escopo, "/FORCAR"), 0)
+                self.verificar_instalacao(maquina=maquina)
+
+    def test_atualizacao_com_o_norva_aberto_fecha_o_norva_e_guarda_o_estado(self):
+        seguinte = caminho("NORVA_INSTALADOR_SEGUINTE")
+        versao_seguinte = re.search(r"norva-([\d.]+)-setup\.exe$", seguinte).group(1)
+        for escopo, maquina in (("/CURRENTUSER", False), ("/ALLUSERS", True)):
+            with self.subTest(escopo):
+                self.limpar()
+                apagar_estado()
+                self.assertEqual(self.instalar("/S", escopo), 0)
+                programa = (self.destino_da_maquina if maquina else self.destino) + r"\norva.exe"
+                # A first run leaves the window state behind, as a person's would.
+                self.assertEqual(self.sair(self.abrir_com_as_visoes_de_teste(programa)), 0)
+                with open(caminho_do_estado(), "rb") as estado:
+                    guardado = estado.read()
+                aberto = self.abrir_com_as_visoes_de_teste(programa)
+                self.assertEqual(self.lancar(seguinte, "/S", escopo), 0)
+                # The running one was asked to quit, and quit as Sair does.
+                self.assertEqual(aberto.wait(timeout=30), 0)
+                self.verificar_instalacao(maquina=maquina, versao=versao_seguinte)
+                with open(caminho_do_estado(), "rb") as estado:
+                    self.assertEqual(estado.read(), guardado)
+                registro = self.registro_desta_execucao()
+                self.assertIn("pedido ao Norva aberto que saia", registro)
+                self.assertIn("o Norva aberto saiu", registro)
+
+    def abrir_com_as_visoes_de_teste(self, programa):
+        """The installed program with the views' double; returns once its window shows."""
+        visoes = tempfile.NamedTemporaryFile(prefix="norva-visoes-", delete=False)
+        visoes.close()
+        self.addCleanup(os.remove, visoes.name)
+        processo = subprocess.Popen([self.emulador, programa],
+                                    env=dict(os.environ, NORVA_HUB_URL="http://127.0.0.1:8796",
+                                             NORVA_VISOES_DE_TESTE=para_windows(visoes.name)),
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: processo.poll() is None and processo.kill())
+        self.assertTrue(esperar(lambda: (janela() or {}).get("visivel") == 1, 30),
+                        "a janela principal não apareceu")
+        return processo
+
+    def sair(self, processo):
+        controle("sair")
+        return processo.wait(timeout=30)
 
     def abrir_o_programa_instalado_ate_o_erro(self):
         processo, janela, erro = self.abrir_o_programa_instalado()
@@ -317,21 +483,25 @@ class Instalador(unittest.TestCase):
     def test_um_norva_aberto_faz_a_instalacao_silenciosa_esperar_e_desistir(self):
         self.assertEqual(self.instalar("/S"), 0)
         licenca = self.no_linux(self.destino + r"\licencas\LICENCA.txt")
-        casos = [
-            ("programa instalado aberto", self.programa_instalado_aberto),
-            ("mutex da instância única", self.segurar_a_instancia),
-        ]
-        for nome, abrir in casos:
-            with self.subTest(nome):
-                os.remove(licenca)
-                fechar = abrir()
-                self.assertEqual(self.instalar("/S"), CODIGO_NORVA_ABERTO)
-                self.assertFalse(os.path.exists(licenca), "a instalação não esperou")
-                fechar()
-                self.assertEqual(self.instalar("/S"), 0)
-                self.assertTrue(os.path.exists(licenca))
+        with self.subTest("programa instalado aberto"):
+            os.remove(licenca)
+            fechar = self.programa_instalado_aberto()
+            self.assertEqual(self.instalar("/S"), CODIGO_NORVA_ABERTO)
+            self.assertFalse(os.path.exists(licenca), "a instalação não esperou")
+            fechar()
+            self.assertEqual(self.instalar("/S"), 0)
+            self.assertTrue(os.path.exists(licenca))
+        with self.subTest("um Norva de outra pasta não é o que se substitui"):
+            pasta = tempfile.mkdtemp(prefix="norva-outra-")
+            self.addCleanup(shutil.rmtree, pasta, True)
+            outro = os.path.join(pasta, "norva.exe")
+            shutil.copy(self.no_linux(self.destino + r"\norva.exe"), outro)
+            aberto = self.abrir_com_as_visoes_de_teste(outro)
+            self.assertEqual(self.instalar("/S"), 0)
+            self.assertIsNone(aberto.poll(), "o outro Norva foi fechado")
+            self.assertEqual(self.sair(aberto), 0)
         with self.subTest("a remoção também espera"):
-            fechar = self.segurar_a_instancia()
+            fechar = self.programa_instalado_aberto()
             # In place (_?=), so that its own exit code is the one seen.
             desinstalador = self.destino + r"\desinstalar.exe"
             self.assertEqual(self.lancar(desinstalador, "/S", f"_?={self.destino}"),
@@ -345,20 +515,55 @@ class Instalador(unittest.TestCase):
         processo = subprocess.Popen([self.emulador, self.instalador], stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: processo.poll() is None and processo.kill())
-        # Before the first page: a box of the installer's own title.
-        codigo, texto = self.sonda("caixa", TITULO_DO_INSTALADOR, "30")
-        self.assertEqual(codigo, 0)
-        self.assertIn("O Norva está aberto.", texto)
-        self.assertIn("Feche o Norva", texto)
+        assistente = esperar(lambda: janela_x(TITULO_DO_INSTALADOR), 30)
+        self.assertIsNotNone(assistente, "o instalador não abriu")
+        # Nothing is closed before the person says to install: the first page, for whom, then
+        # the licence, whose caption gains a space, with its button "Eu Concordo".
+        for pagina in ("Este assistente instala o Norva", "Para quem instalar"):
+            lido = []
+
+            def na_pagina(p=pagina):
+                lido.append(self.sonda("caixa", TITULO_DO_INSTALADOR, "1")[1])
+                return p in lido[-1]
+            self.assertTrue(esperar(na_pagina, 30), f"sem a página {pagina!r}: {lido[-1:]}")
+            teclar(assistente, "Return")
+        self.assertIsNotNone(esperar(lambda: janela_x(TITULO_DO_INSTALADOR + " "), 30))
+        teclar(assistente, "Return")
+        # The Norva that Wine's missing runtime holds at its box does not answer the request to
+        # quit: after the wait, a box of the installer's own title says so.
+        visto = []
+
+        def caixa_aberta():
+            visto.append(self.sonda("caixa", TITULO_DO_INSTALADOR, "1")[1])
+            return "O Norva está aberto." in visto[-1]
+        self.assertTrue(esperar(caixa_aberta, 40), visto[-1:])
+        self.assertIn("Feche o Norva", visto[-1])
         self.fotografar("instalador_norva_aberto")
-        caixa = janela_x(TITULO_DO_INSTALADOR)
+        caixa = self.menor_janela_x(TITULO_DO_INSTALADOR)
         fechar_o_norva()
-        # Its first button tries again, and finds no Norva now.
+        # Its first button tries again, and finds no Norva now: the installation goes on.
         teclar(caixa, "Return")
-        self.assertTrue(esperar(lambda: "Este assistente instala o Norva" in self.sonda(
-            "caixa", TITULO_DO_INSTALADOR, "1")[1], 30), "a primeira página não veio")
-        teclar(janela_x(TITULO_DO_INSTALADOR), "Escape")
-        self.assertEqual(processo.wait(timeout=30), 1)
+        instalados = esperar(lambda: re.findall(r" instalado\r?$", self.registro_desta_execucao(),
+                                                re.MULTILINE)[1:], 60)
+        self.fotografar("instalador_depois_de_fechado")
+        self.assertTrue(instalados, "a instalação não seguiu")
+        self.verificar_instalacao()
+        # The last page; the caption has its space.
+        teclar(janela_x(TITULO_DO_INSTALADOR + " "), "Return")
+        self.assertEqual(processo.wait(timeout=30), 0)
+
+    @staticmethod
+    def menor_janela_x(titulo):
+        """Of the visible windows so titled, the smallest: a box over its own wizard."""
+        achadas = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{titulo}$"],
+                                 capture_output=True, text=True).stdout.split()
+        areas = []
+        for janela in achadas:
+            geometria = subprocess.run(["xdotool", "getwindowgeometry", janela],
+                                       capture_output=True, text=True).stdout
+            largura, altura = re.search(r"Geometry: (\d+)x(\d+)", geometria).groups()
+            areas.append((int(largura) * int(altura), janela))
+        return min(areas)[1]
 
     def abrir_o_programa_instalado(self):
         """The installed norva.exe, which Wine's missing runtime holds at its error box."""
@@ -381,19 +586,6 @@ class Instalador(unittest.TestCase):
         def fechar():
             teclar(janela, "Return")
             processo.wait(timeout=30)
-        return fechar
-
-    def segurar_a_instancia(self):
-        """The single-instance mutex, held as a running Norva holds it; returns its closer."""
-        processo = subprocess.Popen([self.emulador, caminho("NORVA_SONDA_INSTALADOR"),
-                                     "instancia"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.addCleanup(lambda: processo.poll() is None and processo.kill())
-        self.assertEqual(processo.stdout.readline(), b"pronto\n")
-
-        def fechar():
-            processo.stdin.close()
-            self.assertEqual(processo.wait(timeout=30), 0)
-            processo.stdout.close()
         return fechar
 
     def test_primeira_pagina_avisa_quando_falta_o_runtime(self):
@@ -425,6 +617,19 @@ class Instalador(unittest.TestCase):
                 self.assertEqual(AVISO_DO_RUNTIME in texto, avisa, texto)
                 if nome == "sem runtime":
                     self.fotografar("instalador_primeira_pagina")
+                    # The next page asks for whom; every user's needs an administrator, as
+                    # Wine's user is.
+                    teclar(janela, "Return")
+                    visto = []
+
+                    def pagina_do_escopo():
+                        visto.append(self.sonda("caixa", TITULO_DO_INSTALADOR, "1")[1])
+                        return "Para quem instalar" in visto[-1]
+                    self.assertTrue(esperar(pagina_do_escopo, 30),
+                                    f"a página do escopo não veio: {visto[-1:]}")
+                    self.assertIn(r"Em C:\Program Files\Norva, com um atalho no menu Iniciar de todos.",
+                                  visto[-1])
+                    self.fotografar("instalador_escopo")
                 teclar(janela, "Escape")
                 self.assertEqual(processo.wait(timeout=30), 1)
 

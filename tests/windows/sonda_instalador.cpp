@@ -6,8 +6,8 @@
 //                                            folder, icon and arguments
 //   norva_sonda_instalador esquema PROGRAMA  writes the URL scheme's registration as the
 //                                            program does at every start, from its own table
-//   norva_sonda_instalador instancia         holds the program's single-instance mutex until
-//                                            its standard input ends, as a running Norva does
+//   norva_sonda_instalador programa          the program file of the process whose hand-over
+//                                            window is up: which copy runs
 //
 // Output is UTF-8 with LF line ends, written past the C runtime's text mode.
 #include <objbase.h>
@@ -46,6 +46,8 @@ int pastas() {
       {L"LocalAppData", FOLDERID_LocalAppData},
       {L"RoamingAppData", FOLDERID_RoamingAppData},
       {L"Programs", FOLDERID_Programs},
+      {L"CommonPrograms", FOLDERID_CommonPrograms},
+      {L"ProgramFiles", FOLDERID_ProgramFilesX64},
   };
   for (const auto& [nome, pasta] : pastas) {
     PWSTR caminho = nullptr;
@@ -103,19 +105,26 @@ int esquema(const wchar_t* programa) {
   return 0;
 }
 
-int instancia() {
+int programa() {
   const auto nomes = norva::nomes_de_instancia_unica(norva::identidade::identificador);
-  HANDLE mutex = ::CreateMutexW(nullptr, TRUE, utf8_para_utf16("Local\\" + nomes.mutex).c_str());
-  if (mutex == nullptr) {
+  HWND janela = ::FindWindowW(utf8_para_utf16(nomes.classe_da_janela).c_str(),
+                              utf8_para_utf16(nomes.titulo_da_janela).c_str());
+  DWORD id = 0;
+  if (janela == nullptr || ::GetWindowThreadProcessId(janela, &id) == 0) {
     return 1;
   }
-  escrever("pronto\n");
-  char lido[64];
-  DWORD quantos = 0;
-  while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), lido, sizeof lido, &quantos, nullptr) != 0 &&
-         quantos > 0) {
+  HANDLE processo = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (processo == nullptr) {
+    return 1;
   }
-  ::CloseHandle(mutex);
+  wchar_t caminho[MAX_PATH * 2] = {};
+  DWORD tamanho = MAX_PATH * 2;
+  const BOOL lido = ::QueryFullProcessImageNameW(processo, 0, caminho, &tamanho);
+  ::CloseHandle(processo);
+  if (lido == 0) {
+    return 1;
+  }
+  escrever_campo(L"Programa", std::wstring_view{caminho, tamanho});
   return 0;
 }
 
@@ -135,9 +144,11 @@ int wmain(int argc, wchar_t** argv) {
   if (ordem == L"esquema" && argc == 3) {
     return esquema(argv[2]);
   }
-  if (ordem == L"instancia" && argc == 2) {
-    return instancia();
+  if (ordem == L"programa" && argc == 2) {
+    return programa();
   }
-  escrever("uso: norva_sonda_instalador pastas | atalho ARQUIVO | esquema PROGRAMA | instancia\n");
+  escrever(
+      "uso: norva_sonda_instalador pastas | atalho ARQUIVO | esquema PROGRAMA | "
+      "programa\n");
   return 64;
 }

@@ -84,16 +84,8 @@ void configurar(programa& p, const std::vector<std::string>& argumentos) {
   passos.registrar_esquema = [&p] {
     g_idle_add_full(G_PRIORITY_LOW, &registrar_esquema_depois, &p, nullptr);
   };
-  passos.criar_janela = [&p] {
-    criar_contexto_web(p);
-    marcar_etapa("contexto web");
-    // Each web process asks for the hub's permissions as it starts, the first one too.
-    ligar_permissoes_do_contexto(p);
-    // The start page's web process is the slowest part of start-up: it starts before the
-    // window and the title bar are built.
-    criar_visao_de_conteudo(p);
-    return criar_janela_principal(p);
-  };
+  // The content view and its start page are already on their way (iniciar_pagina_inicial).
+  passos.criar_janela = [&p] { return criar_janela_principal(p); };
   passos.criar_bandeja = [&p]() -> feito {
     GError* erro = nullptr;
     p.icone = criar_bandeja(*p.regras, &erro);
@@ -155,6 +147,16 @@ void preparar_estado(programa& p) {
   ligar_plataforma(*p.regras, criar_plataforma(p));
 }
 
+// The start page's web process is the slowest part of start-up: it starts before anything
+// that it does not need, the session bus's answer to the registration included.
+void iniciar_pagina_inicial(programa& p) {
+  criar_contexto_web(p);
+  marcar_etapa("contexto web");
+  // Each web process asks for the hub's permissions as it starts, the first one too.
+  ligar_permissoes_do_contexto(p);
+  criar_visao_de_conteudo(p);
+}
+
 void ao_abrir_tela(GdkDisplayManager*, GdkDisplay*, gpointer) noexcept {
   marcar_etapa("tela aberta");
 }
@@ -172,7 +174,7 @@ int executar(int argc, char** argv) {
   const std::string identificador{identidade::identificador};
   g_set_prgname(identificador.c_str());
   // X11 first (XWayland on a Wayland desktop): only there can a window be put back where it
-  // was. Set before registering, which starts GTK.
+  // was. Set before GTK starts.
   gdk_set_allowed_backends("x11,*");
   if (etapas_ativas()) {
     ligar(gdk_display_manager_get(), "display-opened", &ao_abrir_tela, nullptr);
@@ -180,6 +182,16 @@ int executar(int argc, char** argv) {
   programa p;
   p.aplicacao = gtk_application_new(identificador.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   GApplication* aplicacao = G_APPLICATION(p.aplicacao);
+  // The launcher hands a second start over before it starts this program, so this process is
+  // the first one but in a race of two starts: the web work goes ahead of the registration's
+  // round trip on the session bus, and a loser of that race hands over as before, having
+  // shown nothing.
+  if (gtk_init_check(nullptr, nullptr) == FALSE) {
+    falhar(identidade::erro_ao_iniciar, "não foi possível abrir a tela");
+  }
+  preparar_estado(p);
+  marcar_etapa("hub resolvido");
+  iniciar_pagina_inicial(p);
   GError* erro = nullptr;
   if (!g_application_register(aplicacao, nullptr, &erro)) {
     falhar(identidade::erro_ao_iniciar, erro != nullptr ? erro->message : "registro recusado");
@@ -190,14 +202,12 @@ int executar(int argc, char** argv) {
     return recusar_diagnostico_com_instancia_aberta();
   }
   if (g_application_get_is_remote(aplicacao)) {
-    // Hands the command line and working directory to the running instance; nothing else
-    // of this process is resolved or shown.
+    // Hands the command line and working directory to the running instance; nothing of this
+    // process is shown.
     g_application_run(aplicacao, argumentos.argc(), argumentos.argv());
     g_object_unref(p.aplicacao);
     return 0;
   }
-  preparar_estado(p);
-  marcar_etapa("hub resolvido");
   static const GActionEntry acoes[] = {{"quit", ao_sair, nullptr, nullptr, nullptr, {0, 0, 0}}};
   g_action_map_add_action_entries(G_ACTION_MAP(aplicacao), acoes, 1, &p);
   ligar(aplicacao, "command-line", &ao_receber_linha_de_comando, &p);

@@ -21,7 +21,7 @@ struct descritor {
   int fd;
 };
 
-enum class dono { qualquer, so_este_usuario };
+enum class dono { qualquer, so_este_usuario, so_o_administrador };
 
 std::optional<std::string> ler(const std::filesystem::path& arquivo, std::size_t limite,
                                dono exigido) {
@@ -36,6 +36,10 @@ std::optional<std::string> ler(const std::filesystem::path& arquivo, std::size_t
   // sign-in codes to a hub of their choosing.
   if (exigido == dono::so_este_usuario &&
       (dados.st_uid != ::geteuid() || (dados.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+    return std::nullopt;
+  }
+  if (exigido == dono::so_o_administrador &&
+      (dados.st_uid != 0 || (dados.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
     return std::nullopt;
   }
   std::string conteudo;
@@ -54,6 +58,11 @@ std::optional<std::string> ler(const std::filesystem::path& arquivo, std::size_t
 }
 
 }  // namespace
+
+std::optional<std::string> ler_arquivo_do_administrador(const std::filesystem::path& arquivo,
+                                                        std::size_t limite) {
+  return ler(arquivo, limite, dono::so_o_administrador);
+}
 
 std::optional<std::string> ler_arquivo_regular(const std::filesystem::path& arquivo,
                                                std::size_t limite) {

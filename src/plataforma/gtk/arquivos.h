@@ -18,4 +18,9 @@ std::optional<std::string> ler_arquivo_regular(const std::filesystem::path& arqu
 std::optional<std::string> ler_arquivo_confiavel(const std::filesystem::path& arquivo,
                                                  std::size_t limite);
 
+// As `ler_arquivo_regular`, for a file owned by root that neither group nor others may write:
+// a setting of the machine's administrator.
+std::optional<std::string> ler_arquivo_do_administrador(const std::filesystem::path& arquivo,
+                                                        std::size_t limite);
+
 }  // namespace norva

@@ -309,6 +309,27 @@ void iniciar_arraste_se_pressionado(GtkWindow* janela) {
   gtk_window_begin_move_drag(janela, GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
 }
 
+// The bar's view keeps its own page: a dropped link, a link or a script's location is refused.
+gboolean ao_decidir_na_barra(WebKitWebView*, WebKitPolicyDecision* decisao,
+                             WebKitPolicyDecisionType tipo, gpointer dados) noexcept {
+  if (tipo == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    return FALSE;
+  }
+  WebKitNavigationAction* acao = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
+  auto& p = *static_cast<programa*>(dados);
+  const bool aceita = tipo == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+                      protegido("decide-policy", false, [&p, uri] {
+                        return barra_aceita_navegacao(*p.regras, uri != nullptr ? uri : "");
+                      });
+  if (aceita) {
+    return FALSE;
+  }
+  webkit_policy_decision_ignore(decisao);
+  return TRUE;
+}
+
 void ligar_sinais_da_janela(programa& p) {
   const std::string mensagem_da_ponte =
       std::string{"script-message-with-reply-received::"} + nome_do_manipulador;
@@ -322,6 +343,7 @@ void ligar_sinais_da_janela(programa& p) {
 
   WebKitWebView* barra = p.barra.visao;
   ligar(barra, "load-changed", &ao_mudar_carga_da_barra, &p);
+  ligar(barra, "decide-policy", &ao_decidir_na_barra, &p);
   ligar(barra, "notify::uri", &ao_mudar_endereco, &p);
   ligar(barra, "web-process-terminated", &ao_terminar_processo, &p);
   ligar(webkit_web_view_get_user_content_manager(barra), mensagem_da_ponte.c_str(),

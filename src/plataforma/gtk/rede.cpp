@@ -2,6 +2,7 @@
 #include "plataforma/gtk/rede.h"
 
 #include "plataforma/gtk/arquivos.h"
+#include "plataforma/gtk/politicas_do_sistema.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -158,6 +159,7 @@ std::optional<std::filesystem::path> pasta_atual() {
 
 fontes_do_hub fontes_do_sistema(const std::filesystem::path& programa) {
   fontes_do_hub fontes;
+  fontes.politica = [] { return hub_url_da_politica_do_sistema(arquivo_de_politicas); };
   fontes.ambiente = ler_ambiente;
   fontes.ler_arquivo = ler_arquivo_confiavel;
   fontes.pasta_do_usuario = pasta_de_config_do_usuario(fontes.ambiente);

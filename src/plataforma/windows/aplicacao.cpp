@@ -14,7 +14,9 @@
 #include "identidade.h"
 #include "nucleo.h"
 #include "plataforma/windows/bandeja.h"
+#include "plataforma/windows/copia_do_usuario.h"
 #include "plataforma/windows/diagnostico_windows.h"
+#include "plataforma/windows/etapas.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/instancia.h"
@@ -72,6 +74,7 @@ void preparar(processo& p) {
   if (!p.regras) {
     falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
   }
+  marcar_etapa("hub resolvido");
   anotar_fonte_do_hub(p, p.regras->fonte_do_hub);
   p.visoes = observar_visoes(
       escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{}));
@@ -121,6 +124,7 @@ void encerrar(processo& p) {
 }  // namespace
 
 int executar() {
+  marcar_etapa("main");
   if (diagnostico::pedido_de_diagnostico(argumentos_do_programa())) {
     ativar_diagnostico();
   }
@@ -134,6 +138,12 @@ int executar() {
   }
   processo p;
   p.instancia = ::GetModuleHandleW(nullptr);
+  // For a user with a copy of their own, the machine's copy only starts that one; its
+  // self-check reports on itself.
+  if (!diagnostico_ativo() && passar_para_a_copia_do_usuario()) {
+    ::CoUninitialize();
+    return 0;
+  }
   // Before anything is resolved: a second start only hands its command line over. Names that
   // someone else took mark no instance: then only a window of ours ends this start. The
   // self-check is never handed over: the running instance would only show its window.

@@ -11,6 +11,7 @@
 #include "navegacao/eventos_do_conteudo.h"
 #include "nucleo.h"
 #include "plataforma/windows/com.h"
+#include "plataforma/windows/etapas.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/utf16.h"
 
@@ -173,6 +174,7 @@ void ao_iniciar_navegacao(const gancho_de_conteudo& gancho, carga_do_conteudo& c
   c.navegacao = id;
   c.confirmada = false;
   c.pagina_de_erro = false;
+  marcar_etapa("conteudo started", endereco);
   liberar_navegacao(c.carga, endereco);
   ao_iniciar_carga(gancho, c.carga, endereco);
 }
@@ -190,6 +192,7 @@ void ao_carregar_conteudo(carga_do_conteudo* c, documento_da_visao& d, ICoreWebV
     d.endereco_confirmado = *fonte;
   }
   if (c != nullptr && c->navegacao == id) {
+    marcar_etapa("conteudo committed", d.endereco_confirmado.value_or(std::string{}));
     c->confirmada = true;
     c->pagina_de_erro = erro != FALSE;
     ao_confirmar_carga(c->carga);
@@ -223,6 +226,7 @@ void ao_completar_navegacao(const gancho_de_conteudo& gancho, carga_do_conteudo&
   auto estado = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
   args->get_WebErrorStatus(&estado);
   const std::string confirmado = d.endereco_confirmado.value_or(std::string{});
+  marcar_etapa("conteudo finished", confirmado);
   if (c.pagina_de_erro || (sucesso == FALSE && !c.confirmada && eh_erro_de_rede(estado))) {
     ao_falhar_carga(gancho, c.carga, tipo_de_falha::rede, confirmado);
   } else if (sucesso == FALSE && !c.confirmada) {
@@ -324,6 +328,13 @@ void ao_receber_mensagem(ICoreWebView2* visao, ICoreWebView2WebMessageReceivedEv
   if (!envelope.is_object() || !envelope.contains("id") || !envelope["id"].is_number_integer() ||
       !envelope.contains("chamada")) {
     return;
+  }
+  if (etapas_ativas()) {
+    const auto& chamada = envelope["chamada"];
+    const auto nome = chamada.is_object() ? chamada.find("nome") : chamada.end();
+    marcar_etapa("ponte", nome != chamada.end() && nome->is_string()
+                              ? nome->get_ref<const std::string&>()
+                              : std::string{});
   }
   const auto r = atender(envelope["chamada"]);
   nlohmann::json resposta = {{"norva", "resposta"}, {"id", envelope["id"]}, {"ok", r.ok()}};

@@ -18,6 +18,7 @@
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/bordas.h"
+#include "plataforma/windows/etapas.h"
 #include "plataforma/windows/falha_fatal.h"
 #include "plataforma/windows/geometria.h"
 #include "plataforma/windows/medidas.h"
@@ -361,6 +362,7 @@ feito criar_janela_principal(processo& p) {
       p.visoes.navegar(visao::conteudo, p.regras->sistema.origem_das_paginas.pagina_inicial()));
   ::ShowWindow(p.janela, aberta.maximizada ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   ::UpdateWindow(p.janela);
+  marcar_etapa("janela mostrada");
   return sucesso();
 }
 

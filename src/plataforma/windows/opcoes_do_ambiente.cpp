@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "plataforma/windows/politicas_windows.h"
+
 namespace norva::windows {
 
 namespace {
@@ -62,7 +64,9 @@ class opcoes final
   std::wstring argumentos_;
   std::wstring idioma_;
   std::wstring versao_ = versao_do_sdk;
-  BOOL sso_ = FALSE;
+  // Entra-joined devices then pass device-compliance Conditional Access in the views, as in
+  // Edge; an administrator's policy may turn it off.
+  BOOL sso_ = sso_da_politica_do_windows() ? TRUE : FALSE;
 };
 
 }  // namespace

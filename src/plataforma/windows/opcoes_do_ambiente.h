@@ -11,7 +11,8 @@ namespace norva::windows {
 // new, as the SDK's own options object would ask.
 inline constexpr wchar_t versao_do_sdk[] = L"138.0.3351.48";
 
-// No extra browser arguments, the system's language, no single sign-on with the system account.
+// No extra browser arguments, the system's language, single sign-on with the Windows account
+// unless a policy turns it off.
 com_ptr<ICoreWebView2EnvironmentOptions> criar_opcoes_do_ambiente();
 
 }  // namespace norva::windows

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plataforma/windows/arquivos.h"
+#include "plataforma/windows/politicas_windows.h"
 #include "plataforma/windows/utf16.h"
 
 // Windows 8 and later, declared by the Windows SDK's ws2tcpip.h; MinGW-w64's header lacks
@@ -219,6 +220,7 @@ std::optional<std::filesystem::path> pasta_local() {
 
 fontes_do_hub fontes_do_sistema(const std::filesystem::path& programa) {
   fontes_do_hub fontes;
+  fontes.politica = windows::hub_url_da_politica_do_windows;
   fontes.ambiente = ler_ambiente;
   fontes.pasta_do_usuario = pasta_local();
   if (programa.has_parent_path()) {

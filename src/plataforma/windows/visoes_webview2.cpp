@@ -9,11 +9,13 @@
 #include <string>
 #include <utility>
 
+#include "comandos/configuracao_da_pagina.h"
 #include "identidade.h"
 #include "manifesto.h"
 #include "modelo_de_script.h"
 #include "nucleo.h"
 #include "plataforma/windows/com.h"
+#include "plataforma/windows/etapas.h"
 #include "plataforma/windows/eventos_webview2.h"
 #include "plataforma/windows/opcoes_do_ambiente.h"
 #include "plataforma/windows/paginas.h"
@@ -96,9 +98,18 @@ std::optional<std::string> script_da_ponte(const leitor_de_paginas& ler, const s
   return script;
 }
 
+// The runtime runs a document-created script in every document of the view, frames included:
+// the start page's configuration goes on only in the top-level document of the embedded origin.
+std::string script_da_configuracao(const EstadoApp& estado) {
+  return "if(window===window.top&&window.location.origin===" +
+         nlohmann::json(origem_das_paginas.origem()).dump() + "){" +
+         script_de_configuracao(estado, sistema_da_casca::windows) + "}";
+}
+
 void ficar_pronta(estado_webview2& e, visao v) {
   auto& vw = e.de(v);
   vw.pronta = true;
+  marcar_etapa(v == visao::conteudo ? "conteudo pronto" : "barra pronta");
   if (vw.endereco_pendente) {
     static_cast<void>(navegar(vw.web.get(), *vw.endereco_pendente));
     vw.endereco_pendente.reset();
@@ -122,6 +133,9 @@ void adicionar_scripts(estado_webview2& e, visao v) {
   if (v == visao::conteudo) {
     if (const auto inicio = e.ler("/init-conteudo.js")) {
       scripts.emplace_back(*inicio);
+    }
+    if (e.ouvintes.app != nullptr) {
+      scripts.push_back(script_da_configuracao(e.ouvintes.app->estado));
     }
   }
   if (auto ponte = script_da_ponte(e.ler, e.tokens(v))) {
@@ -337,6 +351,7 @@ void ao_criar_controlador(estado_webview2& e, visao v, HRESULT r,
     return;
   }
   vw.controlador = com_ptr<ICoreWebView2Controller>::copiar(controlador);
+  marcar_etapa(v == visao::conteudo ? "controlador conteudo" : "controlador barra");
   if (const HRESULT web = controlador->get_CoreWebView2(vw.web.receber()); FAILED(web) || !vw.web) {
     falhar(e, FAILED(web) ? web : E_POINTER);
     return;
@@ -363,7 +378,9 @@ void ao_criar_ambiente(estado_webview2& e, HRESULT r, ICoreWebView2Environment* 
     return;
   }
   e.ambiente = com_ptr<ICoreWebView2Environment>::copiar(ambiente);
-  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+  marcar_etapa("ambiente criado");
+  // The content view's first: its start page is the slowest part of start-up.
+  for (const visao v : {visao::conteudo, visao::barra_de_titulo}) {
     const HRESULT pedido = ambiente->CreateCoreWebView2Controller(
         e.janela, ao<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
                      IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
@@ -393,6 +410,7 @@ feito criar(estado_webview2& e, HWND janela, token_de_cada_visao tokens,
   if (!e.pasta_de_dados) {
     return falha{"não foi possível achar a pasta de dados locais do usuário"};
   }
+  marcar_etapa("contexto web");
   const HRESULT r = e.criacao(nullptr, e.pasta_de_dados->c_str(), criar_opcoes_do_ambiente().get(),
                               ao<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
                                  IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "../../apoio/plataforma_falsa.h"
+#include "comandos/configuracao_da_pagina.h"
 #include "falsos.h"
 #include "identidade.h"
 #include "manifesto.h"
@@ -126,9 +127,9 @@ class janela_de_visoes {
     responder_scripts();
   }
 
-  // The newest environment's controller of each view: the bar's is asked for first.
+  // The newest environment's controller of each view: the content view's is asked for first.
   teste::controlador_falso& controlador(visao v) {
-    return ambientes.back().controladores.at(v == visao::barra_de_titulo ? 0 : 1);
+    return ambientes.back().controladores.at(v == visao::conteudo ? 0 : 1);
   }
   teste::visao_falsa& web(visao v) { return controlador(v).web; }
 
@@ -195,18 +196,24 @@ TEST(inicio_das_visoes, os_scripts_do_documento_vem_antes_da_primeira_navegacao_
   // Scripts added, unanswered: not ready, and the pages asked for still wait.
   EXPECT_THAT(j.web(visao::barra_de_titulo).documento_criado,
               ElementsAre(ponte_esperada(visao::barra_de_titulo)));
+  // The start page's configuration, for the embedded origin's top-level document only.
+  const std::string configuracao =
+      "if(window===window.top&&window.location.origin===\"" + origem_das_paginas.origem() + "\"){" +
+      script_de_configuracao(j.c.estado, sistema_da_casca::windows) + "}";
   EXPECT_THAT(j.web(visao::conteudo).documento_criado,
-              ElementsAre("inicio();", ponte_esperada(visao::conteudo)));
+              ElementsAre("inicio();", configuracao, ponte_esperada(visao::conteudo)));
+  EXPECT_NE(configuracao.find("DESKTOP · WINDOWS"), std::string::npos);
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
     EXPECT_FALSE(j.visoes.existe(v));
     EXPECT_THAT(j.web(v).navegacoes, IsEmpty());
   }
   j.responder_scripts();
-  EXPECT_THAT(j.prontas, ElementsAre(visao::barra_de_titulo, visao::conteudo));
+  EXPECT_THAT(j.prontas, ElementsAre(visao::conteudo, visao::barra_de_titulo));
   EXPECT_THAT(j.web(visao::barra_de_titulo).ordem,
               ElementsAre("script", "navegar " + origem_das_paginas.pagina_da_barra()));
-  EXPECT_THAT(j.web(visao::conteudo).ordem,
-              ElementsAre("script", "script", "navegar " + origem_das_paginas.pagina_inicial()));
+  EXPECT_THAT(
+      j.web(visao::conteudo).ordem,
+      ElementsAre("script", "script", "script", "navegar " + origem_das_paginas.pagina_inicial()));
   // The content view takes the keys from the start; the bar does not.
   EXPECT_EQ(j.controlador(visao::conteudo).focos, 1);
   EXPECT_EQ(j.controlador(visao::barra_de_titulo).focos, 0);
@@ -358,11 +365,11 @@ TEST_P(queda_de_processo, cada_visao_perdida_carrega_a_pagina_que_a_recupera_qua
 
   teste::queda_falsa queda{caso.tipo};
   auto& antigo = j.ambientes.back();
-  antigo.controladores[caso.v == visao::barra_de_titulo ? 0 : 1].web.disparar(
-      antigo.controladores[caso.v == visao::barra_de_titulo ? 0 : 1].web.ao_falhar, &queda);
+  antigo.controladores[caso.v == visao::conteudo ? 0 : 1].web.disparar(
+      antigo.controladores[caso.v == visao::conteudo ? 0 : 1].web.ao_falhar, &queda);
   if (caso.recria) {
     // Both views report the browser process; the second changes nothing.
-    const std::size_t outra = caso.v == visao::barra_de_titulo ? 1 : 0;
+    const std::size_t outra = caso.v == visao::conteudo ? 1 : 0;
     antigo.controladores[outra].web.disparar(antigo.controladores[outra].web.ao_falhar, &queda);
     EXPECT_TRUE(antigo.controladores[0].fechado);
     EXPECT_TRUE(antigo.controladores[1].fechado);
