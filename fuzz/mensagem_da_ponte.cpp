@@ -103,7 +103,8 @@ norva::resultado<nlohmann::json> atender(std::string_view mensagem, norva::visao
   norva::teste::cenario cenario;
   cenario.falsa.enderecos[norva::visao::barra_de_titulo] = std::string{endereco};
   cenario.falsa.enderecos[norva::visao::conteudo] = std::string{endereco};
-  auto resposta = norva::atender_chamada(cenario.app, origem, token, mensagem);
+  auto resposta = norva::atender_chamada_lida(cenario.app, origem, token,
+                                              nlohmann::json::parse(mensagem, nullptr, false));
   agiu = !cenario.falsa.chamadas.empty();
   return resposta;
 }

@@ -17,7 +17,8 @@ void atender(std::string_view mensagem, const norva::origem_embutida& paginas, n
   norva::teste::cenario cenario{paginas};
   cenario.falsa.enderecos[norva::visao::barra_de_titulo] = endereco;
   cenario.falsa.enderecos[norva::visao::conteudo] = endereco;
-  (void)norva::atender_chamada(cenario.app, origem, token, mensagem);
+  (void)norva::atender_chamada_lida(cenario.app, origem, token,
+                                    nlohmann::json::parse(mensagem, nullptr, false));
   if (!pode_agir && !cenario.falsa.chamadas.empty()) {
     std::abort();
   }

@@ -105,14 +105,6 @@ std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema) {
   return visoes;
 }
 
-resultado<nlohmann::json> atender_chamada(const aplicativo& app, visao origem,
-                                          std::string_view token_esperado,
-                                          std::string_view mensagem) {
-  // Text that is not JSON is a call that is not well formed, like JSON that is no call.
-  return atender_chamada_lida(app, origem, token_esperado,
-                              nlohmann::json::parse(mensagem, nullptr, false));
-}
-
 resultado<nlohmann::json> atender_chamada_lida(const aplicativo& app, visao origem,
                                                std::string_view token_esperado,
                                                const nlohmann::json& mensagem) {

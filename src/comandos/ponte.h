@@ -23,9 +23,5 @@ std::vector<visao> visoes_que_ouvem_eventos(const plataforma& sistema);
 resultado<nlohmann::json> atender_chamada_lida(const aplicativo& app, visao origem,
                                                std::string_view token_esperado,
                                                const nlohmann::json& mensagem);
-// The same for the call's JSON text.
-resultado<nlohmann::json> atender_chamada(const aplicativo& app, visao origem,
-                                          std::string_view token_esperado,
-                                          std::string_view mensagem);
 
 }  // namespace norva

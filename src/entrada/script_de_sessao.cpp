@@ -22,13 +22,6 @@ std::optional<std::string> montar_script_de_sessao(std::string_view codigo,
                            lacuna{"__NORVA_ORIGEM_DO_HUB__", hub.origin()}});
 }
 
-std::optional<std::string> montar_script_de_sessao(std::string_view codigo,
-                                                   std::optional<std::string_view> verificador,
-                                                   std::string_view hub_url) {
-  const auto hub = url::parse(hub_url);
-  return hub ? montar_script_de_sessao(codigo, verificador, *hub) : std::nullopt;
-}
-
 void executar_script_de_sessao(const aplicativo& app, visao v, std::string_view codigo,
                                std::optional<std::string_view> verificador) {
   if (!app.estado.hub) {

@@ -16,10 +16,6 @@ namespace norva {
 std::optional<std::string> montar_script_de_sessao(std::string_view codigo,
                                                    std::optional<std::string_view> verificador,
                                                    const url::url_record& hub);
-// The same for a hub address's text; nothing too when it is no address.
-std::optional<std::string> montar_script_de_sessao(std::string_view codigo,
-                                                   std::optional<std::string_view> verificador,
-                                                   std::string_view hub_url);
 
 void executar_script_de_sessao(const aplicativo& app, visao v, std::string_view codigo,
                                std::optional<std::string_view> verificador);

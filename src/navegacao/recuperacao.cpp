@@ -72,9 +72,4 @@ void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r
                                     : std::string{textos::marca});
 }
 
-void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
-                                std::string_view /*titulo*/) {
-  ao_terminar_carga_da_barra(app, r);
-}
-
 }  // namespace norva

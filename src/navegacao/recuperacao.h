@@ -52,9 +52,5 @@ void ao_cair_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
 // `norva-contexto`: they get the label last set, as it was set (before any, the label of the
 // content view's address, or the product's name); the bar asks for the maximised state itself.
 void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r);
-// The same for a layer that still passes the window's title, which is no longer read: a title
-// cannot give back the label that made it.
-void ao_terminar_carga_da_barra(const aplicativo& app, recuperacao_das_visoes& r,
-                                std::string_view titulo);
 
 }  // namespace norva

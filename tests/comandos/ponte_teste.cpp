@@ -17,6 +17,13 @@ using teste::cenario;
 using teste::em_texto;
 
 constexpr const char* token = "segredo-da-ponte-7f3a";
+
+// The cases are the text a page posts; the layers read it once, and text that is not JSON
+// reaches the bridge as a discarded value.
+resultado<nlohmann::json> atender_texto(const aplicativo& app, visao origem,
+                                        std::string_view esperado, std::string_view texto) {
+  return atender_chamada_lida(app, origem, esperado, nlohmann::json::parse(texto, nullptr, false));
+}
 // Models for `teste::na_origem`, as the addresses of the rows are.
 constexpr const char* barra = "{origem}/titlebar.html";
 constexpr const char* inicial = "{origem}/index.html";
@@ -290,7 +297,7 @@ void verificar(const caso_de_chamada& caso, const origem_embutida& paginas) {
   SCOPED_TRACE(caso.nome);
   cenario c{paginas};
   c.falsa.enderecos[caso.origem] = teste::na_origem_se_houver(caso.endereco, paginas);
-  const auto resposta = atender_chamada(c.app, caso.origem, token, caso.mensagem);
+  const auto resposta = atender_texto(c.app, caso.origem, token, caso.mensagem);
   EXPECT_EQ(em_texto(resposta), caso.esperado);
   EXPECT_EQ(c.falsa.chamadas, caso.chamadas);
   EXPECT_EQ(em_texto(resposta).find("segredo"), std::string::npos);
@@ -345,8 +352,8 @@ TEST_P(AtenderChamada, JanelaMaximizadaLeOEstadoEFalsoQuandoIlegivel) {
     cenario c{GetParam()};
     c.falsa.enderecos[visao::barra_de_titulo] = GetParam().pagina_da_barra();
     c.falsa.maximizada = caso.maximizada;
-    EXPECT_EQ(em_texto(atender_chamada(c.app, visao::barra_de_titulo, token,
-                                       operacao("janela_maximizada"))),
+    EXPECT_EQ(em_texto(atender_texto(c.app, visao::barra_de_titulo, token,
+                                     operacao("janela_maximizada"))),
               caso.esperado);
   }
 }
@@ -354,9 +361,8 @@ TEST_P(AtenderChamada, JanelaMaximizadaLeOEstadoEFalsoQuandoIlegivel) {
 TEST_P(AtenderChamada, TokenEsperadoVazioRecusaTudo) {
   cenario c{GetParam()};
   c.falsa.enderecos[visao::barra_de_titulo] = GetParam().pagina_da_barra();
-  const auto resposta =
-      atender_chamada(c.app, visao::barra_de_titulo, "",
-                      R"({"token":"","tipo":"operacao","nome":"arrastar_janela"})");
+  const auto resposta = atender_texto(c.app, visao::barra_de_titulo, "",
+                                      R"({"token":"","tipo":"operacao","nome":"arrastar_janela"})");
   EXPECT_EQ(em_texto(resposta), sem_credencial);
   EXPECT_TRUE(c.falsa.chamadas.empty());
 }

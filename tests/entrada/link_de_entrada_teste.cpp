@@ -38,7 +38,7 @@ efeitos observar(const teste::plataforma_falsa& falsa) {
 std::string script_em(const char* visao, const std::string& codigo,
                       const char* hub = "https://hub.norva.com.br") {
   return std::string{"executar_script_isolado "} + visao + " " +
-         *montar_script_de_sessao(codigo, std::nullopt, hub);
+         *montar_script_de_sessao(codigo, std::nullopt, *url::parse(hub));
 }
 
 struct caso {
@@ -219,7 +219,7 @@ TEST(ReceberLinkDeEntrada, VerificadorEhTomadoParaOScript) {
   EXPECT_EQ(c.falsa.chamadas_de("executar_script_isolado "),
             std::vector<std::string>{
                 "executar_script_isolado content " +
-                *montar_script_de_sessao("abc", "v\"1", "https://hub.norva.com.br")});
+                *montar_script_de_sessao("abc", "v\"1", *url::parse("https://hub.norva.com.br"))});
   EXPECT_FALSE(c.estado.verificador_app.tem_valor());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../apoio/plataforma_falsa.h"
+#include "url/url.h"
 
 namespace norva {
 namespace {
@@ -109,7 +110,7 @@ TEST(MontarScriptDeSessao, InsereCodigoVerificadorEOrigemDoHub) {
     const auto script = montar_script_de_sessao(
         caso.codigo,
         caso.verificador ? std::optional<std::string_view>{*caso.verificador} : std::nullopt,
-        caso.hub);
+        *url::parse(caso.hub));
     ASSERT_TRUE(script);
     for (const auto& trecho : caso.trechos) {
       EXPECT_NE(script->find(trecho), std::string::npos) << trecho;
@@ -125,9 +126,15 @@ TEST(MontarScriptDeSessao, InsereCodigoVerificadorEOrigemDoHub) {
 }
 
 TEST(MontarScriptDeSessao, CodigoQueNaoSeCodificaNaoGeraScript) {
-  EXPECT_EQ(montar_script_de_sessao("a\xff", std::nullopt, "https://hub.norva.com.br"),
+  EXPECT_EQ(montar_script_de_sessao("a\xff", std::nullopt, *url::parse("https://hub.norva.com.br")),
             std::nullopt);
-  EXPECT_EQ(montar_script_de_sessao("abc", std::nullopt, "nao e endereco"), std::nullopt);
+}
+
+// A hub address that is no address leaves the shell without a hub origin: no code is sent.
+TEST(ExecutarScriptDeSessao, SemHubValidoNadaEnvia) {
+  teste::cenario c{"nao e endereco"};
+  executar_script_de_sessao(c.app, visao::conteudo, "abc", std::nullopt);
+  EXPECT_TRUE(c.falsa.chamadas_de("executar_script_isolado ").empty());
 }
 
 TEST(ExecutarScriptDeSessao, AvaliaNaVisaoOuNadaEnvia) {
@@ -136,7 +143,7 @@ TEST(ExecutarScriptDeSessao, AvaliaNaVisaoOuNadaEnvia) {
   executar_script_de_sessao(c.app, visao::conteudo, "\xc3", "v");
   c.falsa.falhas.insert("executar_script_isolado");
   executar_script_de_sessao(c.app, visao::conteudo, "def", std::nullopt);
-  const auto hub = "https://hub.norva.com.br";
+  const auto hub = *url::parse("https://hub.norva.com.br");
   EXPECT_EQ(c.falsa.chamadas,
             (std::vector<std::string>{"executar_script_isolado content " +
                                           *montar_script_de_sessao("abc", std::nullopt, hub),

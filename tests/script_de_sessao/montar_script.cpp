@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "entrada/script_de_sessao.h"
+#include "url/url.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -21,7 +22,12 @@ int main(int argc, char** argv) {
                            std::istreambuf_iterator<char>{}};
   const std::optional<std::string_view> verificador =
       argc == 3 ? std::optional<std::string_view>{argv[2]} : std::nullopt;
-  const auto script = norva::montar_script_de_sessao(codigo, verificador, argv[1]);
+  const auto hub = url::parse(argv[1]);
+  if (!hub) {
+    std::cerr << "endereço do hub inválido\n";
+    return 64;
+  }
+  const auto script = norva::montar_script_de_sessao(codigo, verificador, *hub);
   if (!script) {
     return 2;
   }

@@ -11,10 +11,8 @@
 #include <string_view>
 
 #include "diagnostico/coleta.h"
-#include "estado.h"
-#include "hub_url.h"
 #include "identidade.h"
-#include "inicio.h"
+#include "nucleo.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/copia_do_usuario.h"
 #include "plataforma/windows/diagnostico_windows.h"
@@ -56,19 +54,18 @@ visoes_da_janela escolher_visoes(const std::filesystem::path& pasta_do_programa)
 void preparar(processo& p) {
   const auto programa = caminho_do_programa();
   p.caminho_do_programa = programa ? utf16_para_utf8(programa->native()).value_or("") : "";
-  const auto hub = escolher_hub_url(fontes_do_sistema(programa.value_or("")));
-  p.estado = std::make_unique<EstadoApp>(hub.endereco);
+  // One browser process serves both views: both pages load as soon as the views exist.
+  p.regras = criar_nucleo(fontes_do_sistema(programa.value_or("")), &gerar_token,
+                          partida_das_visoes::juntas);
+  if (!p.regras) {
+    falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
+  }
   marcar_etapa("hub resolvido");
-  anotar_fonte_do_hub(p, hub.fonte);
+  anotar_fonte_do_hub(p, p.regras->fonte_do_hub);
   p.visoes = observar_visoes(
       escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{}));
-  auto token = gerar_token();
-  if (!token) {
-    falhar(identidade::erro_ao_iniciar, "sem fonte de números aleatórios");
-  }
-  p.token = std::move(*token);
-  p.sistema = criar_plataforma(p);
-  p.app.emplace(aplicativo{*p.estado, p.sistema});
+  // The views keep their own committed addresses until their loads come through the core.
+  p.regras->sistema = criar_plataforma(p);
 }
 
 void configurar(processo& p) {
@@ -81,7 +78,7 @@ void configurar(processo& p) {
   passos.criar_janela = [&p] { return criar_janela_principal(p); };
   passos.criar_bandeja = [&p] { return criar_bandeja(p); };
   observar_passos(passos);
-  if (const feito configurado = configurar_aplicativo(*p.app, passos, argumentos_do_programa());
+  if (const feito configurado = ao_iniciar(*p.regras, passos, argumentos_do_programa());
       !configurado.ok()) {
     falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
   }

@@ -58,14 +58,14 @@ void mostrar_menu(processo& p, int x, int y) {
       alinhamento | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y,
       p.bandeja.janela, nullptr));
   ::PostMessageW(p.bandeja.janela, WM_NULL, 0, 0);
-  const auto itens = itens_do_menu();
-  if (escolhido >= 1 && escolhido <= itens.size() && p.app) {
-    ao_escolher_item(*p.app, itens[escolhido - 1].id);
+  const auto itens = menu_da_bandeja();
+  if (escolhido >= 1 && escolhido <= itens.size() && p.regras) {
+    ao_escolher_na_bandeja(*p.regras, itens[escolhido - 1].id);
   }
 }
 
 void ao_evento_do_icone(processo& p, UINT evento, WPARAM w) {
-  if (!p.app) {
+  if (!p.regras) {
     return;
   }
   const bool depois_de_soltar = p.bandeja.soltou_o_botao;
@@ -73,13 +73,13 @@ void ao_evento_do_icone(processo& p, UINT evento, WPARAM w) {
   switch (evento) {
     case WM_LBUTTONUP:
     case NIN_KEYSELECT:
-      ao_ativar_icone(*p.app);
+      ao_clicar_na_bandeja(*p.regras);
       break;
     // A left click brings its release and then this selection: one click, one answer. A
     // selection that comes alone is a click too.
     case NIN_SELECT:
       if (!depois_de_soltar) {
-        ao_ativar_icone(*p.app);
+        ao_clicar_na_bandeja(*p.regras);
       }
       break;
     case WM_CONTEXTMENU:

@@ -262,14 +262,14 @@ int mostrar(relatorio& r) {
 relatorio montar(em_curso& d) {
   relatorio r = diagnostico::fechar(d.c, agora_ms());
   r.fatos = fatos_da_maquina(d.p);
-  if (d.p != nullptr && d.p->estado) {
+  if (d.p != nullptr && d.p->regras) {
     const processo& p = *d.p;
-    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.estado->hub_url)});
+    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.regras->estado.hub_url)});
     r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
     r.verificacoes.push_back(verificar_registro(p));
     r.verificacoes.push_back(verificar_monitor(p));
-    r.politica = diagnostico::vereditos_da_politica(p.estado->hub_url, p.estado->origem_do_hub,
-                                                    origem_das_paginas);
+    r.politica = diagnostico::vereditos_da_politica(
+        p.regras->estado.hub_url, p.regras->estado.origem_do_hub, origem_das_paginas);
   }
   return r;
 }
@@ -293,7 +293,8 @@ void terminar(em_curso& d) {
   }
   relatorio r = montar(d);
   const int codigo = mostrar(r);
-  if (d.p == nullptr || !d.p->sistema.encerrar_laco || !d.p->sistema.encerrar_laco(codigo)) {
+  if (d.p == nullptr || !d.p->regras || !d.p->regras->sistema.encerrar_laco ||
+      !d.p->regras->sistema.encerrar_laco(codigo)) {
     ::ExitProcess(static_cast<UINT>(codigo));
   }
 }
@@ -311,8 +312,7 @@ void CALLBACK ao_passar_o_intervalo(HWND, UINT, UINT_PTR, DWORD) noexcept {
   });
 }
 
-std::string nome_da_chamada(std::string_view mensagem) {
-  const auto chamada = nlohmann::json::parse(mensagem, nullptr, false);
+std::string nome_da_chamada(const nlohmann::json& chamada) {
   if (chamada.is_object() && chamada.contains("nome") && chamada["nome"].is_string()) {
     return chamada["nome"].get<std::string>();
   }
@@ -322,7 +322,7 @@ std::string nome_da_chamada(std::string_view mensagem) {
 // The views' own listeners, each seen by the self-check first.
 ouvintes_das_visoes observar_ouvintes(ouvintes_das_visoes ouvintes) {
   auto chamar = std::move(ouvintes.ao_chamar_ponte);
-  ouvintes.ao_chamar_ponte = [chamar](visao v, std::string_view mensagem) {
+  ouvintes.ao_chamar_ponte = [chamar](visao v, const nlohmann::json& chamada) {
     // The page that makes the call is committed by now, though the timer may not have seen it;
     // the call itself may commit another (abrir_hub on the test double).
     protegido([] {
@@ -330,10 +330,10 @@ ouvintes_das_visoes observar_ouvintes(ouvintes_das_visoes ouvintes) {
         ler_enderecos(*atual());
       }
     });
-    auto resposta = chamar(v, mensagem);
+    auto resposta = chamar(v, chamada);
     protegido([&] {
       if (diagnostico_ativo()) {
-        diagnostico::anotar_chamada(atual()->c, v, nome_da_chamada(mensagem), resposta.ok(),
+        diagnostico::anotar_chamada(atual()->c, v, nome_da_chamada(chamada), resposta.ok(),
                                     agora_ms());
       }
     });
@@ -382,7 +382,7 @@ void anotar_fonte_do_hub(processo& p, std::string_view fonte) noexcept {
     protegido([&p, fonte] {
       auto& d = *atual();
       d.p = &p;
-      d.c.origem_do_hub = p.estado ? p.estado->origem_do_hub : std::string{};
+      d.c.origem_do_hub = p.regras ? p.regras->estado.origem_do_hub : std::string{};
       d.fonte_do_hub = std::string{fonte};
       anotar(etapa_instancia);
       anotar(etapa_hub, fonte);
@@ -396,9 +396,9 @@ visoes_da_janela observar_visoes(visoes_da_janela visoes) {
   }
   auto criar = std::move(visoes.criar);
   auto existe = visoes.existe;
-  visoes.criar = [criar, existe](HWND janela, const std::string& token,
+  visoes.criar = [criar, existe](HWND janela, const token_de_cada_visao& tokens,
                                  ouvintes_das_visoes ouvintes) {
-    feito criadas = criar(janela, token, observar_ouvintes(std::move(ouvintes)));
+    feito criadas = criar(janela, tokens, observar_ouvintes(std::move(ouvintes)));
     protegido([&] {
       if (criadas.ok()) {
         anotar(etapa_visoes);

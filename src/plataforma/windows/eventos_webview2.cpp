@@ -389,7 +389,7 @@ void ao_receber_mensagem(ICoreWebView2* visao, ICoreWebView2WebMessageReceivedEv
                               ? nome->get_ref<const std::string&>()
                               : std::string{});
   }
-  const auto r = atender(envelope["chamada"].dump());
+  const auto r = atender(envelope["chamada"]);
   nlohmann::json resposta = {{"norva", "resposta"}, {"id", envelope["id"]}, {"ok", r.ok()}};
   if (r.ok()) {
     resposta["valor"] = r.valor();

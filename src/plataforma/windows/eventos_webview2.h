@@ -100,7 +100,7 @@ inline constexpr std::size_t maximo_de_bytes_da_mensagem = std::size_t{3} * (655
 // view (iframes never reach this event), as a string of at most the size above, in the
 // envelope {"id": <number>, "chamada": <call>}; the call goes to `atender` and its answer back
 // to that document as {"norva": "resposta", "id", "ok", "valor" | "erro"}.
-using atendente_da_ponte = std::function<resultado<nlohmann::json>(std::string_view chamada)>;
+using atendente_da_ponte = std::function<resultado<nlohmann::json>(const nlohmann::json& chamada)>;
 void ao_receber_mensagem(ICoreWebView2* visao, ICoreWebView2WebMessageReceivedEventArgs* args,
                          const atendente_da_ponte& atender);
 

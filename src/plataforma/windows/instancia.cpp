@@ -43,8 +43,8 @@ LRESULT receber_passagem(processo& p, const COPYDATASTRUCT& copia) {
   if (!recebida) {
     return FALSE;
   }
-  if (p.configurado && p.app) {
-    receber_segunda_partida(*p.app, recebida->argumentos);
+  if (p.configurado && p.regras) {
+    ao_receber_segunda_partida(*p.regras, recebida->argumentos);
   } else {
     p.passagens_pendentes.push_back(std::move(recebida->argumentos));
   }
@@ -59,8 +59,8 @@ LRESULT tratar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
     }
     // Quitting from outside goes through the same procedure as the tray's Sair.
     if (mensagem == WM_CLOSE) {
-      if (p->configurado && p->app) {
-        sair(*p->app);
+      if (p->configurado && p->regras) {
+        ao_sair(*p->regras);
       }
       return 0;
     }
@@ -126,11 +126,11 @@ void destruir_janela_de_passagem(processo& p) {
 void atender_passagens_pendentes(processo& p) {
   auto pendentes = std::move(p.passagens_pendentes);
   p.passagens_pendentes.clear();
-  if (!p.app) {
+  if (!p.regras) {
     return;
   }
   for (const auto& argumentos : pendentes) {
-    receber_segunda_partida(*p.app, argumentos);
+    ao_receber_segunda_partida(*p.regras, argumentos);
   }
 }
 

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "bandeja/bandeja.h"
-#include "comandos/ponte.h"
 #include "identidade.h"
 #include "janela.h"
 #include "manifesto.h"
@@ -111,8 +110,8 @@ void limitar_tamanho(HWND janela, MINMAXINFO& limites) {
 
 void ao_mudar_tamanho(processo& p) {
   ajustar_bordas(p);
-  if (p.app) {
-    ajustar_layout(*p.app);
+  if (p.regras) {
+    norva::ao_mudar_tamanho(*p.regras);
   }
 }
 
@@ -124,7 +123,7 @@ void ao_mudar_escala(processo& p, HWND janela, const RECT& sugerido) {
 }
 
 LRESULT ao_pedir_para_fechar(processo& p, HWND janela) {
-  if (p.app && ao_pedir_fechamento(*p.app) == fechamento::cancelar) {
+  if (p.regras && ao_pedir_fechar(*p.regras) == fechamento::cancelar) {
     return 0;
   }
   ::DestroyWindow(janela);
@@ -328,8 +327,8 @@ feito criar_janela_principal(processo& p) {
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   pedir_cantos_e_sombra(p.janela);
   ouvintes_das_visoes ouvintes;
-  ouvintes.ao_chamar_ponte = [&p](visao v, std::string_view mensagem) {
-    return atender_chamada(*p.app, v, p.token, mensagem);
+  ouvintes.ao_chamar_ponte = [&p](visao v, const nlohmann::json& chamada) {
+    return ao_receber_mensagem(*p.regras, mensagem_da_ponte{v, chamada});
   };
   // A view made later comes up under the edges' ring, laid out.
   ouvintes.ao_ficar_pronta = [&p](visao) {
@@ -348,18 +347,19 @@ feito criar_janela_principal(processo& p) {
       falhar_no_inicio(identidade::erro_ao_iniciar, texto);
     });
   };
-  ouvintes.app = p.app ? &*p.app : nullptr;
-  if (feito criadas = p.visoes.criar(p.janela, p.token, ouvintes); !criadas.ok()) {
+  ouvintes.app = p.regras ? &p.regras->app : nullptr;
+  const token_de_cada_visao tokens = [&p](visao v) { return token_da_visao(*p.regras, v); };
+  if (feito criadas = p.visoes.criar(p.janela, tokens, ouvintes); !criadas.ok()) {
     return criadas;
   }
   if (!criar_bordas(p)) {
     return falha{"não foi possível criar as bordas da janela principal"};
   }
   ao_mudar_tamanho(p);
+  static_cast<void>(p.visoes.navegar(visao::barra_de_titulo,
+                                     p.regras->sistema.origem_das_paginas.pagina_da_barra()));
   static_cast<void>(
-      p.visoes.navegar(visao::barra_de_titulo, p.sistema.origem_das_paginas.pagina_da_barra()));
-  static_cast<void>(
-      p.visoes.navegar(visao::conteudo, p.sistema.origem_das_paginas.pagina_inicial()));
+      p.visoes.navegar(visao::conteudo, p.regras->sistema.origem_das_paginas.pagina_inicial()));
   ::ShowWindow(p.janela, aberta.maximizada ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   ::UpdateWindow(p.janela);
   marcar_etapa("janela mostrada");

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "estado.h"
-#include "estado_da_janela.h"
-#include "janela.h"
+#include "nucleo.h"
 #include "plataforma.h"
 #include "plataforma/windows/visoes.h"
 
@@ -46,11 +44,8 @@ struct processo {
   HANDLE mutex = nullptr;
   HWND passagem = nullptr;
 
-  std::unique_ptr<EstadoApp> estado;
-  plataforma sistema;
-  std::optional<aplicativo> app;
-  // The bridge answers only calls that carry it; made at each start.
-  std::string token;
+  // The shell core: the shell's state, the rules' records and each view's bridge token.
+  std::unique_ptr<nucleo> regras;
   // The running program's full path, in UTF-8.
   std::string caminho_do_programa;
 

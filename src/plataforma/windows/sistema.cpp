@@ -153,7 +153,7 @@ void ligar_aplicacao(processo& p, plataforma& s) {
     if (!nlohmann::json::accept(carga_json)) {
       return;
     }
-    for (const visao v : visoes_que_ouvem_eventos(p.sistema)) {
+    for (const visao v : visoes_que_ouvem(*p.regras)) {
       p.visoes.entregar_evento(v, evento, carga_json);
     }
   };

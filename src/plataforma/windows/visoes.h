@@ -19,9 +19,9 @@ namespace norva::windows {
 
 // What the views hand to the layer.
 struct ouvintes_das_visoes {
-  // A call of the bridge from the view's page, as its script posts it, with the token already
-  // in; the answer goes back to that page.
-  std::function<resultado<nlohmann::json>(visao, std::string_view mensagem)> ao_chamar_ponte;
+  // A call of the bridge from the view's page, read once, as its script posts it with the
+  // token already in; the answer goes back to that page.
+  std::function<resultado<nlohmann::json>(visao, const nlohmann::json& chamada)> ao_chamar_ponte;
   // Views made asynchronously: one is ready (laid out, on screen, loading its page), or their
   // making failed with this description for the user, which ends start-up.
   std::function<void(visao)> ao_ficar_pronta;
@@ -30,10 +30,14 @@ struct ouvintes_das_visoes {
   const aplicativo* app = nullptr;
 };
 
+// The bridge token that a view's page carries, as the core keeps it.
+using token_de_cada_visao = std::function<std::string(visao)>;
+
 struct visoes_da_janela {
-  // Both views, as children of `janela` and below the edges that resize it; `token` is the
-  // bridge's for this run. An error ends start-up.
-  std::function<feito(HWND janela, const std::string& token, ouvintes_das_visoes ouvintes)> criar;
+  // Both views, as children of `janela` and below the edges that resize it; each view's page
+  // gets its own bridge token. An error ends start-up.
+  std::function<feito(HWND janela, const token_de_cada_visao& tokens, ouvintes_das_visoes ouvintes)>
+      criar;
   std::function<bool(visao)> existe;
   // The address committed in the view's top-level frame.
   std::function<std::optional<std::string>(visao)> endereco_atual;

@@ -20,7 +20,7 @@ struct visao_falsa {
 
 struct estado_falso {
   HANDLE registro = INVALID_HANDLE_VALUE;
-  std::string token;
+  token_de_cada_visao tokens;
   ouvintes_das_visoes ouvintes;
   visao_falsa barra;
   visao_falsa conteudo;
@@ -55,9 +55,9 @@ LRESULT atender(estado_falso& e, visao v, const COPYDATASTRUCT& copia) {
   registrar(e, v, "ponte", texto);
   auto chamada = nlohmann::json::parse(texto, nullptr, false);
   if (chamada.is_object()) {
-    chamada["token"] = e.token;
+    chamada["token"] = e.tokens(v);
   }
-  const auto resposta = e.ouvintes.ao_chamar_ponte(v, chamada.dump());
+  const auto resposta = e.ouvintes.ao_chamar_ponte(v, chamada);
   if (resposta.ok()) {
     registrar(e, v, "resposta", resposta.valor().dump());
   } else {
@@ -134,8 +134,8 @@ feito criar_janelas(estado_falso& e, HWND pai) {
 }
 
 void ligar(const std::shared_ptr<estado_falso>& e, visoes_da_janela& s) {
-  s.criar = [e](HWND pai, const std::string& token, ouvintes_das_visoes ouvintes) {
-    e->token = token;
+  s.criar = [e](HWND pai, const token_de_cada_visao& tokens, ouvintes_das_visoes ouvintes) {
+    e->tokens = tokens;
     e->ouvintes = std::move(ouvintes);
     return criar_janelas(*e, pai);
   };

@@ -52,7 +52,7 @@ struct estado_webview2 {
   std::optional<std::wstring> pasta_de_dados;
   leitor_de_paginas ler;
   HWND janela = nullptr;
-  std::string token;
+  token_de_cada_visao tokens;
   ouvintes_das_visoes ouvintes;
   com_ptr<ICoreWebView2Environment> ambiente;
   visao_webview2 barra;
@@ -138,7 +138,7 @@ void adicionar_scripts(estado_webview2& e, visao v) {
       scripts.push_back(script_da_configuracao(e.ouvintes.app->estado));
     }
   }
-  if (auto ponte = script_da_ponte(e.ler, e.token)) {
+  if (auto ponte = script_da_ponte(e.ler, e.tokens(v))) {
     scripts.push_back(std::move(*ponte));
   }
   vw.scripts_pendentes = static_cast<int>(scripts.size());
@@ -234,7 +234,7 @@ void ligar_eventos_comuns(estado_webview2& e, visao v) {
       ao<ICoreWebView2WebMessageReceivedEventHandler,
          IID_ICoreWebView2WebMessageReceivedEventHandler>(
           [&e, v](ICoreWebView2* remetente, ICoreWebView2WebMessageReceivedEventArgs* args) {
-            ao_receber_mensagem(remetente, args, [&e, v](std::string_view chamada) {
+            ao_receber_mensagem(remetente, args, [&e, v](const nlohmann::json& chamada) {
               return e.ouvintes.ao_chamar_ponte(v, chamada);
             });
             return S_OK;
@@ -284,10 +284,8 @@ void ligar_eventos_da_barra(estado_webview2& e) {
             if (e.ouvintes.app == nullptr) {
               return S_OK;
             }
-            wchar_t titulo[512] = {};
-            ::GetWindowTextW(e.janela, titulo, static_cast<int>(std::size(titulo)));
-            ao_terminar_carga_da_barra(*e.ouvintes.app, e.recuperacao,
-                                       utf16_para_utf8(titulo).value_or(std::string{}));
+            // The label comes back from the rules' record, not from the window's title.
+            ao_terminar_carga_da_barra(*e.ouvintes.app, e.recuperacao);
             return S_OK;
           })
           .get(),
@@ -428,10 +426,10 @@ void ao_criar_ambiente(estado_webview2& e, HRESULT r, ICoreWebView2Environment* 
   }
 }
 
-feito criar(estado_webview2& e, HWND janela, const std::string& token,
+feito criar(estado_webview2& e, HWND janela, token_de_cada_visao tokens,
             ouvintes_das_visoes ouvintes) {
   e.janela = janela;
-  e.token = token;
+  e.tokens = std::move(tokens);
   e.ouvintes = std::move(ouvintes);
   if (e.ouvintes.app != nullptr) {
     e.gancho.emplace(gancho_de_conteudo{*e.ouvintes.app, e.ouvintes.app->estado.origem_do_hub});
@@ -482,7 +480,7 @@ void recriar(estado_webview2& e) {
   fechar_visoes(e);
   e.barra.recuperar = true;
   e.conteudo.recuperar = true;
-  if (const feito refeito = criar(e, e.janela, e.token, e.ouvintes); !refeito.ok()) {
+  if (const feito refeito = criar(e, e.janela, e.tokens, e.ouvintes); !refeito.ok()) {
     e.falhou = true;
     if (e.ouvintes.ao_falhar) {
       e.ouvintes.ao_falhar(refeito.erro().mensagem);
@@ -491,8 +489,8 @@ void recriar(estado_webview2& e) {
 }
 
 void ligar(const std::shared_ptr<estado_webview2>& e, visoes_da_janela& s) {
-  s.criar = [e](HWND janela, const std::string& token, ouvintes_das_visoes ouvintes) {
-    return criar(*e, janela, token, std::move(ouvintes));
+  s.criar = [e](HWND janela, const token_de_cada_visao& tokens, ouvintes_das_visoes ouvintes) {
+    return criar(*e, janela, tokens, std::move(ouvintes));
   };
   s.existe = [e](visao v) { return e->de(v).pronta; };
   s.endereco_atual = [e](visao v) -> std::optional<std::string> {

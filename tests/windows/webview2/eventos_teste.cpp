@@ -388,10 +388,11 @@ TEST_P(mensagem, so_uma_pagina_embutida_do_topo_e_ouvida) {
   teste::visao_falsa visao{caso.fonte};
   teste::mensagem_falsa args{caso.fonte, caso.texto};
   std::vector<std::string> atendidas;
-  ao_receber_mensagem(&visao, &args, [&](std::string_view chamada) -> resultado<nlohmann::json> {
-    atendidas.emplace_back(chamada);
-    return nlohmann::json{{"hub_url", "x"}};
-  });
+  ao_receber_mensagem(&visao, &args,
+                      [&](const nlohmann::json& chamada) -> resultado<nlohmann::json> {
+                        atendidas.push_back(chamada.dump());
+                        return nlohmann::json{{"hub_url", "x"}};
+                      });
   if (!caso.chamada) {
     EXPECT_THAT(atendidas, IsEmpty());
     EXPECT_THAT(visao.postadas, IsEmpty());
@@ -447,8 +448,8 @@ TEST(mensagem_pela_ponte, a_porta_da_ponte_ainda_confere_o_token_e_o_endereco_da
     const std::string texto = R"({"id":1,"chamada":{"token":")" + std::string{token} +
                               R"(","tipo":"comando","nome":"obter_config"}})";
     teste::mensagem_falsa args{"http://norva.localhost/index.html", texto};
-    ao_receber_mensagem(&visao, &args, [&](std::string_view ch) {
-      return atender_chamada(c.app, visao::conteudo, "certo", ch);
+    ao_receber_mensagem(&visao, &args, [&](const nlohmann::json& ch) {
+      return atender_chamada_lida(c.app, visao::conteudo, "certo", ch);
     });
     ASSERT_EQ(visao.postadas.size(), 1U);
     const auto resposta = nlohmann::json::parse(visao.postadas[0]);
@@ -632,7 +633,8 @@ INSTANTIATE_TEST_SUITE_P(
         caso_de_script_isolado{"controles_e_nulo", std::string("a\n\tb\r\x01 = '\0';\n\0x", 16)},
         caso_de_script_isolado{
             "script_de_sessao",
-            montar_script_de_sessao("co\"d\\i</script>\u2028ç", std::nullopt, hub).value_or("")}),
+            montar_script_de_sessao("co\"d\\i</script>\u2028ç", std::nullopt, *url::parse(hub))
+                .value_or("")}),
     nome_do_caso<caso_de_script_isolado>);
 
 struct resposta_do_runtime {

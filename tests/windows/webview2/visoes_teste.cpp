@@ -25,7 +25,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr wchar_t pasta_de_dados[] = L"C:\\dados\\EBWebView";
-constexpr char token[] = "tok-123";
+// Each view's page carries a token of its own.
+std::string token(visao v) { return v == visao::barra_de_titulo ? "tok-barra" : "tok-123"; }
 
 // The main window's views over a fake runtime, seen by the rules as the layer's system does.
 class janela_de_visoes {
@@ -90,7 +91,7 @@ class janela_de_visoes {
     ouvintes.ao_ficar_pronta = [this](visao v) { prontas.push_back(v); };
     ouvintes.ao_falhar = [this](std::string_view d) { falhas.emplace_back(d); };
     ouvintes.app = &c.app;
-    ASSERT_TRUE(visoes.criar(nullptr, token, ouvintes).ok());
+    ASSERT_TRUE(visoes.criar(nullptr, &token, ouvintes).ok());
     static_cast<void>(visoes.navegar(visao::barra_de_titulo, origem_das_paginas.pagina_da_barra()));
     static_cast<void>(visoes.navegar(visao::conteudo, origem_das_paginas.pagina_inicial()));
   }
@@ -156,9 +157,9 @@ template <class Caso>
 requires requires(const Caso& c) { c.nome; }
 void PrintTo(const Caso& caso, std::ostream* saida) { *saida << caso.nome; }
 
-std::string ponte_esperada() {
+std::string ponte_esperada(visao v) {
   return "ponte(" + nlohmann::json(origem_das_paginas.origem()).dump() + ", " +
-         nlohmann::json(token).dump() + ");pontejs();";
+         nlohmann::json(token(v)).dump() + ");pontejs();";
 }
 
 // -- Start-up --------------------------------------------------------------------------------
@@ -193,13 +194,14 @@ TEST(inicio_das_visoes, os_scripts_do_documento_vem_antes_da_primeira_navegacao_
   j.criar_ambientes();
   j.criar_controladores();
   // Scripts added, unanswered: not ready, and the pages asked for still wait.
-  EXPECT_THAT(j.web(visao::barra_de_titulo).documento_criado, ElementsAre(ponte_esperada()));
+  EXPECT_THAT(j.web(visao::barra_de_titulo).documento_criado,
+              ElementsAre(ponte_esperada(visao::barra_de_titulo)));
   // The start page's configuration, for the embedded origin's top-level document only.
   const std::string configuracao =
       "if(window===window.top&&window.location.origin===\"" + origem_das_paginas.origem() + "\"){" +
       script_de_configuracao(j.c.estado, sistema_da_casca::windows) + "}";
   EXPECT_THAT(j.web(visao::conteudo).documento_criado,
-              ElementsAre("inicio();", configuracao, ponte_esperada()));
+              ElementsAre("inicio();", configuracao, ponte_esperada(visao::conteudo)));
   EXPECT_NE(configuracao.find("DESKTOP · WINDOWS"), std::string::npos);
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
     EXPECT_FALSE(j.visoes.existe(v));
@@ -460,7 +462,7 @@ TEST(contrato_do_runtime, fora_de_um_sta_o_ambiente_falha_com_o_codigo_documenta
       }
       ouvintes_das_visoes ouvintes;
       ouvintes.app = &j.c.app;
-      const feito criadas = j.visoes.criar(nullptr, token, ouvintes);
+      const feito criadas = j.visoes.criar(nullptr, &token, ouvintes);
       erro = criadas.ok() ? std::nullopt : std::optional<std::string>{criadas.erro().mensagem};
       if (modo) {
         ::CoUninitialize();
