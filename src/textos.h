@@ -55,4 +55,19 @@ inline constexpr std::string_view sem_aleatorios = "sem fonte de números aleat�
 inline constexpr std::string_view erro_desconhecido = "erro desconhecido";
 inline constexpr std::string_view nao_abriu_o_endereco = "Não foi possível abrir o endereço";
 
+// Three start-ups that end before the views, each with its own remedy: the loader beside the
+// program is not WebView2's; no runtime is installed; one is, but would not start, and its code
+// goes between the two halves for support.
+inline constexpr std::string_view carregador_invalido =
+    "o arquivo WebView2Loader.dll da pasta do programa não é o carregador do WebView2; instale "
+    "o Norva de novo.";
+inline constexpr std::string_view sem_runtime =
+    "o Microsoft Edge WebView2 Runtime não foi encontrado neste computador. Instale o "
+    "Microsoft Edge WebView2 Runtime (https://go.microsoft.com/fwlink/p/?LinkId=2124703) e "
+    "abra o Norva de novo.";
+inline constexpr std::string_view runtime_nao_iniciou =
+    "o Microsoft Edge WebView2 Runtime está instalado, mas não iniciou (código ";
+inline constexpr std::string_view runtime_nao_iniciou_fim =
+    "). Abra o Norva de novo; se o erro continuar, informe esse código ao suporte.";
+
 }  // namespace norva::textos

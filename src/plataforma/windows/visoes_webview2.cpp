@@ -435,7 +435,7 @@ feito criar(estado_webview2& e, HWND janela, token_de_cada_visao tokens,
     e.gancho.emplace(gancho_de_conteudo{*e.ouvintes.app, e.ouvintes.app->estado.origem_do_hub});
   }
   if (!e.criacao) {
-    return falha{std::string{texto_carregador_invalido}};
+    return falha{std::string{textos::carregador_invalido}};
   }
   if (!e.pasta_de_dados) {
     return falha{"não foi possível achar a pasta de dados locais do usuário"};

@@ -29,12 +29,12 @@ resultado<std::string> versao_do_runtime(const std::filesystem::path& pasta_do_p
   const auto versao = reinterpret_cast<funcao_de_versao>(reinterpret_cast<void*>(
       ::GetProcAddress(dll, "GetAvailableCoreWebView2BrowserVersionString")));
   if (versao == nullptr) {
-    return falha{std::string{texto_carregador_invalido}};
+    return falha{std::string{textos::carregador_invalido}};
   }
   LPWSTR texto = nullptr;
   const HRESULT estado = versao(nullptr, &texto);
   if (FAILED(estado) || texto == nullptr) {
-    return falha{std::string{texto_sem_runtime}};
+    return falha{std::string{textos::sem_runtime}};
   }
   auto em_utf8 = utf16_para_utf8(texto);
   ::CoTaskMemFree(texto);
