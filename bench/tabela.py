@@ -23,13 +23,17 @@ def linha(rotulo, casca, base=None, chromium=None, razao=None, limite=None, meta
             f"{meta} {estado}").rstrip()
 
 
-def imprimir(medidas, falhas, decisoes, ocioso):
-    casca, base = medidas["casca"], medidas["base"]
-    chromium = medidas.get("chromium", [])
+def imprimir_cabecalho():
     cabecalho = (f"{'medida (mediana)':44} {'casca':>9} {'base':>9} {'chromium':>9} "
                  f"{'razão':>7} {'limite':>9}  meta")
     print(cabecalho)
     print("-" * (len(cabecalho) + 26))
+
+
+def imprimir(medidas, falhas, decisoes, ocioso):
+    casca, base = medidas["casca"], medidas["base"]
+    chromium = medidas.get("chromium", [])
+    imprimir_cabecalho()
 
     def meta(rotulo, chave, fator, folga, texto, abaixo_do_chromium=False):
         m_casca, m_base = mediana(casca, chave), mediana(base, chave)
@@ -78,10 +82,7 @@ def imprimir_com_latencia(medidas, falhas, latencia):
     trip more than a bare window makes, so the goal is the baseline plus one, within 10 %."""
     casca, base = medidas["casca"], medidas["base"]
     chromium = medidas.get("chromium", [])
-    cabecalho = (f"{'medida (mediana)':44} {'casca':>9} {'base':>9} {'chromium':>9} "
-                 f"{'razão':>7} {'limite':>9}  meta")
-    print(cabecalho)
-    print("-" * (len(cabecalho) + 26))
+    imprimir_cabecalho()
     for rotulo, chave in (("início → 1º pedido da página do hub (s)", "pedido"),
                           ("início → evento load da página (s)", "carga")):
         m_casca, m_base = mediana(casca, chave), mediana(base, chave)
