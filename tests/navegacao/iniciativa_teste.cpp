@@ -150,5 +150,34 @@ TEST(DecidirIniciativa, LimiteDoAbridorValeParaOTopoTambem) {
   EXPECT_EQ(decidir_iniciativa(topo_do_topo, efeito::entrada, recentes, t0 + 100ms), seguir);
 }
 
+TEST(DecidirIniciativa, CliquesDoUsuarioNoTopoNaoEsbarramNoLimite) {
+  constexpr iniciativa link_clicado_no_topo{via_de_navegacao::topo, iniciador::quadro_principal,
+                                            true, true};
+  aberturas_recentes recentes;
+  const auto t0 = relogio::time_point{};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(decidir_iniciativa(topo_do_topo, efeito::abridor_do_sistema, recentes, t0 + 10ms * k),
+              seguir);
+  }
+  // The user clicks outside links one after the other: each one goes, and none is counted.
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(decidir_iniciativa(link_clicado_no_topo, efeito::abridor_do_sistema, recentes,
+                                 t0 + 100ms + 10ms * k),
+              seguir);
+    EXPECT_EQ(decidir_iniciativa(janela_do_topo_com_clique, efeito::abridor_do_sistema, recentes,
+                                 t0 + 105ms + 10ms * k),
+              seguir);
+  }
+  EXPECT_EQ(recentes.instantes.size(), 3U);
+  // A script of the page is still held back.
+  EXPECT_EQ(decidir_iniciativa(topo_do_topo, efeito::abridor_do_sistema, recentes, t0 + 200ms),
+            descartar);
+  // A frame's trusted click is the frame's: never its opener.
+  EXPECT_EQ(decidir_iniciativa(topo_de_quadro_com_gesto, efeito::abridor_do_sistema, recentes,
+                               t0 + 6s),
+            descartar);
+}
+
 }  // namespace
 }  // namespace norva
