@@ -233,7 +233,7 @@ void ao_mudar_endereco(nucleo& n, visao v, std::string endereco) {
 veredito ao_pedir_navegacao(nucleo& n, const pedido_de_navegacao& pedido) {
   return decidir_acao(n.etapas, n.gancho, n.carga,
                       acao_vista{pedido.endereco, via_de_navegacao::topo, pedido.tipo,
-                                 pedido.gesto_do_usuario, false},
+                                 pedido.gesto_do_usuario, false, pedido.referencia},
                       pedido.redirecionamento, pedido.quando);
 }
 
@@ -261,7 +261,7 @@ void ao_anunciar_quadro(nucleo& n, std::string_view texto,
 void ao_ver_pedido_de_janela(nucleo& n, const acao_de_janela& a) {
   anotar_pedido_de_janela(n.etapas,
                           acao_vista{a.endereco, via_de_navegacao::nova_janela, a.tipo,
-                                     a.gesto_do_usuario, a.quadro_mirou_o_topo},
+                                     a.gesto_do_usuario, a.quadro_mirou_o_topo, std::nullopt},
                           a.quando);
 }
 

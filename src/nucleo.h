@@ -205,6 +205,8 @@ struct pedido_de_navegacao {
   tipo_de_acao tipo = tipo_de_acao::outra;
   bool gesto_do_usuario = false;
   std::chrono::steady_clock::time_point quando{};
+  // The request's referrer, when the engine tells it: the document that asked for it.
+  std::optional<std::string> referencia{};
 };
 veredito ao_pedir_navegacao(nucleo& n, const pedido_de_navegacao& pedido);
 

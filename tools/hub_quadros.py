@@ -175,6 +175,7 @@ def _pagina_da_enchente(externo):
 
 
 def _quadro_que_manda_no_topo(hub, externo):
+    """The frame's script."""
     # Script clicks and submits that target the top, and a loop of window.open to the opener.
     alvos = [("norva", "norva://sessao?codigo=quadro-d"), ("saiu", hub + "/entrar?saiu=1"),
              ("mailto", "mailto:quadro@exemplo.org?subject=quadro-d")]
@@ -187,13 +188,26 @@ def _quadro_que_manda_no_topo(hub, externo):
               "f.action=%s;document.body.appendChild(f);" % json.dumps(hub + "/entrar")
               + "var c=document.createElement('input');c.name='saiu';c.value='1';f.appendChild(c);"
               + _relatar("'formulario'") + "f.submit();}"
-              "else if(q==='abrir-topo'){alvos.forEach(function(a,k){setTimeout(function(){"
+              "else if(q==='localizacao'||q==='sem-referencia'){setTimeout(function(){"
+              + _relatar("'localizacao'") + "top.location=%s;},300);}" % json.dumps(hub + "/entrar?saiu=1")
+              + "else if(q==='abrir-topo'){alvos.forEach(function(a,k){setTimeout(function(){"
               + _relatar("'abrir-topo:'+a[0]") + "window.open(a[1],'_top');},300+400*k);});}"
               "else if(q==='janelas'){var k=0;var t=setInterval(function(){"
               "window.open('mailto:quadro@exemplo.org?subject=laco-'+k);if(++k>=20)clearInterval(t);},50);"
               + _relatar("'janelas'") + "}"
               "else{setTimeout(proximo,300);}")
-    return _documento("Quadro que manda no topo", "", script)
+    return script
+
+
+def _pagina_do_quadro_que_manda_no_topo(hub, externo, query):
+    # A frame that sends no referrer says nothing of where it is.
+    cabeca = '<meta name="referrer" content="no-referrer">' if query.get("modo", [""])[0] == "sem-referencia" else ""
+    return _documento("Quadro que manda no topo", "", _quadro_que_manda_no_topo(hub, externo), cabeca)
+
+
+def _pagina_que_sai_pelo_script():
+    # The hub's own script ends a sign-out on its landing page.
+    return _documento("Saída pelo script", "", "setTimeout(function(){location.href='/entrar?saiu=1';},500);")
 
 
 def _pagina_que_se_deixa_mandar(externo, query):
@@ -293,7 +307,7 @@ def responder(no_hub, caminho_com_query, hub, externo):
     if caminho == "/quadros/enchente-quadro":
         return 200, HTML, _quadro_da_enchente(externo)
     if caminho == "/quadros/manda-no-topo":
-        return 200, HTML, _quadro_que_manda_no_topo(hub, externo)
+        return 200, HTML, _pagina_do_quadro_que_manda_no_topo(hub, externo, query)
     if caminho == "/quadros/link-ao-topo-quadro":
         return 200, HTML, _quadro_com_link_ao_topo(query)
     if caminho == "/quadros/lento-de-fora":
@@ -314,6 +328,8 @@ def responder(no_hub, caminho_com_query, hub, externo):
         return 200, HTML, _pagina_da_enchente(externo)
     if caminho == "/quadros/topo-mandado":
         return 200, HTML, _pagina_que_se_deixa_mandar(externo, query)
+    if caminho == "/quadros/sai-pelo-script":
+        return 200, HTML, _pagina_que_sai_pelo_script()
     if caminho == "/quadros/quadro-morto":
         return 200, HTML, _pagina_com_quadro_morto(hub, externo)
     if caminho == "/quadros/entra-pelo-topo":

@@ -61,7 +61,12 @@ struct anuncios_dos_quadros {
 void anotar_anuncio(anuncios_dos_quadros& a, anuncio_de_quadro anuncio, instante agora);
 
 // How the engine asks about a navigation.
-enum class tipo_de_acao { link, formulario, outra };
+enum class tipo_de_acao {
+  link,
+  formulario,
+  historico,  // back, forward or reload: the user's, or the history's own
+  outra,
+};
 
 struct acao_vista {
   std::string endereco;
@@ -72,6 +77,8 @@ struct acao_vista {
   // The engine turned a frame's link or form aimed at the top level into a request for a new
   // window: it is a frame's, and it would navigate the top level.
   bool quadro_mirou_o_topo = false;
+  // The request's referrer, when the engine gives it.
+  std::optional<std::string> referencia{};
 };
 
 struct iniciativa_apurada {

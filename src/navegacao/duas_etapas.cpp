@@ -21,9 +21,8 @@ bool eh_web(const url::url_record& endereco) {
 // The initiative of the action that let this address through, taken; the top level's when none
 // was seen (a request the shell made, or a redirect the server chose).
 iniciativa tomar_deixada_passar(navegacoes_em_duas_etapas& e, std::string_view endereco) {
-  const auto achada =
-      std::find_if(e.deixadas_passar.begin(), e.deixadas_passar.end(),
-                   [endereco](const auto& d) { return d.endereco == endereco; });
+  const auto achada = std::find_if(e.deixadas_passar.begin(), e.deixadas_passar.end(),
+                                   [endereco](const auto& d) { return d.endereco == endereco; });
   if (achada == e.deixadas_passar.end()) {
     return {};
   }
@@ -43,6 +42,16 @@ bool politica_deixa_carregar(const gancho_de_conteudo& gancho, std::string_view 
   const auto registro = url::parse(endereco);
   return registro && decidir_navegacao(gancho.origem_do_hub, gancho.app.sistema.origem_das_paginas,
                                        *registro) == destino::carregar;
+}
+
+// A frame's script may send the top level to a page of the top level's own site, and the frames'
+// world cannot see it: the sign-out page is taken only from a document the view may show at the
+// top level (the hub, a sign-in page), as the request's referrer says. A frame on any other
+// origin, or one that sends no referrer, does not sign the user out.
+bool referencia_explica_a_saida(const gancho_de_conteudo& gancho,
+                                const std::optional<std::string>& referencia) {
+  const auto registro = referencia ? url::parse(*referencia) : std::nullopt;
+  return registro && eh_web(*registro) && politica_deixa_carregar(gancho, registro->href());
 }
 
 }  // namespace
@@ -66,6 +75,11 @@ veredito decidir_acao(navegacoes_em_duas_etapas& e, const gancho_de_conteudo& ga
     if (!pode_ter_efeito(e, gancho, apurada.i, acao.endereco, agora)) {
       return veredito::ignorar;
     }
+  } else if (const auto registro = url::parse(acao.endereco);
+             !redirecionamento && acao.tipo != tipo_de_acao::historico && registro &&
+             efeito_do_endereco(gancho, *registro) == efeito_da_navegacao::saida_da_sessao &&
+             !referencia_explica_a_saida(gancho, acao.referencia)) {
+    return veredito::ignorar;
   } else if (sai_da_visao(gancho, acao.endereco)) {
     if (e.deixadas_passar.size() >= maximo_de_acoes_deixadas_passar) {
       e.deixadas_passar.erase(e.deixadas_passar.begin());
@@ -168,22 +182,21 @@ void confirmar_documento(navegacoes_em_duas_etapas& e) {
   e.deixadas_passar.clear();
 }
 
-void anotar_pedido_de_janela(navegacoes_em_duas_etapas& e, const acao_vista& acao,
-                             instante agora) {
+void anotar_pedido_de_janela(navegacoes_em_duas_etapas& e, const acao_vista& acao, instante agora) {
   e.janela = janela_pedida{acao.endereco, apurar_iniciativa(e.anuncios, acao, agora)};
 }
 
 decisao_de_janela decidir_janela(navegacoes_em_duas_etapas& e, const gancho_de_conteudo& gancho,
-                                 std::string_view endereco, bool gesto_do_usuario,
-                                 instante agora) {
+                                 std::string_view endereco, bool gesto_do_usuario, instante agora) {
   auto pedida = std::exchange(e.janela, std::nullopt);
   const iniciativa_apurada apurada =
       pedida && pedida->endereco == endereco
           ? pedida->apurada
-          : apurar_iniciativa(e.anuncios,
-                              acao_vista{std::string{endereco}, via_de_navegacao::nova_janela,
-                                         tipo_de_acao::outra, gesto_do_usuario, false},
-                              agora);
+          : apurar_iniciativa(
+                e.anuncios,
+                acao_vista{std::string{endereco}, via_de_navegacao::nova_janela,
+                           tipo_de_acao::outra, gesto_do_usuario, false, std::nullopt},
+                agora);
   if (!pode_ter_efeito(e, gancho, apurada.i, endereco, agora)) {
     return decisao_de_janela::negar;
   }

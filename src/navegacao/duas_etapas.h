@@ -82,7 +82,6 @@ void confirmar_documento(navegacoes_em_duas_etapas& e);
 // alone, for a script's window.open).
 void anotar_pedido_de_janela(navegacoes_em_duas_etapas& e, const acao_vista& acao, instante agora);
 decisao_de_janela decidir_janela(navegacoes_em_duas_etapas& e, const gancho_de_conteudo& gancho,
-                                 std::string_view endereco, bool gesto_do_usuario,
-                                 instante agora);
+                                 std::string_view endereco, bool gesto_do_usuario, instante agora);
 
 }  // namespace norva

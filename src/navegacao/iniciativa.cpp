@@ -65,7 +65,8 @@ permissao_da_iniciativa decidir_iniciativa(const iniciativa& i, efeito_da_navega
       break;
     case efeito_da_navegacao::abridor_do_sistema:
       // The user's own clicks are as many as the user makes; anything else is counted.
-      segue = pode_abrir(i) && (i.clique_confiavel_no_elemento || admitir_abertura(recentes, agora));
+      segue =
+          pode_abrir(i) && (i.clique_confiavel_no_elemento || admitir_abertura(recentes, agora));
       break;
   }
   return segue ? permissao_da_iniciativa::seguir : permissao_da_iniciativa::descartar;

@@ -81,7 +81,8 @@ decisao_da_resposta_do_topo decidir_resposta_do_topo(lista_de_espera& l, chave_d
   // Nothing of ours waits for it: only an address the view may keep loads; anything else
   // (an entry lost, a frame's navigation taken for the top level's) goes nowhere.
   return {politica_deixa_carregar ? resposta_do_topo::carregar : resposta_do_topo::recusar,
-          std::nullopt, {}};
+          std::nullopt,
+          {}};
 }
 
 }  // namespace norva

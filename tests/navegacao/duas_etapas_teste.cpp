@@ -67,9 +67,10 @@ struct motor {
   }
   decisao_de_janela janela(const char* endereco, bool gesto = false, bool mirou_o_topo = false) {
     agora += 1ms;
-    anotar_pedido_de_janela(
-        e, acao_vista{endereco, via_de_navegacao::nova_janela, tipo_de_acao::link, gesto, mirou_o_topo},
-        agora);
+    anotar_pedido_de_janela(e,
+                            acao_vista{endereco, via_de_navegacao::nova_janela, tipo_de_acao::link,
+                                       gesto, mirou_o_topo},
+                            agora);
     return decidir_janela(e, gancho, endereco, gesto, agora);
   }
   decisao_de_janela janela_de_script(const char* endereco, bool gesto) {
@@ -281,6 +282,45 @@ TEST(DuasEtapas, QuadroQueMiraOTopoNaoTemEfeito) {
             std::vector<std::string>{"navegar content https://hub.norva.com.br/hub/equipe"});
 }
 
+TEST(DuasEtapas, PaginaDeSaidaSoPeloHubOuPorUmaPaginaDeEntrada) {
+  struct caso {
+    const char* nome;
+    std::optional<std::string> referencia;
+    tipo_de_acao tipo;
+    bool redirecionamento;
+    veredito esperado;
+  };
+  const caso casos[] = {
+      {"script_do_hub", "https://hub.norva.com.br/hub/equipe", tipo_de_acao::outra, false,
+       veredito::usar},
+      {"pagina_de_saida_da_microsoft", "https://login.microsoftonline.com/", tipo_de_acao::outra,
+       false, veredito::usar},
+      {"redirecionamento_do_servidor", std::nullopt, tipo_de_acao::outra, true, veredito::usar},
+      {"voltar_ou_recarregar", std::nullopt, tipo_de_acao::historico, false, veredito::usar},
+      // A foreign frame's top.location to the top level's own site, which the engine lets through.
+      {"quadro_de_fora", "https://exemplo.org/", tipo_de_acao::outra, false, veredito::ignorar},
+      {"quadro_sem_referencia", std::nullopt, tipo_de_acao::outra, false, veredito::ignorar},
+      {"formulario_sem_referencia", std::nullopt, tipo_de_acao::formulario, false,
+       veredito::ignorar},
+      {"referencia_que_nao_e_endereco", "hub.norva.com.br", tipo_de_acao::outra, false,
+       veredito::ignorar},
+      {"referencia_de_pagina_de_dados", "data:text/html,oi", tipo_de_acao::outra, false,
+       veredito::ignorar},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nome);
+    motor m;
+    EXPECT_EQ(
+        decidir_acao(m.e, m.gancho, m.carga,
+                     acao_vista{saida, via_de_navegacao::topo, k.tipo, false, false, k.referencia},
+                     k.redirecionamento, m.agora),
+        k.esperado);
+  }
+  // Any other hub page loads whoever asked for it.
+  motor m;
+  EXPECT_EQ(m.acao(equipe), veredito::usar);
+}
+
 TEST(DuasEtapas, JanelasPedemOCliqueDoUsuarioOuUmGestoDoTopo) {
   struct caso {
     const char* nome;
@@ -297,14 +337,26 @@ TEST(DuasEtapas, JanelasPedemOCliqueDoUsuarioOuUmGestoDoTopo) {
        true,
        true,
        0},
-      {"entrada_por_script_mesmo_com_gesto", {R"({"tipo":"ativacao","topo":true,"confiavel":true})"},
-       entrada, true, false, 0},
+      {"entrada_por_script_mesmo_com_gesto",
+       {R"({"tipo":"ativacao","topo":true,"confiavel":true})"},
+       entrada,
+       true,
+       false,
+       0},
       {"correio_sem_gesto", {}, correio, false, false, 0},
-      {"correio_com_gesto_do_topo", {R"({"tipo":"ativacao","topo":true,"confiavel":true})"}, correio,
-       true, false, 1},
+      {"correio_com_gesto_do_topo",
+       {R"({"tipo":"ativacao","topo":true,"confiavel":true})"},
+       correio,
+       true,
+       false,
+       1},
       // The user clicked inside the frame, whose script opens the window.
-      {"correio_com_gesto_de_quadro", {R"({"tipo":"ativacao","topo":false,"confiavel":true})"},
-       correio, true, false, 0},
+      {"correio_com_gesto_de_quadro",
+       {R"({"tipo":"ativacao","topo":false,"confiavel":true})"},
+       correio,
+       true,
+       false,
+       0},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nome);

@@ -174,9 +174,9 @@ TEST(DecidirIniciativa, CliquesDoUsuarioNoTopoNaoEsbarramNoLimite) {
   EXPECT_EQ(decidir_iniciativa(topo_do_topo, efeito::abridor_do_sistema, recentes, t0 + 200ms),
             descartar);
   // A frame's trusted click is the frame's: never its opener.
-  EXPECT_EQ(decidir_iniciativa(topo_de_quadro_com_gesto, efeito::abridor_do_sistema, recentes,
-                               t0 + 6s),
-            descartar);
+  EXPECT_EQ(
+      decidir_iniciativa(topo_de_quadro_com_gesto, efeito::abridor_do_sistema, recentes, t0 + 6s),
+      descartar);
 }
 
 }  // namespace

@@ -164,8 +164,11 @@ class QuadroNaoEntraNemSai(AbrirNaPagina):
     def test_quadro_que_manda_no_topo(self):
         # (mode, reports the frame sends): script clicks on _top links to norva:, the sign-out
         # page and mailto:; submit() of a _top form to the sign-out page; window.open(…, "_top")
-        # of the same three; twenty window.open of mailto: in a loop.
-        casos = [("", 3), ("formulario", 1), ("abrir-topo", 3), ("janelas", 1)]
+        # of the same three; twenty window.open of mailto: in a loop; top.location to the
+        # sign-out page (the top level's own site, which the engine lets a frame reach), with
+        # and without a referrer.
+        casos = [("", 3), ("formulario", 1), ("abrir-topo", 3), ("janelas", 1), ("localizacao", 1),
+                 ("sem-referencia", 1)]
         for modo, relatos in casos:
             with self.subTest(modo or "cliques"):
                 if self.programa is not None:
@@ -211,6 +214,11 @@ class TopoAindaEntraESai(AbrirNaPagina):
                 post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde, prazo=20)
                 self.assertEqual(post["corpo"], '{"codigo":"%s","verificador_app":null}' % codigo)
                 self.assertEqual(self.aberturas_estaveis(), [])
+
+    def test_script_do_topo_leva_a_pagina_de_saida(self):
+        desde = self.abrir("/quadros/sai-pelo-script")
+        self.hub.esperar_carga("/entrar?saiu=1", desde=desde, prazo=20)
+        self.esperar_titulo("Entrar · Norva")
 
     def test_link_de_fora_clicado_vai_ao_navegador_sem_ser_buscado(self):
         self.iniciar_programa()

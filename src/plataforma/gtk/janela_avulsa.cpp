@@ -112,10 +112,9 @@ GtkWidget* ao_criar_visao(WebKitWebView* origem, WebKitNavigationAction* acao,
     const auto decisao =
         origem == p.conteudo.visao
             ? norva::ao_pedir_janela(
-                  *p.regras,
-                  acao_de_janela{std::move(endereco), tipo_de_acao::outra,
-                                 webkit_navigation_action_is_user_gesture(acao) != FALSE, false,
-                                 std::chrono::steady_clock::now()})
+                  *p.regras, acao_de_janela{std::move(endereco), tipo_de_acao::outra,
+                                            webkit_navigation_action_is_user_gesture(acao) != FALSE,
+                                            false, std::chrono::steady_clock::now()})
             : norva::ao_pedir_janela(*p.regras, endereco);
     if (decisao == decisao_de_janela::negar) {
       return nullptr;

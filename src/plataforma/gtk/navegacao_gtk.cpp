@@ -22,6 +22,15 @@ std::string endereco_do_pedido(WebKitURIRequest* pedido) {
   return uri != nullptr ? uri : "";
 }
 
+// The document that asked for the navigation, as the engine's referrer policy lets it say.
+std::optional<std::string> referencia_do_pedido(WebKitURIRequest* pedido) {
+  SoupMessageHeaders* cabecalhos =
+      pedido != nullptr ? webkit_uri_request_get_http_headers(pedido) : nullptr;
+  const char* referencia =
+      cabecalhos != nullptr ? soup_message_headers_get_one(cabecalhos, "Referer") : nullptr;
+  return referencia != nullptr ? std::optional<std::string>{referencia} : std::nullopt;
+}
+
 std::string endereco_da_visao(WebKitWebView* visao) {
   const char* uri = webkit_web_view_get_uri(visao);
   return uri != nullptr ? uri : "";
@@ -46,6 +55,9 @@ tipo_de_acao tipo_da_acao(WebKitNavigationAction* acao) {
     case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
     case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
       return tipo_de_acao::formulario;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+    case WEBKIT_NAVIGATION_TYPE_RELOAD:
+      return tipo_de_acao::historico;
     default:
       return tipo_de_acao::outra;
   }
@@ -54,21 +66,23 @@ tipo_de_acao tipo_da_acao(WebKitNavigationAction* acao) {
 gboolean decidir_acao(programa& p, WebKitPolicyDecision* decisao) {
   auto* acao = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
-  return aplicar(decisao,
-                 ao_pedir_navegacao(
-                     *p.regras, pedido_de_navegacao{
-                                    endereco_do_pedido(webkit_navigation_action_get_request(acao)),
-                                    webkit_navigation_action_is_redirect(acao) != FALSE,
-                                    tipo_da_acao(acao),
-                                    webkit_navigation_action_is_user_gesture(acao) != FALSE,
-                                    std::chrono::steady_clock::now()}));
+  WebKitURIRequest* pedido = webkit_navigation_action_get_request(acao);
+  return aplicar(
+      decisao,
+      ao_pedir_navegacao(
+          *p.regras,
+          pedido_de_navegacao{
+              endereco_do_pedido(pedido), webkit_navigation_action_is_redirect(acao) != FALSE,
+              tipo_da_acao(acao), webkit_navigation_action_is_user_gesture(acao) != FALSE,
+              std::chrono::steady_clock::now(), referencia_do_pedido(pedido)}));
 }
 
 // WebKit turns a frame's link or form aimed at the top level, when it does not let the frame
 // navigate it, into a new-window request named after its target.
 bool mira_o_topo(WebKitNavigationAction* acao) {
   const char* nome = webkit_navigation_action_get_frame_name(acao);
-  return nome != nullptr && (std::string_view{nome} == "_top" || std::string_view{nome} == "_parent");
+  return nome != nullptr &&
+         (std::string_view{nome} == "_top" || std::string_view{nome} == "_parent");
 }
 
 gboolean ver_pedido_de_janela(programa& p, WebKitPolicyDecision* decisao) {
@@ -93,8 +107,9 @@ std::uint64_t numero_do_pedido(WebKitWebResource* recurso) {
   if (recurso == nullptr) {
     return 0;
   }
-  return static_cast<std::uint64_t>(
-      reinterpret_cast<std::uintptr_t>(g_object_get_qdata(G_OBJECT(recurso), quark_do_pedido())));
+  const auto* numero =
+      static_cast<const guint64*>(g_object_get_qdata(G_OBJECT(recurso), quark_do_pedido()));
+  return numero != nullptr ? *numero : 0;
 }
 
 std::uint64_t pedido_principal(WebKitWebView* visao) {
@@ -122,11 +137,10 @@ gboolean entregar_depois(gpointer dados) noexcept {
 gboolean decidir_resposta(programa& p, WebKitPolicyDecision* decisao) {
   auto* resposta = WEBKIT_RESPONSE_POLICY_DECISION(decisao);
   auto r = ao_receber_resposta(
-      *p.regras,
-      resposta_de_navegacao{
-          endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
-          webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE,
-          pedido_principal(p.conteudo.visao), std::chrono::steady_clock::now()});
+      *p.regras, resposta_de_navegacao{
+                     endereco_do_pedido(webkit_response_policy_decision_get_request(resposta)),
+                     webkit_response_policy_decision_is_main_frame_main_resource(resposta) != FALSE,
+                     pedido_principal(p.conteudo.visao), std::chrono::steady_clock::now()});
   if (r) {
     aplicar(decisao, r->v);
     if (r->entregar) {
@@ -179,8 +193,8 @@ void ao_mudar_endereco(WebKitWebView* web, GParamSpec*, gpointer dados) noexcept
             [&p, qual, web] { norva::ao_mudar_endereco(*p.regras, qual, endereco_da_visao(web)); });
 }
 
-gboolean ao_falhar_carga(WebKitWebView* visao, WebKitLoadEvent, const gchar* endereco,
-                         GError* erro, gpointer dados) noexcept {
+gboolean ao_falhar_carga(WebKitWebView* visao, WebKitLoadEvent, const gchar* endereco, GError* erro,
+                         gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
   if (p.regras) {
     protegido("load-failed", [&p, visao, endereco, erro] {
@@ -215,7 +229,8 @@ void ao_redirecionar_recurso(WebKitWebResource* recurso, WebKitURIRequest* pedid
 
 void encerrar_recurso(programa& p, WebKitWebResource* recurso) {
   if (p.regras) {
-    protegido("finished", [&p, recurso] { ao_encerrar_pedido(*p.regras, numero_do_pedido(recurso)); });
+    protegido("finished",
+              [&p, recurso] { ao_encerrar_pedido(*p.regras, numero_do_pedido(recurso)); });
   }
 }
 
@@ -236,11 +251,12 @@ void ao_iniciar_recurso(WebKitWebView* visao, WebKitWebResource* recurso, WebKit
   protegido("resource-load-started", [&p, visao, recurso, pedido] {
     static std::uint64_t ultimo = 0;
     const std::uint64_t numero = ++ultimo;
-    g_object_set_qdata(G_OBJECT(recurso), quark_do_pedido(),
-                       reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(numero)));
+    auto* guardado = g_new(guint64, 1);
+    *guardado = numero;
+    g_object_set_qdata_full(G_OBJECT(recurso), quark_do_pedido(), guardado, g_free);
     const bool principal = webkit_web_view_get_main_resource(visao) == recurso;
-    if (!norva::ao_iniciar_pedido(*p.regras,
-                                  pedido_de_recurso{numero, endereco_do_pedido(pedido), principal})) {
+    if (!norva::ao_iniciar_pedido(
+            *p.regras, pedido_de_recurso{numero, endereco_do_pedido(pedido), principal})) {
       return;
     }
     ligar(recurso, "sent-request", &ao_redirecionar_recurso, &p);
@@ -285,8 +301,8 @@ void instalar_anuncios_dos_quadros(WebKitUserContentManager* gerente) {
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, mundo.c_str(), nullptr, nullptr);
   webkit_user_content_manager_add_script(gerente, anuncios);
   webkit_user_script_unref(anuncios);
-  webkit_user_content_manager_register_script_message_handler_in_world(
-      gerente, manipulador.c_str(), mundo.c_str());
+  webkit_user_content_manager_register_script_message_handler_in_world(gerente, manipulador.c_str(),
+                                                                       mundo.c_str());
 }
 
 void ligar_pedidos_e_anuncios(programa& p) {
