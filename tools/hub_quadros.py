@@ -234,19 +234,28 @@ def _pagina_que_entra_pelo_topo(hub, query):
 
 
 def _quadro_com_link_ao_topo(query):
-    # A link that fills the frame, for the user's own click.
+    # A link, or a button whose script sends the top level on, that fills the frame, for the
+    # user's own click.
     alvo = query.get("alvo", ["norva://sessao?codigo=clique-no-quadro"])[0]
-    return _documento("Link ao topo", '<a id="ao-topo" target="_top" href="%s" style="position:fixed;left:0;'
-                      'top:0;width:100%%;height:100%%;display:block;font-size:24px;background:#fde">clique</a>'
-                      % html.escape(alvo, quote=True))
+    modo = query.get("modo", ["link"])[0]
+    estilo = "position:fixed;left:0;top:0;width:100%;height:100%;display:block;font-size:24px;background:#fde"
+    if modo == "link":
+        return _documento("Link ao topo", '<a id="ao-topo" target="_top" href="%s" style="%s">clique</a>'
+                          % (html.escape(alvo, quote=True), estilo))
+    acao = "top.location=a;" if modo == "script-location" else "window.open(a,'_top');"
+    return _documento("Botão ao topo", '<button id="ao-topo" style="%s">clique</button>' % estilo,
+                      "var a=%s;document.getElementById('ao-topo').addEventListener('click',function(){%s});"
+                      % (json.dumps(alvo), acao))
 
 
 def _pagina_com_quadro_de_link_ao_topo(externo, query):
     alvo = query.get("alvo", ["norva://sessao?codigo=clique-no-quadro"])[0]
+    modo = query.get("modo", ["link"])[0]
     return _documento("Quadro com link ao topo",
-                      '<iframe src="%s/quadros/link-ao-topo-quadro?alvo=%s" style="position:fixed;left:0;top:0;'
-                      'width:400px;height:200px;border:0"></iframe>'
-                      % (html.escape(externo, quote=True), urllib.parse.quote(alvo, safe="")))
+                      '<iframe src="%s/quadros/link-ao-topo-quadro?alvo=%s&amp;modo=%s" style="position:fixed;left:0;'
+                      'top:0;width:400px;height:200px;border:0"></iframe>'
+                      % (html.escape(externo, quote=True), urllib.parse.quote(alvo, safe=""),
+                         urllib.parse.quote(modo, safe="")))
 
 
 # Centre of the frame of the page above, in page coordinates.

@@ -181,13 +181,21 @@ class QuadroNaoEntraNemSai(AbrirNaPagina):
                 self.capturar("topo-mandado-" + (modo or "cliques"))
 
     def test_clique_do_usuario_num_link_do_quadro_ao_topo(self):
-        # The user's own click, inside the foreign frame, on a target=_top link: the engine lets
-        # the frame navigate the top level, and the frame's script world says whose it is.
-        for alvo in ("norva://sessao?codigo=clique-no-quadro", "mailto:quadro@exemplo.org?subject=clique"):
-            with self.subTest(alvo):
+        # The user's own click, inside the foreign frame, on a target=_top link, or on a button
+        # whose script then sends the top level on (top.location, window.open(…, "_top")): the
+        # engine lets the frame navigate the top level with the user's gesture, and the frame's
+        # script world says whose link or input it was.
+        casos = [("link", "norva://sessao?codigo=clique-no-quadro"),
+                 ("link", "mailto:quadro@exemplo.org?subject=clique"),
+                 ("script-location", "norva://sessao?codigo=script-no-quadro"),
+                 ("script-location", "mailto:quadro@exemplo.org?subject=script"),
+                 ("script-abrir", "norva://sessao?codigo=abrir-no-quadro"),
+                 ("script-location", self.hub.url + "/entrar?saiu=1")]
+        for modo, alvo in casos:
+            with self.subTest(modo=modo, alvo=alvo):
                 if self.programa is not None:
                     self.encerrar_programa()
-                pagina = "/quadros/link-ao-topo?alvo=" + urllib.parse.quote(alvo, safe="")
+                pagina = "/quadros/link-ao-topo?alvo=%s&modo=%s" % (urllib.parse.quote(alvo, safe=""), modo)
                 desde = self.abrir(pagina)
                 esperar(lambda: [c for c in self.hub.cargas(desde, origem=_host(self.hub.externo))
                                  if c.startswith("/quadros/link-ao-topo-quadro")], 20, "quadro carregado")

@@ -295,10 +295,13 @@ void instalar_anuncios_dos_quadros(WebKitUserContentManager* gerente) {
   }
   const std::string mundo{mundo_dos_anuncios};
   const std::string manipulador{manipulador_dos_anuncios};
+  // The embedded pages start no navigation that a frame could be taken for.
+  const std::string embutidas = origem_das_paginas.pagina("/*");
+  const char* bloqueadas[] = {embutidas.c_str(), nullptr};
   // Every frame, in a world of our own: no script of a page sees the handler or can post to it.
   WebKitUserScript* anuncios = webkit_user_script_new_for_world(
       script->c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, mundo.c_str(), nullptr, nullptr);
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, mundo.c_str(), nullptr, bloqueadas);
   webkit_user_content_manager_add_script(gerente, anuncios);
   webkit_user_script_unref(anuncios);
   webkit_user_content_manager_register_script_message_handler_in_world(gerente, manipulador.c_str(),
