@@ -218,6 +218,7 @@ struct resposta_de_navegacao {
   std::uint64_t pedido = 0;
   std::chrono::steady_clock::time_point quando{};
 };
+std::optional<resposta_adiada> ao_receber_resposta(nucleo& n, const resposta_de_navegacao& r);
 
 // A request of the content view, numbered by the layer: one started (true when the layer must
 // report its redirects and, for a sub-frame's or sub-resource's, its end), redirected, or
@@ -235,7 +236,6 @@ void ao_encerrar_pedido(nucleo& n, std::uint64_t pedido);
 // What the frames' own script world announces (a JSON text); anything else is ignored.
 void ao_anunciar_quadro(nucleo& n, std::string_view texto,
                         std::chrono::steady_clock::time_point quando);
-std::optional<resposta_adiada> ao_receber_resposta(nucleo& n, const resposta_de_navegacao& r);
 // What a top-level response left, once the cancelled load has stopped.
 void ao_entregar(nucleo& n, std::string_view endereco);
 

@@ -18,16 +18,18 @@ bool eh_web(const url::url_record& endereco) {
   return endereco.scheme == "http" || endereco.scheme == "https";
 }
 
-// The initiative of the action that let this address through, taken; the top level's when none
-// was seen (a request the shell made, or a redirect the server chose).
+// The initiative of the action that let this top-level request's address through, taken. Every
+// top-level request has its action first; one whose action was pushed out by a flood of others
+// is taken for a frame's.
 iniciativa tomar_deixada_passar(navegacoes_em_duas_etapas& e, std::string_view endereco) {
-  const auto achada = std::find_if(e.deixadas_passar.begin(), e.deixadas_passar.end(),
+  // The newest: a frame's earlier action for the same address is not the top level's.
+  const auto achada = std::find_if(e.deixadas_passar.rbegin(), e.deixadas_passar.rend(),
                                    [endereco](const auto& d) { return d.endereco == endereco; });
-  if (achada == e.deixadas_passar.end()) {
-    return {};
+  if (achada == e.deixadas_passar.rend()) {
+    return iniciativa{via_de_navegacao::topo, iniciador::subquadro, false, false};
   }
   iniciativa quem = achada->quem;
-  e.deixadas_passar.erase(achada);
+  e.deixadas_passar.erase(std::next(achada).base());
   return quem;
 }
 
@@ -102,7 +104,8 @@ bool iniciar_pedido(navegacoes_em_duas_etapas& e, const gancho_de_conteudo& ganc
     // The top level's request is followed for a redirect that would take it out.
     return principal;
   }
-  const iniciativa quem = tomar_deixada_passar(e, endereco);
+  // A sub-frame's or sub-resource's entry never hands anything out: who asked does not matter.
+  const iniciativa quem = principal ? tomar_deixada_passar(e, endereco) : iniciativa{};
   if (principal) {
     // A new top-level request replaces every earlier one.
     std::erase_if(e.espera.entradas,
@@ -119,7 +122,7 @@ void redirecionar_pedido(navegacoes_em_duas_etapas& e, const gancho_de_conteudo&
       !sai_da_visao(gancho, endereco)) {
     return;
   }
-  const iniciativa quem = tomar_deixada_passar(e, endereco);
+  const iniciativa quem = principal ? tomar_deixada_passar(e, endereco) : iniciativa{};
   esperar_resposta(e.espera, chave_do(pedido), std::string{endereco},
                    principal ? alcance_da_espera::talvez_topo : alcance_da_espera::subquadro, quem);
 }

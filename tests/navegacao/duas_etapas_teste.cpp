@@ -141,6 +141,44 @@ TEST(DuasEtapas, EnchenteDeQuadrosNaoEmpurraOTopoParaFora) {
   EXPECT_EQ(m.aberturas(), std::vector<std::string>{"abrir_no_sistema https://exemplo.org/pagina"});
 }
 
+TEST(DuasEtapas, AcaoDoTopoEmpurradaPorUmaEnchenteEDeQuadro) {
+  const auto enchente = [](motor& m) {
+    for (int k = 0; k < 100; ++k) {
+      const std::string endereco = std::string{morto} + "?n=" + std::to_string(k);
+      m.acao(endereco.c_str());
+    }
+  };
+  struct caso {
+    const char* nome;
+    bool gesto_de_quadro;
+    bool com_enchente;
+    bool entrou;
+  };
+  const caso casos[] = {
+      {"script_do_topo", false, false, true},
+      // A frame's script, after the user's click in it, sends the top level to the app's scheme.
+      {"script_de_quadro_com_o_gesto_do_usuario", true, false, false},
+      // ... and adds frames at once, whose actions come between the top level's action and its
+      // request and push it out: taken for a frame's, fail-closed, whoever it was.
+      {"script_de_quadro_e_enchente", true, true, false},
+      {"script_do_topo_e_enchente", false, true, false},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nome);
+    motor m;
+    if (k.gesto_de_quadro) {
+      m.anuncio(R"({"tipo":"ativacao","topo":false,"confiavel":true})");
+    }
+    ASSERT_EQ(m.acao(entrada, tipo_de_acao::outra, k.gesto_de_quadro), veredito::usar);
+    if (k.com_enchente) {
+      enchente(m);
+    }
+    ASSERT_TRUE(m.inicio(1, entrada, true));
+    EXPECT_EQ(m.resposta(entrada, true, 1), veredito::ignorar);
+    EXPECT_EQ(m.entrou(), k.entrou);
+  }
+}
+
 TEST(DuasEtapas, RespostaDoTopoSemEsperaSoCarregaOQueAPoliticaDeixa) {
   motor m;
   // A top-level response the waiting list knows nothing of.

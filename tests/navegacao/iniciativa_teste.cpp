@@ -59,6 +59,11 @@ TEST(DecidirIniciativa, SoOTopoEntraSaiOuAbre) {
       {"saida_por_formulario_de_quadro_com_gesto", topo_de_quadro_com_gesto,
        efeito::saida_da_sessao, descartar},
       {"saida_em_janela_de_quadro", janela_de_quadro, efeito::saida_da_sessao, descartar},
+      // A frame's script click on a link aimed at the top level's window by its name.
+      {"saida_em_janela_do_topo_sem_clique", janela_do_topo_com_gesto, efeito::saida_da_sessao,
+       descartar},
+      {"saida_em_janela_com_clique_do_usuario", janela_do_topo_com_clique, efeito::saida_da_sessao,
+       seguir},
       {"abridor_pelo_topo", topo_do_topo, efeito::abridor_do_sistema, seguir},
       {"abridor_por_target_top_de_quadro", topo_de_quadro, efeito::abridor_do_sistema, descartar},
       {"abridor_em_janela_sem_gesto", janela_do_topo_sem_gesto, efeito::abridor_do_sistema,
