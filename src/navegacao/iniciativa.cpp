@@ -59,10 +59,9 @@ permissao_da_iniciativa decidir_iniciativa(const iniciativa& i, efeito_da_navega
       segue = true;
       break;
     case efeito_da_navegacao::entrada:
-      segue = pode_entrar(i);
-      break;
     case efeito_da_navegacao::saida_da_sessao:
-      // As for a sign-in: a window that a script asks for may name the top level's window.
+      // The sign-out page as a sign-in: a window that a script asks for may name the top
+      // level's window.
       segue = pode_entrar(i);
       break;
     case efeito_da_navegacao::abridor_do_sistema:
