@@ -80,9 +80,7 @@ std::optional<std::string> montar_ponte(const leitor_de_paginas& ler, const std:
   if (!molde || !ponte) {
     return std::nullopt;
   }
-  auto script =
-      preencher_modelo(*molde, {lacuna{"__NORVA_ORIGEM_DAS_PAGINAS__", origem_das_paginas.origem()},
-                                lacuna{"__NORVA_TOKEN__", token}});
+  auto script = script_da_ponte(*molde, token, origem_das_paginas);
   if (!script) {
     return std::nullopt;
   }

@@ -13,7 +13,7 @@
 #include "falsos.h"
 #include "identidade.h"
 #include "manifesto.h"
-#include "nucleo.h"
+#include "nucleo_interno.h"
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/paginas.h"
@@ -153,7 +153,7 @@ class janela_de_visoes {
   std::deque<teste::ambiente_falso> ambientes;
   plataforma_falsa falsa{origem_das_paginas};
   int tokens = 0;
-  std::unique_ptr<nucleo> n;
+  ponteiro_de_nucleo n;
   std::vector<visao> prontas;
   std::vector<std::string> falhas;
   // Last, so that it lets the fakes go before they go.
