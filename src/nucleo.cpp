@@ -346,7 +346,9 @@ std::optional<abertura_da_janela> ao_abrir_janela(nucleo& n, std::optional<std::
 
 void ao_amostrar_janela(nucleo& n, const amostra_da_janela& a) { seguir_janela(n.janela.atual, a); }
 
-std::optional<estado_da_janela> ao_ler_janela_salva(nucleo& n, std::optional<std::string> texto) {
+abertura_na_escala ao_abrir_janela_na_escala(
+    nucleo& n, std::optional<std::string> texto, std::span<const retangulo_de_tela> areas,
+    const std::function<double(const estado_da_janela* salvo)>& escala_de) {
   auto& s = n.janela;
   if (texto) {
     s.texto_no_disco = std::move(*texto);
@@ -354,12 +356,16 @@ std::optional<estado_da_janela> ao_ler_janela_salva(nucleo& n, std::optional<std
   }
   s.atual.largura = largura_inicial;
   s.atual.altura = altura_inicial;
-  const auto salvo = s.estados.find(rotulo_da_janela_principal);
-  if (salvo == s.estados.end()) {
-    return std::nullopt;
+  const auto entrada = s.estados.find(rotulo_da_janela_principal);
+  const estado_da_janela* salvo = entrada != s.estados.end() ? &entrada->second : nullptr;
+  if (salvo != nullptr) {
+    s.atual = *salvo;
   }
-  s.atual = salvo->second;
-  return salvo->second;
+  const double escala = escala_de ? escala_de(salvo) : 1.0;
+  return {abrir_na_escala(salvo, escala, areas,
+                          retangulo_de_tela{0, 0, largura_inicial, altura_inicial},
+                          retangulo_de_tela{0, 0, largura_minima, altura_minima}),
+          escala};
 }
 
 std::optional<std::string> ao_salvar_janela(nucleo& n, const amostra_da_janela& a, bool visivel,

@@ -260,10 +260,17 @@ fechamento ao_pedir_fechar(nucleo& n);
 std::optional<abertura_da_janela> ao_abrir_janela(nucleo& n, std::optional<std::string> texto,
                                                   std::span<const retangulo_de_tela> areas);
 void ao_amostrar_janela(nucleo& n, const amostra_da_janela& a);
-// The same file read where the window opens at the scale of the monitor it was saved on, which
-// the layer knows: the saved entry, which the layer places, or nothing. The place it opens at
-// then comes back as a reading.
-std::optional<estado_da_janela> ao_ler_janela_salva(nucleo& n, std::optional<std::string> texto);
+// The same where the window opens in the desktop's own pixels at the scale of the monitor it
+// was saved on (Win32): `escala_de` gives the scale of the monitor a saved entry lies on (none
+// saved: the primary's); the window opens at the initial size when nothing was saved. The
+// place it opens at then comes back as a reading.
+struct abertura_na_escala {
+  abertura_da_janela abertura;
+  double escala = 1.0;
+};
+abertura_na_escala ao_abrir_janela_na_escala(
+    nucleo& n, std::optional<std::string> texto, std::span<const retangulo_de_tela> areas,
+    const std::function<double(const estado_da_janela* salvo)>& escala_de);
 std::optional<std::string> ao_salvar_janela(nucleo& n, const amostra_da_janela& a, bool visivel,
                                             bool decorada, bool arquivo_existe);
 void ao_gravar_estado_da_janela(nucleo& n, std::string texto);
