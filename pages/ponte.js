@@ -83,17 +83,16 @@
   }
 
   // WebView2: the Windows layer runs this file inside its own document-created script
-  // (ponte-webview2.js), which gives the view's token as `tokenDaPonte` and goes on only in the
-  // top-level document of the embedded origin. Calls go out as strings through
-  // window.chrome.webview, each in an envelope with its number; replies and events come back
-  // as messages of the program.
-  function transporteWebView2(webview, token) {
-    const postar = webview.postMessage.bind(webview);
+  // (ponte-webview2.js), which goes on only in the top-level document of the embedded origin and
+  // gives it `canalDaPonte`: `postar(id, texto)` sends a call's JSON in an envelope with its
+  // number and the view's token, which stays in that script; `ouvir(funcao)` hears the
+  // program's messages, replies and events.
+  function transporteWebView2(canal) {
     const pendentes = new Map();
     let proximo = 1;
 
     function iniciar(aoFicarPronta, aoReceberEvento) {
-      webview.addEventListener("message", (evento) => {
+      canal.ouvir((evento) => {
         const dados = evento.data;
         if (dados === null || typeof dados !== "object") {
           return;
@@ -120,10 +119,8 @@
       return new Promise((resolver, rejeitar) => {
         const id = proximo++;
         pendentes.set(id, { resolver, rejeitar });
-        // `texto` is a call's JSON object: the token goes in as its first member.
-        const chamada = `{"token":${JSON.stringify(token)},${texto.slice(1)}`;
         try {
-          postar(`{"id":${id},"chamada":${chamada}}`);
+          canal.postar(id, texto);
         } catch (erro) {
           pendentes.delete(id);
           rejeitar(textoDoErro(erro));
@@ -136,8 +133,8 @@
 
   // Chosen once, when the bridge is set up.
   const transporte =
-    typeof tokenDaPonte === "string" && window.chrome && window.chrome.webview
-      ? transporteWebView2(window.chrome.webview, tokenDaPonte)
+    typeof canalDaPonte === "object" && canalDaPonte !== null
+      ? transporteWebView2(canalDaPonte)
       : transporteWebKit();
 
   const ouvintes = new Map();

@@ -2,9 +2,11 @@
 #include "estado_da_janela.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -191,6 +193,71 @@ std::optional<abertura_da_janela> abrir_janela_salva(seguimento_da_janela& s,
   s.atual.x_anterior = r.x;
   s.atual.y_anterior = r.y;
   return abertura_da_janela{r, s.atual.maximizada};
+}
+
+namespace {
+
+// Logical pixels at `escala` in the desktop's, rounded and kept in an int.
+int na_escala(double logico, double escala) {
+  constexpr double menor = std::numeric_limits<int>::min();
+  constexpr double maior = std::numeric_limits<int>::max();
+  const double valor = logico * escala;
+  if (!std::isfinite(valor)) {
+    return 0;
+  }
+  return static_cast<int>(std::clamp(std::round(valor), menor, maior));
+}
+
+}  // namespace
+
+std::optional<retangulo_de_tela> area_mais_proxima(const retangulo_de_tela& janela,
+                                                   std::span<const retangulo_de_tela> areas) {
+  // How far apart along one axis two spans are; less than 0 by how much they overlap. In double:
+  // a saved file's values may be anything an int holds.
+  const auto distancia = [](double a, double tamanho_a, double b, double tamanho_b) {
+    return std::max(a, b) - std::min(a + tamanho_a, b + tamanho_b);
+  };
+  const retangulo_de_tela* melhor = nullptr;
+  double menor = 0;
+  for (const auto& area : areas) {
+    const double dx = distancia(janela.x, janela.largura, area.x, area.largura);
+    const double dy = distancia(janela.y, janela.altura, area.y, area.altura);
+    // Overlapping: the larger the common area, the nearer; apart: the squared gap.
+    const double d = dx < 0 && dy < 0 ? -(dx * dy)
+                                      : std::max(dx, 0.0) * std::max(dx, 0.0) +
+                                            std::max(dy, 0.0) * std::max(dy, 0.0);
+    if (melhor == nullptr || d < menor) {
+      melhor = &area;
+      menor = d;
+    }
+  }
+  return melhor != nullptr ? std::optional{*melhor} : std::nullopt;
+}
+
+abertura_da_janela abrir_na_escala(const estado_da_janela* salvo, double escala,
+                                   std::span<const retangulo_de_tela> areas,
+                                   retangulo_de_tela tamanho_inicial, retangulo_de_tela minimo) {
+  retangulo_de_tela pedido;
+  if (salvo != nullptr) {
+    pedido = {salvo->x_anterior, salvo->y_anterior, na_escala(salvo->largura, escala),
+              na_escala(salvo->altura, escala)};
+  } else {
+    const retangulo_de_tela principal = areas.empty() ? tamanho_inicial : areas.front();
+    const int largura = na_escala(tamanho_inicial.largura, escala);
+    const int altura = na_escala(tamanho_inicial.altura, escala);
+    // Centred with the size that fits; a larger one starts at the area's corner.
+    pedido = {principal.x + std::max(0, (principal.largura - largura) / 2),
+              principal.y + std::max(0, (principal.altura - altura) / 2), largura, altura};
+  }
+  // The rule falls back on its first area: the nearest one first.
+  std::vector<retangulo_de_tela> ordenadas(areas.begin(), areas.end());
+  if (const auto proxima = area_mais_proxima(pedido, areas); proxima && !ordenadas.empty()) {
+    ordenadas.insert(ordenadas.begin(), *proxima);
+  }
+  const retangulo_de_tela menor{0, 0, na_escala(minimo.largura, escala),
+                                na_escala(minimo.altura, escala)};
+  return {manter_em_monitor_visivel(pedido, ordenadas, menor),
+          salvo != nullptr && salvo->maximizada};
 }
 
 std::optional<std::string> texto_a_salvar(seguimento_da_janela& s, const amostra_da_janela& a,

@@ -103,6 +103,20 @@ std::optional<abertura_da_janela> abrir_janela_salva(seguimento_da_janela& s,
                                                      std::span<const retangulo_de_tela> areas,
                                                      retangulo_de_tela minimo);
 
+// The monitor that `janela` lies on most among `areas`, else the nearest one; nothing when there
+// is none.
+std::optional<retangulo_de_tela> area_mais_proxima(const retangulo_de_tela& janela,
+                                                   std::span<const retangulo_de_tela> areas);
+
+// Where a window opens on a desktop that places windows in its own pixels at each monitor's
+// scale (Win32): the saved entry (its logical size at `escala`, its place as saved), or
+// `tamanho_inicial` at `escala` centred in the first of `areas` (primary first); either kept on
+// a visible monitor, the one it lies on most (else the nearest) first, and at least `minimo` at
+// `escala`. A saved place that no monitor shows any more comes onto the nearest one.
+abertura_da_janela abrir_na_escala(const estado_da_janela* salvo, double escala,
+                                   std::span<const retangulo_de_tela> areas,
+                                   retangulo_de_tela tamanho_inicial, retangulo_de_tela minimo);
+
 // At hide and quit: the file's new text after a last reading, or nothing when the file holds it
 // already (`arquivo_existe`); `gravado` records a write that went through.
 std::optional<std::string> texto_a_salvar(seguimento_da_janela& s, const amostra_da_janela& a,

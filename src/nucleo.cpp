@@ -1,10 +1,11 @@
 // The shell core: each entry point runs the rules for one event and says what the layer does.
-#include "nucleo.h"
+#include "nucleo_interno.h"
 
 #include <utility>
 
 #include "comandos/ponte.h"
 #include "enderecos.h"
+#include "modelo_de_script.h"
 #include "navegacao/barra.h"
 #include "navegacao/carga.h"
 #include "navegacao/download.h"
@@ -21,9 +22,13 @@ nucleo::nucleo(std::string hub_url, gerador_de_token gerar, partida_das_visoes c
       gerar_token(std::move(gerar)),
       partida(como) {}
 
-std::unique_ptr<nucleo> criar_nucleo(std::string hub_url, gerador_de_token gerar,
-                                     partida_das_visoes partida) {
-  auto n = std::make_unique<nucleo>(std::move(hub_url), std::move(gerar), partida);
+void apagar_nucleo::operator()(nucleo* n) const noexcept {
+  delete n;  // NOLINT(cppcoreguidelines-owning-memory): the pointer's owner lets it go here
+}
+
+ponteiro_de_nucleo criar_nucleo(std::string hub_url, gerador_de_token gerar,
+                                partida_das_visoes partida) {
+  ponteiro_de_nucleo n{new nucleo(std::move(hub_url), std::move(gerar), partida)};
   for (auto& v : n->visoes) {
     auto token = n->gerar_token ? n->gerar_token() : std::nullopt;
     if (!token || token->empty()) {
@@ -34,8 +39,8 @@ std::unique_ptr<nucleo> criar_nucleo(std::string hub_url, gerador_de_token gerar
   return n;
 }
 
-std::unique_ptr<nucleo> criar_nucleo(const fontes_do_hub& fontes, gerador_de_token gerar,
-                                     partida_das_visoes partida) {
+ponteiro_de_nucleo criar_nucleo(const fontes_do_hub& fontes, gerador_de_token gerar,
+                                partida_das_visoes partida) {
   auto hub = escolher_hub_url(fontes);
   auto n = criar_nucleo(std::move(hub.endereco), std::move(gerar), partida);
   if (n) {
@@ -43,6 +48,14 @@ std::unique_ptr<nucleo> criar_nucleo(const fontes_do_hub& fontes, gerador_de_tok
   }
   return n;
 }
+
+const std::string& endereco_do_hub(const nucleo& n) { return n.estado.hub_url; }
+
+const std::string& origem_do_hub(const nucleo& n) { return n.estado.origem_do_hub; }
+
+const std::string& fonte_do_hub(const nucleo& n) { return n.fonte_do_hub; }
+
+const plataforma& sistema_de(const nucleo& n) { return n.sistema; }
 
 void ligar_plataforma(nucleo& n, plataforma sistema) {
   sistema.endereco_atual = [&n](visao v) { return n.de(v).endereco_confirmado; };
@@ -326,8 +339,10 @@ void ao_clicar_em_aviso(nucleo& n) { mostrar_janela_principal(n.app); }
 
 std::vector<visao> visoes_que_ouvem(const nucleo& n) { return visoes_que_ouvem_eventos(n.sistema); }
 
-std::optional<std::string> script_da_ponte(std::string_view modelo, std::string_view token) {
-  return preencher_modelo(modelo, {lacuna{"__NORVA_TOKEN__", std::string{token}}});
+std::optional<std::string> script_da_ponte(std::string_view modelo, std::string_view token,
+                                           const origem_embutida& paginas) {
+  return preencher_modelo(modelo, {lacuna{"__NORVA_ORIGEM_DAS_PAGINAS__", paginas.origem()},
+                                   lacuna{"__NORVA_TOKEN__", std::string{token}}});
 }
 
 disposicao disposicao_inicial() {
@@ -376,7 +391,9 @@ std::optional<abertura_da_janela> ao_abrir_janela(nucleo& n, std::optional<std::
 
 void ao_amostrar_janela(nucleo& n, const amostra_da_janela& a) { seguir_janela(n.janela.atual, a); }
 
-std::optional<estado_da_janela> ao_ler_janela_salva(nucleo& n, std::optional<std::string> texto) {
+abertura_na_escala ao_abrir_janela_na_escala(
+    nucleo& n, std::optional<std::string> texto, std::span<const retangulo_de_tela> areas,
+    const std::function<double(const estado_da_janela* salvo)>& escala_de) {
   auto& s = n.janela;
   if (texto) {
     s.texto_no_disco = std::move(*texto);
@@ -384,12 +401,16 @@ std::optional<estado_da_janela> ao_ler_janela_salva(nucleo& n, std::optional<std
   }
   s.atual.largura = largura_inicial;
   s.atual.altura = altura_inicial;
-  const auto salvo = s.estados.find(rotulo_da_janela_principal);
-  if (salvo == s.estados.end()) {
-    return std::nullopt;
+  const auto entrada = s.estados.find(rotulo_da_janela_principal);
+  const estado_da_janela* salvo = entrada != s.estados.end() ? &entrada->second : nullptr;
+  if (salvo != nullptr) {
+    s.atual = *salvo;
   }
-  s.atual = salvo->second;
-  return salvo->second;
+  const double escala = escala_de ? escala_de(salvo) : 1.0;
+  return {abrir_na_escala(salvo, escala, areas,
+                          retangulo_de_tela{0, 0, largura_inicial, altura_inicial},
+                          retangulo_de_tela{0, 0, largura_minima, altura_minima}),
+          escala};
 }
 
 std::optional<std::string> ao_salvar_janela(nucleo& n, const amostra_da_janela& a, bool visivel,

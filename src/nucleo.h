@@ -4,7 +4,6 @@
 // the rules: the outbound effects go through `plataforma`, the answers come back as records.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,20 +17,17 @@
 
 #include "bandeja/bandeja.h"
 #include "comandos/configuracao_da_pagina.h"
-#include "estado.h"
 #include "estado_da_janela.h"
 #include "hub_url.h"
 #include "identidade.h"
 #include "inicio.h"
 #include "janela.h"
 #include "manifesto.h"
-#include "modelo_de_script.h"
-#include "navegacao/duas_etapas.h"
+#include "navegacao/anuncios.h"
 #include "navegacao/eventos_do_conteudo.h"
 #include "navegacao/nome_livre.h"
 #include "navegacao/permissao.h"
 #include "navegacao/politica.h"
-#include "navegacao/recuperacao.h"
 #include "navegacao/seguimento_de_carga.h"
 #include "navegacao/zoom.h"
 #include "plataforma.h"
@@ -40,18 +36,13 @@
 
 namespace norva {
 
-// What the core keeps of one view between two of its events.
-struct estado_da_visao {
-  // The page committed in the top-level frame: the view's current address.
-  std::optional<std::string> endereco_confirmado;
-  // From a load the shell asked for, or a start, to the commit the view's address is the
-  // provisional one, not the current.
-  bool provisoria = false;
-  // The bridge answers only this view's messages that carry this token.
-  std::string token;
-  // An embedded page was committed since the token was made: its web process has seen it.
-  bool token_visto = false;
+// The shell core; what it holds is its own (nucleo_interno.h), the layers reach it through the
+// entry points below.
+struct nucleo;
+struct apagar_nucleo {
+  void operator()(nucleo* n) const noexcept;
 };
+using ponteiro_de_nucleo = std::unique_ptr<nucleo, apagar_nucleo>;
 
 // 32 random bytes in hex from the platform; nothing when it has no randomness to give.
 using gerador_de_token = std::function<std::optional<std::string>()>;
@@ -68,41 +59,19 @@ enum class partida_das_visoes {
 
 inline constexpr std::chrono::milliseconds espera_maxima_da_barra{1000};
 
-struct nucleo {
-  nucleo(std::string hub_url, gerador_de_token gerar, partida_das_visoes como);
-  nucleo(const nucleo&) = delete;
-  nucleo& operator=(const nucleo&) = delete;
-
-  EstadoApp estado;
-  // Filled by the layer through `ligar_plataforma`.
-  plataforma sistema;
-  aplicativo app;
-  gancho_de_conteudo gancho;
-  seguimento_de_carga carga;
-  recuperacao_das_visoes recuperacao;
-  zoom_por_host zoom;
-  seguimento_da_janela janela;
-  gerador_de_token gerar_token;
-  partida_das_visoes partida;
-  // Which source gave the hub address, for the self-check's report.
-  std::string fonte_do_hub;
-  std::array<estado_da_visao, 2> visoes;
-  bool barra_pedida = false;
-  // An engine that decides the content view's navigations at the action and at the response.
-  navegacoes_em_duas_etapas etapas;
-
-  estado_da_visao& de(visao v) { return visoes[v == visao::barra_de_titulo ? 0 : 1]; }
-  [[nodiscard]] const estado_da_visao& de(visao v) const {
-    return visoes[v == visao::barra_de_titulo ? 0 : 1];
-  }
-};
-
 // The core with a token for each view; nullptr when the platform gave no randomness.
-std::unique_ptr<nucleo> criar_nucleo(std::string hub_url, gerador_de_token gerar,
-                                     partida_das_visoes partida);
+ponteiro_de_nucleo criar_nucleo(std::string hub_url, gerador_de_token gerar,
+                                partida_das_visoes partida);
 // The same on the hub address that the sources yield, chosen once, here.
-std::unique_ptr<nucleo> criar_nucleo(const fontes_do_hub& fontes, gerador_de_token gerar,
-                                     partida_das_visoes partida);
+ponteiro_de_nucleo criar_nucleo(const fontes_do_hub& fontes, gerador_de_token gerar,
+                                partida_das_visoes partida);
+
+// What a layer reads of the core's state: the hub address as chosen, its origin, and which of
+// the sources gave it (for the self-check's report); and the seam as the core holds it.
+const std::string& endereco_do_hub(const nucleo& n);
+const std::string& origem_do_hub(const nucleo& n);
+const std::string& fonte_do_hub(const nucleo& n);
+const plataforma& sistema_de(const nucleo& n);
 
 // Takes the layer's seam. The core answers `endereco_atual` from its own records and marks a
 // view's address provisional when the rules load a page in it, so the layer fills neither.
@@ -298,9 +267,11 @@ void ao_clicar_em_aviso(nucleo& n);
 // The views that an event broadcast reaches: those showing an embedded page.
 std::vector<visao> visoes_que_ouvem(const nucleo& n);
 
-// The bridge's script world from its template, with the view's token as a string literal;
-// nothing when the token cannot be written (it is always hex).
-std::optional<std::string> script_da_ponte(std::string_view modelo, std::string_view token);
+// The bridge's script from its template, with the embedded pages' origin and the view's token
+// as string literals where their markers stand; nothing when the token cannot be written (it
+// is always hex).
+std::optional<std::string> script_da_ponte(std::string_view modelo, std::string_view token,
+                                           const origem_embutida& paginas);
 
 // The bridge token of a view, for the layer's script.
 const std::string& token_da_visao(const nucleo& n, visao v);
@@ -332,10 +303,17 @@ fechamento ao_pedir_fechar(nucleo& n);
 std::optional<abertura_da_janela> ao_abrir_janela(nucleo& n, std::optional<std::string> texto,
                                                   std::span<const retangulo_de_tela> areas);
 void ao_amostrar_janela(nucleo& n, const amostra_da_janela& a);
-// The same file read where the window opens at the scale of the monitor it was saved on, which
-// the layer knows: the saved entry, which the layer places, or nothing. The place it opens at
-// then comes back as a reading.
-std::optional<estado_da_janela> ao_ler_janela_salva(nucleo& n, std::optional<std::string> texto);
+// The same where the window opens in the desktop's own pixels at the scale of the monitor it
+// was saved on (Win32): `escala_de` gives the scale of the monitor a saved entry lies on (none
+// saved: the primary's); the window opens at the initial size when nothing was saved. The
+// place it opens at then comes back as a reading.
+struct abertura_na_escala {
+  abertura_da_janela abertura;
+  double escala = 1.0;
+};
+abertura_na_escala ao_abrir_janela_na_escala(
+    nucleo& n, std::optional<std::string> texto, std::span<const retangulo_de_tela> areas,
+    const std::function<double(const estado_da_janela* salvo)>& escala_de);
 std::optional<std::string> ao_salvar_janela(nucleo& n, const amostra_da_janela& a, bool visivel,
                                             bool decorada, bool arquivo_existe);
 void ao_gravar_estado_da_janela(nucleo& n, std::string texto);

@@ -1,6 +1,6 @@
 // The shell core through its inbound entry points, over the recording double: the first loads,
 // the views' addresses and tokens, a page's look, the bridge and the label a bar gets back.
-#include "nucleo.h"
+#include "nucleo_interno.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ struct bancada {
   plataforma_falsa falsa;
   int tokens = 0;
   bool sem_aleatorios = false;
-  std::unique_ptr<nucleo> n;
+  ponteiro_de_nucleo n;
 };
 
 TEST(Nucleo, SemAleatoriosNaoHaNucleo) {

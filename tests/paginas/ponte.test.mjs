@@ -35,13 +35,20 @@ function scriptWebView2(origem) {
 // window.__lancarSincrono makes postMessage throw at once.
 const WEBVIEW_FALSO = `
   (() => {
+    // Native code: nothing a page replaces later reaches it.
+    const analisar = JSON.parse;
+    const despachar = Function.prototype.call.bind(EventTarget.prototype.dispatchEvent);
     window.__mensagens = [];
     window.__responderFalso = () => null;
     const webview = new EventTarget();
-    const postar = (dados) => webview.dispatchEvent(Object.assign(new Event("message"), { data: dados }));
+    const postar = (dados) => {
+      const evento = new Event("message");
+      Reflect.defineProperty(evento, "data", { value: dados });
+      despachar(webview, evento);
+    };
     webview.postMessage = (texto) => {
       if (window.__lancarSincrono) throw new TypeError(window.__lancarSincrono);
-      const { id, chamada } = JSON.parse(texto);
+      const { id, chamada } = analisar(texto);
       window.__mensagens.push({ ...chamada, __tipoDaMensagem: typeof texto });
       Promise.resolve().then(() => window.__responderFalso(chamada)).then(
         (valor) => postar({ norva: "resposta", id, ok: true, valor: valor ?? null }),
@@ -432,6 +439,46 @@ describe("webview2", () => {
     });
   });
 
+  // A script of the page runs after the bridge's and may replace any built-in: a call then goes
+  // through the page's functions, the token through none of them, since the bridge's script
+  // took what carries the token as it started.
+  test("a page script that replaces the built-ins a call goes through sees no token", async () => {
+    await comPonte({ transporte: "webview2" }, async ({ pagina }) => {
+      const vistos = await pagina.evaluate(async () => {
+        const vistos = [];
+        // The spy itself goes through none of what it replaces.
+        const espiar = (alvo, nome) => {
+          const original = alvo[nome];
+          alvo[nome] = function (...args) {
+            let texto = nome;
+            for (let i = 0; i < args.length; i++) {
+              texto += " " + (typeof args[i] === "string" ? args[i] : typeof args[i]);
+            }
+            vistos[vistos.length] = texto;
+            return Reflect.apply(original, this, args);
+          };
+        };
+        for (const nome of ["stringify", "parse"]) espiar(JSON, nome);
+        for (const nome of ["slice", "concat", "replace", "substring"]) espiar(String.prototype, nome);
+        for (const nome of ["join", "map"]) espiar(Array.prototype, nome);
+        espiar(Function.prototype, "bind");
+        espiar(window.chrome.webview, "postMessage");
+        for (const nome of ["addEventListener", "dispatchEvent"]) espiar(EventTarget.prototype, nome);
+        window.__responderFalso = () => "ok";
+        const resposta = await window.__NORVA_PONTE__.invocar("obter_config", { texto: "Norva" });
+        return { resposta, vistos };
+      });
+      assert.equal(vistos.resposta, "ok");
+      // The spies are in place: the call's own arguments went through the page's JSON.
+      assert.ok(vistos.vistos.some((v) => v.startsWith("stringify ")), JSON.stringify(vistos.vistos));
+      for (const visto of vistos.vistos) assert.equal(visto.includes(TOKEN), false, visto);
+      assert.deepEqual(
+        (await mensagens(pagina)).map((m) => m.token),
+        [TOKEN],
+      );
+    });
+  });
+
   // The document-created script runs everywhere; only the embedded origin's top level goes on.
   const documentos = [
     { nome: "the top-level document of the embedded origin", origem: null, quadro: false, tem: true },
@@ -448,6 +495,7 @@ describe("webview2", () => {
         assert.ok(alvo, "the frame did not load");
         assert.equal(await alvo.evaluate(() => "__NORVA_PONTE__" in window), caso.tem);
         assert.equal(await alvo.evaluate(() => typeof tokenDaPonte), "undefined");
+        assert.equal(await alvo.evaluate(() => typeof canalDaPonte), "undefined");
         assert.deepEqual(aberta.problemas, []);
       } finally {
         await aberta.fechar();

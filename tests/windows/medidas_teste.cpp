@@ -10,9 +10,7 @@
 namespace norva {
 namespace {
 
-using windows::abertura;
 using windows::amostra_em;
-using windows::calcular_abertura;
 using windows::retangulo_fisico;
 
 bool operator==(const RECT& a, const RECT& b) {
@@ -109,8 +107,10 @@ TEST(Medidas, OndeAJanelaAbre) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     const auto areas = c.areas[1].largura == 0 ? std::span{c.areas, 1} : std::span{c.areas};
-    const abertura a = calcular_abertura(c.salvo, c.escala, c.areas[0], areas);
-    EXPECT_EQ(a.retangulo, c.esperado);
+    const abertura_da_janela a =
+        abrir_na_escala(c.salvo, c.escala, areas, {0, 0, largura_inicial, altura_inicial},
+                        {0, 0, largura_minima, altura_minima});
+    EXPECT_EQ(a.onde, c.esperado);
     EXPECT_EQ(a.maximizada, c.maximizada);
   }
 }
@@ -156,9 +156,9 @@ TEST(Medidas, AreaMaisProximaEAQueMaisCobreOuAMenosDistante) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    EXPECT_EQ(windows::area_mais_proxima(c.janela, areas), areas[c.esperada]);
+    EXPECT_EQ(area_mais_proxima(c.janela, areas), areas[c.esperada]);
   }
-  EXPECT_EQ(windows::area_mais_proxima(areas[0], {}), std::nullopt);
+  EXPECT_EQ(area_mais_proxima(areas[0], {}), std::nullopt);
 }
 
 TEST(Medidas, SoAJanelaNormalDaOTamanhoEOLugarDeVolta) {

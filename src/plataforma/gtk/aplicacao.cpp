@@ -143,7 +143,7 @@ void preparar_estado(programa& p) {
   if (!p.regras) {
     falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
   }
-  anotar_fonte_do_hub(p, p.regras->fonte_do_hub);
+  anotar_fonte_do_hub(p, fonte_do_hub(*p.regras));
   ligar_plataforma(*p.regras, criar_plataforma(p));
 }
 

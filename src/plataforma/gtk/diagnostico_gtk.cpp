@@ -274,14 +274,14 @@ int escrever_relatorio(em_curso& d) {
   r.fatos = fatos_da_maquina();
   if (d.p != nullptr && d.p->regras) {
     const programa& p = *d.p;
-    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.regras->estado.hub_url)});
+    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(endereco_do_hub(*p.regras))});
     r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
     for (auto& i : verificar_registro(p)) {
       r.verificacoes.push_back(std::move(i));
     }
     r.verificacoes.push_back(verificar_monitor(p));
-    r.politica = diagnostico::vereditos_da_politica(
-        p.regras->estado.hub_url, p.regras->estado.origem_do_hub, origem_das_paginas);
+    r.politica = diagnostico::vereditos_da_politica(endereco_do_hub(*p.regras),
+                                                    origem_do_hub(*p.regras), origem_das_paginas);
   }
   r.arquivo = caminho_do_relatorio();
   return mostrar(r);
@@ -289,8 +289,8 @@ int escrever_relatorio(em_curso& d) {
 
 void terminar(em_curso& d) {
   const int codigo = escrever_relatorio(d);
-  if (!d.p->regras || !d.p->regras->sistema.encerrar_laco ||
-      !d.p->regras->sistema.encerrar_laco(codigo)) {
+  if (!d.p->regras || !sistema_de(*d.p->regras).encerrar_laco ||
+      !sistema_de(*d.p->regras).encerrar_laco(codigo)) {
     std::exit(codigo);
   }
 }
@@ -328,7 +328,7 @@ void anotar_fonte_do_hub(programa& p, std::string_view fonte) noexcept {
     protegido("diagnostico", [&p, fonte] {
       auto& d = *atual();
       d.p = &p;
-      d.c.origem_do_hub = p.regras ? p.regras->estado.origem_do_hub : std::string{};
+      d.c.origem_do_hub = p.regras ? origem_do_hub(*p.regras) : std::string{};
       d.fonte_do_hub = std::string{fonte};
     });
   }

@@ -103,7 +103,7 @@ void transmitir_progresso(programa& p, bool forcar) {
     const double fracao = static_cast<double>(recebidos) / static_cast<double>(esperados);
     carga["progresso"] = fracao > 1.0 ? 1.0 : fracao;
   }
-  p.regras->sistema.transmitir("norva-download", carga.dump());
+  sistema_de(*p.regras).transmitir("norva-download", carga.dump());
 }
 
 void avisar_fim(programa& p, const download_em_curso& d) {
@@ -233,7 +233,7 @@ void ao_abrir_pasta(GSimpleAction*, GVariant* parametro, gpointer dados) noexcep
     g_autofree char* pasta = g_path_get_dirname(arquivo.c_str());
     g_autofree char* endereco = g_filename_to_uri(pasta, nullptr, nullptr);
     if (endereco != nullptr) {
-      static_cast<void>(p.regras->sistema.abrir_no_sistema(endereco));
+      static_cast<void>(sistema_de(*p.regras).abrir_no_sistema(endereco));
     }
   });
 }

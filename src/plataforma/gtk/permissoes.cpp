@@ -105,7 +105,8 @@ namespace {
 
 void conceder_notificacoes_ao_hub(WebKitWebContext* contexto, gpointer dados) noexcept {
   auto& p = *static_cast<programa*>(dados);
-  WebKitSecurityOrigin* hub = webkit_security_origin_new_for_uri(p.regras->estado.hub_url.c_str());
+  WebKitSecurityOrigin* hub =
+      webkit_security_origin_new_for_uri(endereco_do_hub(*p.regras).c_str());
   GList* permitidas = g_list_append(nullptr, hub);
   webkit_web_context_initialize_notification_permissions(contexto, permitidas, nullptr);
   g_list_free(permitidas);

@@ -108,7 +108,8 @@ namespace {
 
 WebKitUserScript* script_do_mundo(const std::string& token) {
   const auto modelo = ler_arquivo_das_paginas("ponte-isolada.js");
-  const auto script = modelo ? norva::script_da_ponte(*modelo, token) : std::nullopt;
+  const auto script =
+      modelo ? norva::script_da_ponte(*modelo, token, origem_das_paginas) : std::nullopt;
   if (!script) {
     return nullptr;
   }

@@ -59,7 +59,7 @@ struct estado_de_impressao {
 struct programa {
   GtkApplication* aplicacao = nullptr;
   // The shell's state and rules, with the seam this layer fills.
-  std::unique_ptr<nucleo> regras;
+  ponteiro_de_nucleo regras;
   // The program that the user starts (the launcher, or this one when run alone): a
   // config.json is looked for beside it, and the norva: handler entry runs it.
   std::string lancador;

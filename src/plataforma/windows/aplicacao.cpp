@@ -61,7 +61,7 @@ void preparar(processo& p) {
     falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
   }
   marcar_etapa("hub resolvido");
-  anotar_fonte_do_hub(p, p.regras->fonte_do_hub);
+  anotar_fonte_do_hub(p, fonte_do_hub(*p.regras));
   p.visoes = observar_visoes(
       escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{}));
   ligar_plataforma(*p.regras, criar_plataforma(p));

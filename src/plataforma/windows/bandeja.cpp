@@ -114,7 +114,7 @@ HMENU criar_menu() {
   if (menu == nullptr) {
     return nullptr;
   }
-  const auto itens = itens_do_menu();
+  const auto itens = menu_da_bandeja();
   for (UINT i = 0; i < itens.size(); ++i) {
     const std::wstring rotulo = utf8_para_utf16(itens[i].rotulo);
     const bool criado = itens[i].id.empty()

@@ -263,12 +263,12 @@ relatorio montar(em_curso& d) {
   r.fatos = fatos_da_maquina(d.p);
   if (d.p != nullptr && d.p->regras) {
     const processo& p = *d.p;
-    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(p.regras->estado.hub_url)});
+    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(endereco_do_hub(*p.regras))});
     r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
     r.verificacoes.push_back(verificar_registro(p));
     r.verificacoes.push_back(verificar_monitor(p));
-    r.politica = diagnostico::vereditos_da_politica(
-        p.regras->estado.hub_url, p.regras->estado.origem_do_hub, origem_das_paginas);
+    r.politica = diagnostico::vereditos_da_politica(endereco_do_hub(*p.regras),
+                                                    origem_do_hub(*p.regras), origem_das_paginas);
   }
   return r;
 }
@@ -292,8 +292,8 @@ void terminar(em_curso& d) {
   }
   relatorio r = montar(d);
   const int codigo = mostrar(r);
-  if (d.p == nullptr || !d.p->regras || !d.p->regras->sistema.encerrar_laco ||
-      !d.p->regras->sistema.encerrar_laco(codigo)) {
+  if (d.p == nullptr || !d.p->regras || !sistema_de(*d.p->regras).encerrar_laco ||
+      !sistema_de(*d.p->regras).encerrar_laco(codigo)) {
     ::ExitProcess(static_cast<UINT>(codigo));
   }
 }
@@ -414,7 +414,7 @@ void anotar_fonte_do_hub(processo& p, std::string_view fonte) noexcept {
     protegido([&p, fonte] {
       auto& d = *atual();
       d.p = &p;
-      d.c.origem_do_hub = p.regras ? p.regras->estado.origem_do_hub : std::string{};
+      d.c.origem_do_hub = p.regras ? origem_do_hub(*p.regras) : std::string{};
       d.fonte_do_hub = std::string{fonte};
       anotar(etapa_instancia);
       anotar(etapa_hub, fonte);

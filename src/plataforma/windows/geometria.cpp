@@ -88,22 +88,20 @@ std::filesystem::path caminho_do_estado() {
   return caminho;
 }
 
-abertura ler_geometria_salva(processo& p) {
+abertura_da_janela ler_geometria_salva(processo& p) {
   auto& a = p.geometria;
   a.caminho = caminho_do_estado();
   auto texto = a.caminho.empty() ? std::nullopt : ler_arquivo_regular(a.caminho, limite_do_arquivo);
-  const auto salvo = ao_ler_janela_salva(*p.regras, std::move(texto));
-  auto areas = areas_de_trabalho();
-  const retangulo_de_tela principal =
-      areas.empty() ? retangulo_de_tela{0, 0, largura_inicial, altura_inicial} : areas.front();
-  const double escala = escala_do_monitor(monitor_de(salvo ? &*salvo : nullptr));
-  const abertura aberta = calcular_abertura(salvo ? &*salvo : nullptr, escala, principal, areas);
+  const auto aberta = ao_abrir_janela_na_escala(
+      *p.regras, std::move(texto), areas_de_trabalho(),
+      [](const estado_da_janela* salvo) { return escala_do_monitor(monitor_de(salvo)); });
   // Where it opens is the first reading; a maximised one keeps the size it restores to.
-  ao_amostrar_janela(*p.regras, amostra_em(aberta.retangulo, escala, false));
-  if (aberta.maximizada) {
-    ao_amostrar_janela(*p.regras, amostra_em(aberta.retangulo, escala, true));
+  const auto& r = aberta.abertura;
+  ao_amostrar_janela(*p.regras, amostra_em(r.onde, aberta.escala, false));
+  if (r.maximizada) {
+    ao_amostrar_janela(*p.regras, amostra_em(r.onde, aberta.escala, true));
   }
-  return aberta;
+  return r;
 }
 
 void acompanhar_geometria(processo& p) {

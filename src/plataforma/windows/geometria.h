@@ -13,7 +13,7 @@ namespace norva::windows {
 std::filesystem::path caminho_do_estado();
 
 // Reads the state file into `p`: where and how the window opens, before its first show.
-abertura ler_geometria_salva(processo& p);
+abertura_da_janela ler_geometria_salva(processo& p);
 
 // After each move, resize or change of state, read once they settle: a maximise can pass
 // through a size of no state of its own on the way (Wine reports the old place with a frame

@@ -311,8 +311,8 @@ feito criar_janela_principal(processo& p) {
   if (!registrar_classe(p.instancia)) {
     return falha{"não foi possível registrar a janela principal"};
   }
-  const abertura aberta = ler_geometria_salva(p);
-  const retangulo_de_tela& r = aberta.retangulo;
+  const abertura_da_janela aberta = ler_geometria_salva(p);
+  const retangulo_de_tela& r = aberta.onde;
   p.janela = ::CreateWindowExW(WS_EX_APPWINDOW, classe_da_janela,
                                utf8_para_utf16(identidade::nome_do_produto).c_str(), estilo, r.x,
                                r.y, r.largura, r.altura, nullptr, nullptr, p.instancia, &p);

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <optional>
-#include <span>
 
 #include "nucleo.h"
 
@@ -34,24 +33,6 @@ enum class borda_da_tela { esquerda, topo, direita, base };
 // keep from coming out.
 retangulo_de_tela area_maximizada(const retangulo_de_tela& trabalho,
                                   std::optional<borda_da_tela> barra_oculta);
-
-// The monitor that `janela` lies on most among `areas`, else the nearest one; nothing when there
-// is none.
-std::optional<retangulo_de_tela> area_mais_proxima(const retangulo_de_tela& janela,
-                                                   std::span<const retangulo_de_tela> areas);
-
-struct abertura {
-  // Desktop pixels; with no frame of its own the window's outer size is its inner size.
-  retangulo_de_tela retangulo;
-  bool maximizada = false;
-};
-
-// Where and how large the main window opens at `escala`: the saved entry (a logical size at a
-// desktop position), or the first size centred in `area_principal`; either kept on a visible
-// monitor of `areas`. A saved place that no monitor shows any more comes onto the nearest one.
-abertura calcular_abertura(const estado_da_janela* salvo, double escala,
-                           const retangulo_de_tela& area_principal,
-                           std::span<const retangulo_de_tela> areas);
 
 // A reading of the window seen at `janela` (desktop pixels) at `escala`, in the state file's
 // units: its place in desktop pixels, its size in logical ones.

@@ -40,7 +40,7 @@ struct processo {
   HWND passagem = nullptr;
 
   // The shell core: the shell's state, the rules' records and each view's bridge token.
-  std::unique_ptr<nucleo> regras;
+  ponteiro_de_nucleo regras;
   // The running program's full path, in UTF-8.
   std::string caminho_do_programa;
 

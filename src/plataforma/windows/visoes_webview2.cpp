@@ -47,6 +47,8 @@ struct visao_webview2 {
   std::string token;
   std::optional<std::wstring> ponte;
   bool ponte_pedida = false;
+  // The token that the script in place, or on its way, carries.
+  std::string token_da_ponte;
   bool quer_ponte = true;
   // The script could not be added: embedded pages load without it rather than not at all.
   bool ponte_impossivel = false;
@@ -57,6 +59,8 @@ struct visao_webview2 {
   std::optional<RECT> limites;
   int scripts_pendentes = 0;
   bool pronta = false;
+  // Counts the view's remakings: what the runtime answers for an earlier view is dropped.
+  unsigned geracao = 0;
   // Remade after the browser process died: the core recovers it once it is ready, since until
   // then it has no view to load.
   bool recuperar = false;
@@ -80,9 +84,7 @@ std::optional<std::string> montar_ponte(const leitor_de_paginas& ler, const std:
   if (!molde || !ponte) {
     return std::nullopt;
   }
-  auto script =
-      preencher_modelo(*molde, {lacuna{"__NORVA_ORIGEM_DAS_PAGINAS__", origem_das_paginas.origem()},
-                                lacuna{"__NORVA_TOKEN__", token}});
+  auto script = script_da_ponte(*molde, token, origem_das_paginas);
   if (!script) {
     return std::nullopt;
   }
@@ -479,6 +481,7 @@ class visoes_webview2 final : public par_de_visoes {
       vw.quer_ponte = true;
       vw.ponte_impossivel = false;
       vw.retida.reset();
+      ++vw.geracao;
     }
     ambiente_.liberar();
   }
@@ -548,8 +551,8 @@ class visoes_webview2 final : public par_de_visoes {
       scripts.push_back(script_da_configuracao(*n_));
     }
     vw.scripts_pendentes = static_cast<int>(scripts.size()) + 1;
-    const auto um_a_menos = [this, v] {
-      if (--de(v).scripts_pendentes == 0) {
+    const auto um_a_menos = [this, v, geracao = vw.geracao] {
+      if (de(v).geracao == geracao && --de(v).scripts_pendentes == 0) {
         ficar_pronta(v);
       }
     };
@@ -567,13 +570,18 @@ class visoes_webview2 final : public par_de_visoes {
     auto& vw = de(v);
     const auto script = montar_ponte(ler_, vw.token);
     vw.ponte_pedida = script.has_value();
+    vw.token_da_ponte = vw.token;
     const bool pedido =
-        script && adicionar_script(v, *script, [this, v, depois](std::optional<std::wstring> id) {
-          ao_por_ponte(v, std::move(id));
-          if (depois) {
-            depois();
-          }
-        });
+        script &&
+        adicionar_script(v, *script,
+                         [this, v, depois, geracao = vw.geracao](std::optional<std::wstring> id) {
+                           if (de(v).geracao == geracao) {
+                             ao_por_ponte(v, std::move(id));
+                           }
+                           if (depois) {
+                             depois();
+                           }
+                         });
     if (!pedido) {
       vw.ponte_pedida = false;
       vw.ponte_impossivel = true;
@@ -589,9 +597,12 @@ class visoes_webview2 final : public par_de_visoes {
     vw.ponte_pedida = false;
     if (!id) {
       vw.ponte_impossivel = true;
-    } else if (!vw.quer_ponte) {
-      // The view went elsewhere meanwhile.
+    } else if (!vw.quer_ponte || vw.token_da_ponte != vw.token) {
+      // The view went elsewhere meanwhile, or its token changed: this one's is dead.
       vw.web->RemoveScriptToExecuteOnDocumentCreated(id->c_str());
+      if (vw.quer_ponte) {
+        pedir_ponte(v);
+      }
       return;
     } else {
       vw.ponte = std::move(id);
@@ -654,11 +665,13 @@ class visoes_webview2 final : public par_de_visoes {
       pintar_fundo(de(v), *efeitos.aparencia);
     }
     if (efeitos.novo_token) {
-      // The old token is dead: its script goes, and the new one waits for an embedded page.
-      de(v).token = *efeitos.novo_token;
-      const bool queria = de(v).quer_ponte;
-      tirar_ponte(v);
-      de(v).quer_ponte = queria;
+      // The old token is dead: its script goes; one with the new token comes with the next
+      // embedded page, or in place of one on its way.
+      auto& vw = de(v);
+      vw.token = *efeitos.novo_token;
+      if (auto id = std::exchange(vw.ponte, std::nullopt)) {
+        vw.web->RemoveScriptToExecuteOnDocumentCreated(id->c_str());
+      }
     }
   }
 

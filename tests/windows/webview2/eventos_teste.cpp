@@ -47,7 +47,7 @@ struct conteudo {
   }
   ::norva::teste::plataforma_falsa falsa{origem_das_paginas};
   int tokens = 0;
-  std::unique_ptr<nucleo> n;
+  ponteiro_de_nucleo n;
   navegacao_da_visao navegacao;
   teste::visao_falsa web;
 

@@ -13,7 +13,7 @@
 #include "falsos.h"
 #include "identidade.h"
 #include "manifesto.h"
-#include "nucleo.h"
+#include "nucleo_interno.h"
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/paginas.h"
@@ -153,7 +153,7 @@ class janela_de_visoes {
   std::deque<teste::ambiente_falso> ambientes;
   plataforma_falsa falsa{origem_das_paginas};
   int tokens = 0;
-  std::unique_ptr<nucleo> n;
+  ponteiro_de_nucleo n;
   std::vector<visao> prontas;
   std::vector<std::string> falhas;
   // Last, so that it lets the fakes go before they go.
@@ -731,6 +731,32 @@ TEST(token_da_ponte, sai_das_paginas_embutidas_e_volta_com_outro_que_nenhuma_pag
     }
   }
   EXPECT_THAT(j.falhas, IsEmpty());
+}
+
+// A page elsewhere that commits while an embedded one waits for the bridge's script changes the
+// token: the waiting page still loads, with a script that carries the new one.
+TEST(token_da_ponte, a_pagina_embutida_que_espera_carrega_com_o_token_que_mudou_enquanto_isso) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& conteudo = j.web(visao::conteudo);
+  const std::string inicial = origem_das_paginas.pagina_inicial();
+  const std::string primeiro = j.token(visao::conteudo);
+  // Both asked before the runtime raised anything: the hub's load goes on, the start page waits.
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, inicial).ok());
+  j.runtime.bombear();
+  ASSERT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  const std::string segundo = j.token(visao::conteudo);
+  ASSERT_NE(segundo, primeiro);
+  // The script asked for before the commit carries the old token: it goes, another comes.
+  j.responder_scripts();
+  j.responder_scripts();
+  ASSERT_EQ(j.endereco(visao::conteudo), inicial);
+  EXPECT_THAT(conteudo.documentos.back().scripts, ::testing::Contains(ponte_esperada(segundo)));
+  EXPECT_THAT(conteudo.documentos.back().scripts,
+              ::testing::Not(::testing::Contains(ponte_esperada(primeiro))));
+  EXPECT_TRUE(chamada_aceita(conteudo, segundo));
 }
 
 // The title bar's view shows its own page and nothing else: a link or a script's location there
