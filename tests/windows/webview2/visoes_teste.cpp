@@ -69,6 +69,7 @@ class janela_de_visoes {
           }
           pastas.emplace_back(pasta != nullptr ? pasta : L"");
           com_opcoes.push_back(opcoes != nullptr);
+          esquemas_pedidos.push_back(teste::registros_do_ambiente(opcoes));
           fim->AddRef();
           ambientes_pedidos.push_back(fim);
           return S_OK;
@@ -106,6 +107,8 @@ class janela_de_visoes {
       auto* fim = ambientes_pedidos.front();
       ambientes_pedidos.pop_front();
       auto* novo = &ambientes.emplace_back();
+      novo->esquemas = std::move(esquemas_pedidos.front());
+      esquemas_pedidos.pop_front();
       runtime.postar([fim, novo] {
         fim->Invoke(S_OK, novo);
         fim->Release();
@@ -149,6 +152,8 @@ class janela_de_visoes {
   std::vector<std::wstring> pastas;
   std::vector<bool> com_opcoes;
   std::deque<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*> ambientes_pedidos;
+  // The schemes each environment asked for is created with, read as the runtime reads them.
+  std::deque<std::vector<teste::esquema_registrado>> esquemas_pedidos;
   // Stable addresses: each is handed out by pointer.
   std::deque<teste::ambiente_falso> ambientes;
   plataforma_falsa falsa{origem_das_paginas};
@@ -185,7 +190,7 @@ TEST(inicio_das_visoes, um_ambiente_na_pasta_de_dados_e_dois_controladores_mostr
   j.criar_controladores();
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
     EXPECT_TRUE(j.controlador(v).visivel);
-    EXPECT_THAT(j.web(v).filtros, ElementsAre("http://norva.localhost/* todos"));
+    EXPECT_THAT(j.web(v).filtros, ElementsAre("norva-app:* todos de todas as fontes"));
     EXPECT_EQ(j.web(v).ao_falhar.size(), 1U);
     EXPECT_EQ(j.web(v).ao_pedir_recurso.size(), 1U);
   }
@@ -235,7 +240,7 @@ TEST(inicio_das_visoes, as_paginas_embutidas_saem_do_leitor_dado) {
   janela_de_visoes j;
   j.abrir();
   j.responder();
-  teste::recurso_falso pedido{"http://norva.localhost/index.html"};
+  teste::recurso_falso pedido{"norva-app://norva.localhost/index.html"};
   j.web(visao::conteudo).disparar(j.web(visao::conteudo).ao_pedir_recurso, &pedido);
   ASSERT_NE(pedido.resposta, nullptr);
   EXPECT_EQ(pedido.resposta->status, 200);
@@ -325,7 +330,7 @@ TEST(fundo_das_visoes, cada_visao_na_cor_da_sua_pagina_e_o_conteudo_branco_fora_
   };
   const documento documentos[] = {
       {"https://hub.norva.com.br/", opaca(0xffffff)},
-      {"http://norva.localhost/index.html?erro=1",
+      {"norva-app://norva.localhost/index.html?erro=1",
        opaca(manifesto::cor_de_fundo_da_pagina_inicial)},
       {"https://login.microsoftonline.com/", opaca(0xffffff)},
       {"http://norva.localhost.exemplo.com/index.html", opaca(0xffffff)},
@@ -620,9 +625,9 @@ INSTANTIATE_TEST_SUITE_P(
                           COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT, "negada"},
         caso_de_permissao{"origem_ilegivel", visao::conteudo, "",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
-        caso_de_permissao{"pagina_embutida", visao::conteudo, "http://norva.localhost",
+        caso_de_permissao{"pagina_embutida", visao::conteudo, "norva-app://norva.localhost",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
-        caso_de_permissao{"barra_de_titulo", visao::barra_de_titulo, "http://norva.localhost",
+        caso_de_permissao{"barra_de_titulo", visao::barra_de_titulo, "norva-app://norva.localhost",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"}),
     [](const ::testing::TestParamInfo<caso_de_permissao>& caso) { return caso.param.nome; });
 
@@ -747,6 +752,181 @@ TEST(barra_de_titulo, nao_sai_da_sua_pagina) {
                                          "NavigationCompleted cancelada"));
   EXPECT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
   EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
+}
+
+// -- The embedded pages' scheme ------------------------------------------------------------------
+
+// Reference of ICoreWebView2CustomSchemeRegistration: the scheme is registered when the
+// environment is created, once, and for good.
+TEST(esquema_das_paginas, registrado_na_criacao_do_ambiente_seguro_com_host_e_so_para_si) {
+  janela_de_visoes j;
+  j.abrir();
+  ASSERT_EQ(j.esquemas_pedidos.size(), 1U);
+  const auto& registros = j.esquemas_pedidos.front();
+  ASSERT_EQ(registros.size(), 1U);
+  EXPECT_EQ(registros[0].nome, origem_das_paginas.esquema);
+  EXPECT_TRUE(registros[0].seguro);
+  EXPECT_TRUE(registros[0].com_autoridade);
+  EXPECT_THAT(registros[0].origens_permitidas, ElementsAre(origem_das_paginas.origem()));
+}
+
+// The first pages load through the filter with their status, type and content policy, and
+// nothing of the embedded origin goes to the network.
+TEST(esquema_das_paginas, as_primeiras_paginas_vem_do_filtro_e_nada_vai_a_rede) {
+  janela_de_visoes j;
+  j.paginas.emplace("/titlebar.html", "<p>barra</p>");
+  j.abrir();
+  j.responder();
+  EXPECT_THAT(j.web(visao::conteudo).documentos_pedidos,
+              ElementsAre(origem_das_paginas.pagina_inicial() + " 200"));
+  EXPECT_THAT(j.web(visao::barra_de_titulo).documentos_pedidos,
+              ElementsAre(origem_das_paginas.pagina_da_barra() + " 200"));
+  ASSERT_EQ(j.ambientes.back().respostas.size(), 2U);
+  for (const auto& r : j.ambientes.back().respostas) {
+    EXPECT_EQ(r.status, 200);
+    EXPECT_THAT(r.cabecalhos, ::testing::StartsWith("Content-Type: text/html; charset=utf-8"));
+    EXPECT_THAT(r.cabecalhos,
+                ::testing::HasSubstr("Content-Security-Policy: " +
+                                     std::string{manifesto::politica_de_conteudo}));
+  }
+  EXPECT_EQ(j.endereco(visao::conteudo), origem_das_paginas.pagina_inicial());
+  EXPECT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    EXPECT_THAT(j.web(v).rede, IsEmpty());
+  }
+}
+
+struct caso_de_imitacao {
+  const char* nome;
+  const char* endereco;
+};
+
+class imitacao_das_paginas : public ::testing::TestWithParam<caso_de_imitacao> {};
+
+// A page of the hub (or a redirect, or a link) sends the content view to an address that
+// passes for the embedded pages: the navigation is cancelled at its start, nothing is asked of
+// the network or of the system, the view keeps its page and label, and the bridge would not
+// hear the address anyway.
+TEST_P(imitacao_das_paginas, nao_carrega_nao_sai_e_a_ponte_nao_ouve) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& web = j.web(visao::conteudo);
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  j.runtime.bombear();
+  ASSERT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  web.rede.clear();
+  web.documentos_pedidos.clear();
+  web.eventos.clear();
+  const auto rotulos = j.falsa.chamadas_de("transmitir norva-contexto").size();
+  j.runtime.postar([&web, &caso] { web.iniciar(caso.endereco, 900, false); });
+  j.runtime.bombear();
+  EXPECT_THAT(web.eventos, ElementsAre(std::string{"NavigationStarting "} + caso.endereco,
+                                       "NavigationCompleted cancelada"));
+  EXPECT_THAT(web.documentos_pedidos, IsEmpty());
+  EXPECT_THAT(web.rede, IsEmpty());
+  EXPECT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  EXPECT_EQ(j.falsa.chamadas_de("transmitir norva-contexto").size(), rotulos);
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
+  EXPECT_FALSE(eh_pagina_embutida_no_runtime(caso.endereco));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    enderecos, imitacao_das_paginas,
+    ::testing::Values(caso_de_imitacao{"outra_porta", "http://norva.localhost:8080/"},
+                      caso_de_imitacao{"https", "https://norva.localhost/"},
+                      caso_de_imitacao{"usuario", "http://eu@norva.localhost/"},
+                      caso_de_imitacao{"ponto_final", "http://norva.localhost./"},
+                      caso_de_imitacao{"por_http", "http://norva.localhost/index.html"},
+                      caso_de_imitacao{"esquema_em_outra_porta",
+                                       "norva-app://norva.localhost:8080/index.html"},
+                      caso_de_imitacao{"esquema_com_usuario",
+                                       "norva-app://eu@norva.localhost/index.html"},
+                      caso_de_imitacao{"esquema_com_ponto_final",
+                                       "norva-app://norva.localhost./index.html"},
+                      caso_de_imitacao{"outro_host_do_esquema", "norva-app://outro/index.html"}),
+    [](const ::testing::TestParamInfo<caso_de_imitacao>& caso) { return caso.param.nome; });
+
+struct caso_de_pedido {
+  const char* nome;
+  const char* endereco;
+  teste::fonte_do_pedido fonte;
+  std::optional<std::string> origem;
+  const char* resultado;
+};
+
+class pedido_de_recurso : public ::testing::TestWithParam<caso_de_pedido> {};
+
+// What a page, a frame or a worker asks for, as the runtime routes it: every request of the
+// pages' scheme is answered by the program, whoever asks, unless it carries the Origin header
+// of another origin; the start page's probe of the hub still goes out.
+TEST_P(pedido_de_recurso, cada_pedido_vai_aonde_o_runtime_o_leva) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.paginas.emplace("/main.js", "main();");
+  j.abrir();
+  j.responder();
+  auto& web = j.web(visao::conteudo);
+  web.rede.clear();
+  EXPECT_EQ(web.pedir(caso.endereco, caso.fonte, caso.origem), caso.resultado);
+  if (std::string_view{caso.resultado} == "rede") {
+    EXPECT_THAT(web.rede, ElementsAre(caso.endereco));
+  } else {
+    EXPECT_THAT(web.rede, IsEmpty());
+  }
+}
+
+using teste::fonte_do_pedido;
+const std::string de_si = "norva-app://norva.localhost";
+
+INSTANTIATE_TEST_SUITE_P(
+    pedidos, pedido_de_recurso,
+    ::testing::Values(
+        caso_de_pedido{"script_da_pagina", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::documento, std::nullopt, "200"},
+        caso_de_pedido{"modulo_ou_fetch_da_pagina", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::documento, de_si, "200"},
+        caso_de_pedido{"de_um_quadro", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::quadro_de_outra_origem, std::nullopt, "200"},
+        caso_de_pedido{"de_um_worker_compartilhado", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::worker_compartilhado, std::nullopt, "200"},
+        caso_de_pedido{"de_um_service_worker", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::service_worker, std::nullopt, "200"},
+        caso_de_pedido{"fora_da_tabela", "norva-app://norva.localhost/nada.js",
+                       fonte_do_pedido::documento, std::nullopt, "404"},
+        caso_de_pedido{"esquema_em_outra_porta", "norva-app://norva.localhost:8080/main.js",
+                       fonte_do_pedido::documento, std::nullopt, "404"},
+        caso_de_pedido{"esquema_com_usuario", "norva-app://eu@norva.localhost/main.js",
+                       fonte_do_pedido::service_worker, std::nullopt, "404"},
+        caso_de_pedido{"outro_host_do_esquema", "norva-app://outro/main.js",
+                       fonte_do_pedido::quadro_de_outra_origem, std::nullopt, "404"},
+        caso_de_pedido{"fetch_do_hub", "norva-app://norva.localhost/index.html",
+                       fonte_do_pedido::documento, "https://hub.norva.com.br",
+                       "falhou: origem fora da lista"},
+        caso_de_pedido{"fetch_de_uma_imitacao", "norva-app://norva.localhost/index.html",
+                       fonte_do_pedido::documento, "http://norva.localhost:8080",
+                       "falhou: origem fora da lista"},
+        // The start page's probe: a no-cors fetch of the hub, which is the network's.
+        caso_de_pedido{"sonda_do_hub", "https://hub.norva.com.br/v1/saude?t=1",
+                       fonte_do_pedido::documento, de_si, "rede"}),
+    [](const ::testing::TestParamInfo<caso_de_pedido>& caso) { return caso.param.nome; });
+
+// The title bar's page on the scheme still reaches the core through the bridge.
+TEST(esquema_das_paginas, a_barra_fala_com_o_nucleo_pela_ponte) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& barra = j.web(visao::barra_de_titulo);
+  ASSERT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  const std::string texto = R"({"id":2,"chamada":{"token":")" + j.token(visao::barra_de_titulo) +
+                            R"(","tipo":"comando","nome":"obter_config"}})";
+  teste::mensagem_falsa args{origem_das_paginas.pagina_da_barra(), texto};
+  barra.disparar(barra.ao_receber, &args);
+  ASSERT_EQ(barra.postadas.size(), 1U);
+  const auto resposta = nlohmann::json::parse(barra.postadas[0]);
+  EXPECT_EQ(resposta["ok"], true);
+  EXPECT_EQ(resposta["valor"]["hub_url"], "https://hub.norva.com.br");
 }
 
 // -- Scripts -----------------------------------------------------------------------------------
