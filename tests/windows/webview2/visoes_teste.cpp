@@ -1070,5 +1070,85 @@ TEST(contrato_do_runtime, o_duble_nunca_chama_um_manipulador_tirado_e_o_solta) {
   runtime.violacoes.clear();
 }
 
+// The double routes requests as the reference pages say: an unregistered scheme loads nothing,
+// a registered one reaches only the event, the filter without source kinds sees neither frames
+// of another origin nor workers, and an Origin header outside AllowedOrigins is stopped before
+// any handler hears of it.
+TEST(contrato_do_runtime, o_duble_leva_cada_pedido_so_aonde_o_runtime_o_levaria) {
+  teste::runtime_falso runtime;
+  teste::controlador_falso controlador;
+  auto& web = controlador.web;
+  std::vector<teste::esquema_registrado> esquemas;
+  web.esquemas = &esquemas;
+  int ouvidos = 0;
+  auto h = manipular<ICoreWebView2WebResourceRequestedEventHandler,
+                     IID_ICoreWebView2WebResourceRequestedEventHandler>(
+      [&](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*) {
+        ++ouvidos;
+        return S_OK;
+      });
+  EventRegistrationToken marca{};
+  ASSERT_EQ(web.add_WebResourceRequested(h.get(), &marca), S_OK);
+  ASSERT_EQ(web.AddWebResourceRequestedFilter(L"norva-app:*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
+            S_OK);
+  const std::string pagina = "norva-app://norva.localhost/index.html";
+  using teste::fonte_do_pedido;
+
+  // Not registered: nothing at all, and a navigation there commits no document.
+  EXPECT_EQ(web.pedir(pagina), "falhou: esquema sem registro");
+  ASSERT_EQ(web.Navigate(L"norva-app://norva.localhost/index.html"), S_OK);
+  runtime.bombear();
+  EXPECT_THAT(web.documentos, IsEmpty());
+  EXPECT_EQ(web.eventos.back(), "NavigationCompleted cancelada");
+  EXPECT_EQ(ouvidos, 0);
+
+  esquemas.push_back({"norva-app", true, {"norva-app://norva.localhost"}, true});
+  EXPECT_EQ(web.pedir(pagina), "falhou: sem resposta");
+  EXPECT_EQ(ouvidos, 1);
+  for (const auto quem : {fonte_do_pedido::quadro_de_outra_origem,
+                          fonte_do_pedido::worker_compartilhado, fonte_do_pedido::service_worker}) {
+    EXPECT_EQ(web.pedir(pagina, quem), "falhou: sem resposta");
+  }
+  EXPECT_EQ(ouvidos, 1);
+  ASSERT_EQ(web.AddWebResourceRequestedFilterWithRequestSourceKinds(
+                L"norva-app:*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL),
+            S_OK);
+  for (const auto quem : {fonte_do_pedido::quadro_de_outra_origem,
+                          fonte_do_pedido::worker_compartilhado, fonte_do_pedido::service_worker}) {
+    EXPECT_EQ(web.pedir(pagina, quem), "falhou: sem resposta");
+  }
+  EXPECT_EQ(ouvidos, 4);
+  EXPECT_EQ(web.pedir(pagina, fonte_do_pedido::documento, "https://hub.norva.com.br"),
+            "falhou: origem fora da lista");
+  EXPECT_EQ(web.pedir(pagina, fonte_do_pedido::documento, "norva-app://norva.localhost"),
+            "falhou: sem resposta");
+  EXPECT_EQ(ouvidos, 5);
+  // The web's schemes go on to the network when nothing answers them.
+  EXPECT_EQ(web.pedir("http://norva.localhost:8080/"), "rede");
+  EXPECT_THAT(web.rede, ElementsAre("http://norva.localhost:8080/"));
+  EXPECT_THAT(runtime.violacoes, IsEmpty());
+}
+
+// AllowedOrigins and the filter match with `*` for any run and `?` for one character or none.
+TEST(contrato_do_runtime, o_curinga_casa_como_o_do_filtro) {
+  struct caso {
+    const char* padrao;
+    const char* texto;
+    bool casa;
+  };
+  for (const auto& c : {caso{"norva-app:*", "norva-app://norva.localhost/x", true},
+                        caso{"norva-app:*", "http://norva.localhost/", false},
+                        caso{"http://*.example.com:80", "http://a.example.com:80", true},
+                        caso{"http://*.example.com:80", "http://example.com:80", false},
+                        caso{"a?c", "ac", true},
+                        caso{"a?c", "abc", true},
+                        caso{"a?c", "abbc", false},
+                        caso{"", "", true},
+                        caso{"x", "", false}}) {
+    EXPECT_EQ(teste::casa_com_curinga(c.padrao, c.texto), c.casa) << c.padrao << " " << c.texto;
+  }
+}
+
 }  // namespace
 }  // namespace norva::windows
