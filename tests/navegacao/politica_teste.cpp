@@ -137,8 +137,8 @@ const caso casos[] = {
     {"pagina_inicial", "{origem}/index.html", carregar, negar, efeito::nenhum},
     {"pagina_inicial_com_erro", "{origem}/index.html?erro=1", carregar, negar, efeito::nenhum},
     {"barra_de_titulo", "{origem}/titlebar.html", carregar, negar, efeito::nenhum},
-    {"pagina_inicial_com_esquema_em_maiusculas", "{ESQUEMA}://norva.localhost/index.html",
-     carregar, negar, efeito::nenhum},
+    {"pagina_inicial_com_esquema_em_maiusculas", "{ESQUEMA}://norva.localhost/index.html", carregar,
+     negar, efeito::nenhum},
     // What passes for them without being them (another scheme, port, user name or a trailing
     // dot on the pages' host, which Chromium takes for the loopback, or another address of a
     // scheme of the layer's own) is nobody's: not loaded, not handed on, no window. The http

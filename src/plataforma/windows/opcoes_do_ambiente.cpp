@@ -31,9 +31,8 @@ HRESULT copiar_para(const std::wstring& texto, LPWSTR* saida) {
 
 // Reference of ICoreWebView2CustomSchemeRegistration: the name is fixed when it is made; the
 // getters hand out copies that the caller frees with CoTaskMemFree.
-class registro_de_esquema final
-    : public objeto_com<ICoreWebView2CustomSchemeRegistration,
-                        IID_ICoreWebView2CustomSchemeRegistration> {
+class registro_de_esquema final : public objeto_com<ICoreWebView2CustomSchemeRegistration,
+                                                    IID_ICoreWebView2CustomSchemeRegistration> {
  public:
   registro_de_esquema(std::wstring esquema, bool seguro, std::vector<std::wstring> origens,
                       bool com_autoridade)

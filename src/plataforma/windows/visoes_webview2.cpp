@@ -367,8 +367,7 @@ class visoes_webview2 final : public par_de_visoes {
           filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
           COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
     } else {
-      web->AddWebResourceRequestedFilter(filtro_das_paginas,
-                                         COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+      web->AddWebResourceRequestedFilter(filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     }
     registrar<ICoreWebView2WebResourceRequestedEventHandler,
               IID_ICoreWebView2WebResourceRequestedEventHandler>(

@@ -399,7 +399,8 @@ TEST(queda_do_conteudo, quedas_seguidas_deixam_a_inicial_no_estado_de_erro) {
     teste::queda_falsa args{COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED};
     ao_falhar_processo(*t.n, visao::conteudo, &args, agora + std::chrono::seconds{i});
   }
-  EXPECT_EQ(t.falsa.chamadas.back(), "navegar content norva-app://norva.localhost/index.html?erro=1");
+  EXPECT_EQ(t.falsa.chamadas.back(),
+            "navegar content norva-app://norva.localhost/index.html?erro=1");
 }
 
 // -- WebMessageReceived: who is heard -----------------------------------------------------------
@@ -441,7 +442,8 @@ const std::string envelope = R"({"id":4,"chamada":)" + chamada + "}";
 INSTANTIATE_TEST_SUITE_P(
     remetentes, mensagem,
     ::testing::Values(
-        caso_de_mensagem{"pagina_inicial", "norva-app://norva.localhost/index.html", envelope, chamada},
+        caso_de_mensagem{"pagina_inicial", "norva-app://norva.localhost/index.html", envelope,
+                         chamada},
         caso_de_mensagem{"barra_de_titulo", "norva-app://norva.localhost/titlebar.html", envelope,
                          chamada},
         caso_de_mensagem{"pagina_do_hub", "https://hub.norva.com.br/", envelope, std::nullopt},
@@ -450,8 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
                          std::nullopt},
         caso_de_mensagem{"https_no_host_das_paginas", "https://norva.localhost/index.html",
                          envelope, std::nullopt},
-        caso_de_mensagem{"http_no_host_das_paginas", "http://norva.localhost/index.html",
-                         envelope, std::nullopt},
+        caso_de_mensagem{"http_no_host_das_paginas", "http://norva.localhost/index.html", envelope,
+                         std::nullopt},
         caso_de_mensagem{"ponto_final", "norva-app://norva.localhost./index.html", envelope,
                          std::nullopt},
         caso_de_mensagem{"usuario", "norva-app://eu@norva.localhost/index.html", envelope,
@@ -546,32 +548,29 @@ TEST_P(recurso, serve_a_tabela_e_nada_mais) {
 
 INSTANTIATE_TEST_SUITE_P(
     enderecos, recurso,
-    ::testing::Values(caso_de_recurso{"pagina", "norva-app://norva.localhost/index.html?erro=1", 200,
-                                      "text/html; charset=utf-8", true, "<!doctype html>inicial"},
-                      caso_de_recurso{"script", "norva-app://norva.localhost/main.js", 200,
-                                      "text/javascript; charset=utf-8", false, "main();"},
-                      caso_de_recurso{"fora_da_tabela", "norva-app://norva.localhost/ponte.js", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"caminho_que_sobe",
-                                      "norva-app://norva.localhost/assets/../index.html%2e", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"outra_porta", "http://norva.localhost:81/index.html", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"com_usuario", "http://eu@norva.localhost/index.html", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"esquema_em_outra_porta",
-                                      "norva-app://norva.localhost:81/index.html", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"esquema_com_usuario",
-                                      "norva-app://eu@norva.localhost/index.html", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"esquema_com_ponto_final",
-                                      "norva-app://norva.localhost./index.html", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"outro_host_do_esquema", "norva-app://outro/index.html",
-                                      404, "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"pagina_por_http", "http://norva.localhost/index.html", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"}),
+    ::testing::Values(
+        caso_de_recurso{"pagina", "norva-app://norva.localhost/index.html?erro=1", 200,
+                        "text/html; charset=utf-8", true, "<!doctype html>inicial"},
+        caso_de_recurso{"script", "norva-app://norva.localhost/main.js", 200,
+                        "text/javascript; charset=utf-8", false, "main();"},
+        caso_de_recurso{"fora_da_tabela", "norva-app://norva.localhost/ponte.js", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"caminho_que_sobe", "norva-app://norva.localhost/assets/../index.html%2e",
+                        404, "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"outra_porta", "http://norva.localhost:81/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"com_usuario", "http://eu@norva.localhost/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"esquema_em_outra_porta", "norva-app://norva.localhost:81/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"esquema_com_usuario", "norva-app://eu@norva.localhost/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"esquema_com_ponto_final", "norva-app://norva.localhost./index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"outro_host_do_esquema", "norva-app://outro/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"pagina_por_http", "http://norva.localhost/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"}),
     nome_do_caso<caso_de_recurso>);
 
 // A request of the pages' scheme that no answer is given for fails in the runtime: every one,

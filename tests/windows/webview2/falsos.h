@@ -568,8 +568,9 @@ struct esquema_registrado {
 inline std::vector<esquema_registrado> registros_do_ambiente(ICoreWebView2EnvironmentOptions* o) {
   std::vector<esquema_registrado> lidos;
   ICoreWebView2EnvironmentOptions4* o4 = nullptr;
-  if (o == nullptr || FAILED(o->QueryInterface(IID_ICoreWebView2EnvironmentOptions4,
-                                               reinterpret_cast<void**>(&o4))) ||
+  if (o == nullptr ||
+      FAILED(
+          o->QueryInterface(IID_ICoreWebView2EnvironmentOptions4, reinterpret_cast<void**>(&o4))) ||
       o4 == nullptr) {
     return lidos;
   }
@@ -629,7 +630,12 @@ inline bool casa_com_curinga(std::string_view padrao, std::string_view texto) {
 }
 
 // Who asks for a resource, as COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS tells them apart.
-enum class fonte_do_pedido { documento, quadro_de_outra_origem, worker_compartilhado, service_worker };
+enum class fonte_do_pedido {
+  documento,
+  quadro_de_outra_origem,
+  worker_compartilhado,
+  service_worker
+};
 
 // A DevTools method as the view was asked it.
 struct chamada_do_devtools {
@@ -811,8 +817,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
                       (contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL ? " todos" : " alguns"));
     // Reference of AddWebResourceRequestedFilter: it does not behave as expected for iframes;
     // reference of ICoreWebView2_22: frames of another origin and workers need source kinds.
-    filtros_dados.push_back(
-        {utf16_para_utf8(filtro).value_or(""), contexto, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT, false});
+    filtros_dados.push_back({utf16_para_utf8(filtro).value_or(""), contexto,
+                             COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT, false});
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
@@ -848,10 +854,10 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   // A resource asked for by `fonte`, with the Origin header `origem` when the request carries
   // one, as the runtime routes it; what became of it: the status it was answered with, "rede",
   // or why it failed. Through the message loop.
-  std::string pedir(const std::string& endereco, fonte_do_pedido quem = fonte_do_pedido::documento,
-                    const std::optional<std::string>& origem = std::nullopt,
-                    COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto =
-                        COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH) {
+  std::string pedir(
+      const std::string& endereco, fonte_do_pedido quem = fonte_do_pedido::documento,
+      const std::optional<std::string>& origem = std::nullopt,
+      COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH) {
     std::string resultado = "nao entregue";
     entregar([this, endereco, quem, origem, contexto, &resultado] {
       resultado = encaminhar(endereco, quem, origem, contexto);
@@ -887,11 +893,12 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
                      [&](const std::string& p) { return casa_com_curinga(p, *origem); })) {
       return "falhou: origem fora da lista";
     }
-    const bool filtrado = std::any_of(filtros_dados.begin(), filtros_dados.end(), [&](const filtro_dado& f) {
-      return casa_com_curinga(f.padrao, endereco) &&
-             (f.contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || f.contexto == contexto) &&
-             cobre(f, quem);
-    });
+    const bool filtrado =
+        std::any_of(filtros_dados.begin(), filtros_dados.end(), [&](const filtro_dado& f) {
+          return casa_com_curinga(f.padrao, endereco) &&
+                 (f.contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || f.contexto == contexto) &&
+                 cobre(f, quem);
+        });
     if (filtrado) {
       recurso_falso args{endereco};
       invocar(ao_pedir_recurso, &args);

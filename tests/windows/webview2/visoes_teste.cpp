@@ -785,9 +785,8 @@ TEST(esquema_das_paginas, as_primeiras_paginas_vem_do_filtro_e_nada_vai_a_rede) 
   for (const auto& r : j.ambientes.back().respostas) {
     EXPECT_EQ(r.status, 200);
     EXPECT_THAT(r.cabecalhos, ::testing::StartsWith("Content-Type: text/html; charset=utf-8"));
-    EXPECT_THAT(r.cabecalhos,
-                ::testing::HasSubstr("Content-Security-Policy: " +
-                                     std::string{manifesto::politica_de_conteudo}));
+    EXPECT_THAT(r.cabecalhos, ::testing::HasSubstr("Content-Security-Policy: " +
+                                                   std::string{manifesto::politica_de_conteudo}));
   }
   EXPECT_EQ(j.endereco(visao::conteudo), origem_das_paginas.pagina_inicial());
   EXPECT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
@@ -834,18 +833,16 @@ TEST_P(imitacao_das_paginas, nao_carrega_nao_sai_e_a_ponte_nao_ouve) {
 
 INSTANTIATE_TEST_SUITE_P(
     enderecos, imitacao_das_paginas,
-    ::testing::Values(caso_de_imitacao{"outra_porta", "http://norva.localhost:8080/"},
-                      caso_de_imitacao{"https", "https://norva.localhost/"},
-                      caso_de_imitacao{"usuario", "http://eu@norva.localhost/"},
-                      caso_de_imitacao{"ponto_final", "http://norva.localhost./"},
-                      caso_de_imitacao{"por_http", "http://norva.localhost/index.html"},
-                      caso_de_imitacao{"esquema_em_outra_porta",
-                                       "norva-app://norva.localhost:8080/index.html"},
-                      caso_de_imitacao{"esquema_com_usuario",
-                                       "norva-app://eu@norva.localhost/index.html"},
-                      caso_de_imitacao{"esquema_com_ponto_final",
-                                       "norva-app://norva.localhost./index.html"},
-                      caso_de_imitacao{"outro_host_do_esquema", "norva-app://outro/index.html"}),
+    ::testing::Values(
+        caso_de_imitacao{"outra_porta", "http://norva.localhost:8080/"},
+        caso_de_imitacao{"https", "https://norva.localhost/"},
+        caso_de_imitacao{"usuario", "http://eu@norva.localhost/"},
+        caso_de_imitacao{"ponto_final", "http://norva.localhost./"},
+        caso_de_imitacao{"por_http", "http://norva.localhost/index.html"},
+        caso_de_imitacao{"esquema_em_outra_porta", "norva-app://norva.localhost:8080/index.html"},
+        caso_de_imitacao{"esquema_com_usuario", "norva-app://eu@norva.localhost/index.html"},
+        caso_de_imitacao{"esquema_com_ponto_final", "norva-app://norva.localhost./index.html"},
+        caso_de_imitacao{"outro_host_do_esquema", "norva-app://outro/index.html"}),
     [](const ::testing::TestParamInfo<caso_de_imitacao>& caso) { return caso.param.nome; });
 
 struct caso_de_pedido {
@@ -1089,8 +1086,9 @@ TEST(contrato_do_runtime, o_duble_leva_cada_pedido_so_aonde_o_runtime_o_levaria)
       });
   EventRegistrationToken marca{};
   ASSERT_EQ(web.add_WebResourceRequested(h.get(), &marca), S_OK);
-  ASSERT_EQ(web.AddWebResourceRequestedFilter(L"norva-app:*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
-            S_OK);
+  ASSERT_EQ(
+      web.AddWebResourceRequestedFilter(L"norva-app:*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
+      S_OK);
   const std::string pagina = "norva-app://norva.localhost/index.html";
   using teste::fonte_do_pedido;
 
@@ -1141,11 +1139,8 @@ TEST(contrato_do_runtime, o_curinga_casa_como_o_do_filtro) {
                         caso{"norva-app:*", "http://norva.localhost/", false},
                         caso{"http://*.example.com:80", "http://a.example.com:80", true},
                         caso{"http://*.example.com:80", "http://example.com:80", false},
-                        caso{"a?c", "ac", true},
-                        caso{"a?c", "abc", true},
-                        caso{"a?c", "abbc", false},
-                        caso{"", "", true},
-                        caso{"x", "", false}}) {
+                        caso{"a?c", "ac", true}, caso{"a?c", "abc", true},
+                        caso{"a?c", "abbc", false}, caso{"", "", true}, caso{"x", "", false}}) {
     EXPECT_EQ(teste::casa_com_curinga(c.padrao, c.texto), c.casa) << c.padrao << " " << c.texto;
   }
 }
