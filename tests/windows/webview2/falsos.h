@@ -607,6 +607,23 @@ inline std::vector<esquema_registrado> registros_do_ambiente(ICoreWebView2Enviro
   return lidos;
 }
 
+// Reference of ICoreWebView2CustomSchemeRegistration: the registrations are checked when the
+// environment is created, and a list that names a scheme twice fails the creation
+// (E_INVALIDARG, as the API's own review gives it).
+inline HRESULT conferir_registros(const std::vector<esquema_registrado>& registros) {
+  for (std::size_t i = 0; i < registros.size(); ++i) {
+    if (registros[i].nome.empty()) {
+      return E_INVALIDARG;
+    }
+    for (std::size_t j = i + 1; j < registros.size(); ++j) {
+      if (registros[i].nome == registros[j].nome) {
+        return E_INVALIDARG;
+      }
+    }
+  }
+  return S_OK;
+}
+
 // Reference of AddWebResourceRequestedFilter (and of AllowedOrigins, which matches the same
 // way): `*` stands for any run of characters, `?` for one character or none.
 inline bool casa_com_curinga(std::string_view padrao, std::string_view texto) {
@@ -869,7 +886,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   // Reference of ICoreWebView2CustomSchemeRegistration (and the contract's table): a request
   // of a registered scheme reaches WebResourceRequested and nothing else, never the network; a
   // scheme nobody registered is not one the runtime can load; a request of a registered scheme
-  // that carries an Origin header goes ahead only when AllowedOrigins matches that origin.
+  // that carries an Origin header goes ahead only when AllowedOrigins matches that origin (the
+  // reference asks this of every origin, the scheme's own too, and so does the double).
   // Reference of AddWebResourceRequestedFilter and ICoreWebView2_22: only a filter that
   // matches the address, the resource context and the source raises the event.
   std::string encaminhar(const std::string& endereco, fonte_do_pedido quem,

@@ -67,9 +67,13 @@ class janela_de_visoes {
           if (!runtime.da_thread_certa("CreateCoreWebView2EnvironmentWithOptions")) {
             return RPC_E_WRONG_THREAD;
           }
+          auto registros = teste::registros_do_ambiente(opcoes);
+          if (const HRESULT lista = teste::conferir_registros(registros); FAILED(lista)) {
+            return lista;
+          }
           pastas.emplace_back(pasta != nullptr ? pasta : L"");
           com_opcoes.push_back(opcoes != nullptr);
-          esquemas_pedidos.push_back(teste::registros_do_ambiente(opcoes));
+          esquemas_pedidos.push_back(std::move(registros));
           fim->AddRef();
           ambientes_pedidos.push_back(fim);
           return S_OK;
