@@ -667,6 +667,16 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
       : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_4, &IID_ICoreWebView2_13,
                &IID_ICoreWebView2_22}),
         fonte(std::move(f)) {}
+  // A runtime older than ICoreWebView2_22 (reference of ICoreWebView2_22: WebView2 Win32
+  // 1.0.2365.46) does not answer for it.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID pedido, void** saida) override {
+    if (sem_interface_22 && IsEqualIID(pedido, IID_ICoreWebView2_22)) {
+      *saida = nullptr;
+      return E_NOINTERFACE;
+    }
+    return falso::QueryInterface(pedido, saida);
+  }
+  bool sem_interface_22 = false;
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
     if (const HRESULT r = conferir("get_Source"); FAILED(r)) {
       return r;
@@ -1371,6 +1381,7 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
       auto* novo = FAILED(falha_dos_controladores) ? nullptr : &controladores.emplace_back();
       if (novo != nullptr) {
         novo->web.esquemas = &esquemas;
+        novo->web.sem_interface_22 = sem_interface_22;
       }
       auto entrega = [fim, novo, falha = falha_dos_controladores] {
         fim->Invoke(falha, novo);
@@ -1420,6 +1431,8 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
   std::deque<resposta_falsa> respostas;
   // What the environment was created with (registros_do_ambiente), for every view it makes.
   std::vector<esquema_registrado> esquemas;
+  // Its views are those of a runtime without ICoreWebView2_22.
+  bool sem_interface_22 = false;
 };
 
 }  // namespace norva::windows::teste

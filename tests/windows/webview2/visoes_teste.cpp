@@ -799,6 +799,27 @@ TEST(esquema_das_paginas, as_primeiras_paginas_vem_do_filtro_e_nada_vai_a_rede) 
   }
 }
 
+// On a runtime without source kinds the filter is the older one: the pages still load, and
+// what a frame of another origin or a worker asks of the scheme fails in the runtime rather than
+// reaching the network.
+TEST(esquema_das_paginas, num_runtime_sem_fontes_de_pedido_o_filtro_antigo_ainda_serve) {
+  janela_de_visoes j;
+  j.paginas.emplace("/main.js", "main();");
+  j.abrir();
+  j.criar_ambientes();
+  j.ambientes.back().sem_interface_22 = true;
+  j.criar_controladores();
+  j.responder_scripts();
+  auto& web = j.web(visao::conteudo);
+  EXPECT_THAT(web.filtros, ElementsAre("norva-app:* todos"));
+  EXPECT_EQ(j.endereco(visao::conteudo), origem_das_paginas.pagina_inicial());
+  EXPECT_EQ(web.pedir("norva-app://norva.localhost/main.js"), "200");
+  EXPECT_EQ(web.pedir("norva-app://norva.localhost/main.js",
+                      teste::fonte_do_pedido::worker_compartilhado),
+            "falhou: sem resposta");
+  EXPECT_THAT(web.rede, IsEmpty());
+}
+
 struct caso_de_imitacao {
   const char* nome;
   const char* endereco;
