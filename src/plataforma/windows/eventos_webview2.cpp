@@ -328,9 +328,8 @@ bool ao_falhar_processo(nucleo& n, visao v, ICoreWebView2ProcessFailedEventArgs*
 void ao_pedir_recurso(ICoreWebView2Environment* ambiente,
                       ICoreWebView2WebResourceRequestedEventArgs* args,
                       const leitor_de_paginas& ler) {
-  // A request left without an answer would go on to the network, and Chromium takes every
-  // *.localhost name for the loopback, where any local program could answer as this origin:
-  // one that cannot be read gets the 404 too.
+  // Every request of the pages' scheme comes here and nowhere else: one that names no file of
+  // the origin, or that cannot be read, gets the 404 rather than the runtime's failure.
   com_ptr<ICoreWebView2WebResourceRequest> pedido;
   const bool legivel = SUCCEEDED(args->get_Request(pedido.receber())) && pedido;
   auto r = legivel ? resposta_da_origem_embutida(endereco_de(pedido.get()), origem_das_paginas)

@@ -361,7 +361,16 @@ class visoes_webview2 final : public par_de_visoes {
   void ligar(visao v) {
     auto& vw = de(v);
     const com_ptr<ICoreWebView2>& web = vw.web;
-    web->AddWebResourceRequestedFilter(filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    // Reference of ICoreWebView2_22 and of AddWebResourceRequestedFilter: the filter without
+    // source kinds misses what frames of another origin and workers ask for, and a filter
+    // counts only for the navigations that start after it.
+    if (auto web22 = web.como<ICoreWebView2_22>(IID_ICoreWebView2_22)) {
+      web22->AddWebResourceRequestedFilterWithRequestSourceKinds(
+          filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+          COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
+    } else {
+      web->AddWebResourceRequestedFilter(filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    }
     registrar<ICoreWebView2WebResourceRequestedEventHandler,
               IID_ICoreWebView2WebResourceRequestedEventHandler>(
         vw, web, &ICoreWebView2::add_WebResourceRequested,

@@ -15,6 +15,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -506,6 +508,152 @@ struct ajustes_falsos : falso<base_falsaICoreWebView2Settings3> {
   std::optional<std::string> agente;
 };
 
+struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {
+  explicit pedido_falso(std::string u)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequest}), uri(std::move(u)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
+    if (sem_uri) {
+      *saida = nullptr;
+      return E_FAIL;
+    }
+    *saida = texto_do_runtime(uri);
+    return S_OK;
+  }
+  std::string uri;
+  bool sem_uri = false;
+};
+
+struct resposta_falsa : falso<base_falsaICoreWebView2WebResourceResponse> {
+  resposta_falsa() : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceResponse}) {}
+  int status = 0;
+  std::string razao;
+  std::string cabecalhos;
+  std::string corpo;
+};
+
+struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArgs> {
+  explicit recurso_falso(std::string uri)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequestedEventArgs}),
+        pedido(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** saida) override {
+    if (sem_pedido) {
+      *saida = nullptr;
+      return E_FAIL;
+    }
+    pedido.AddRef();
+    *saida = &pedido;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* r) override {
+    resposta = static_cast<resposta_falsa*>(r);
+    return S_OK;
+  }
+  pedido_falso pedido;
+  bool sem_pedido = false;
+  resposta_falsa* resposta = nullptr;
+};
+
+// A custom scheme as the environment was created with it.
+struct esquema_registrado {
+  std::string nome;
+  bool seguro = false;
+  std::vector<std::string> origens_permitidas;
+  bool com_autoridade = false;
+};
+
+// Reference of ICoreWebView2CustomSchemeRegistration: the registrations are read when the
+// environment is created and are immutable for the life of its browser process; what the
+// options hold later changes nothing. Reference of ICoreWebView2EnvironmentOptions4: the array
+// and each registration in it are the caller's to free and release.
+inline std::vector<esquema_registrado> registros_do_ambiente(ICoreWebView2EnvironmentOptions* o) {
+  std::vector<esquema_registrado> lidos;
+  ICoreWebView2EnvironmentOptions4* o4 = nullptr;
+  if (o == nullptr ||
+      FAILED(
+          o->QueryInterface(IID_ICoreWebView2EnvironmentOptions4, reinterpret_cast<void**>(&o4))) ||
+      o4 == nullptr) {
+    return lidos;
+  }
+  UINT32 quantos = 0;
+  ICoreWebView2CustomSchemeRegistration** registros = nullptr;
+  if (SUCCEEDED(o4->GetCustomSchemeRegistrations(&quantos, &registros))) {
+    for (UINT32 i = 0; i < quantos; ++i) {
+      auto* r = registros[i];
+      esquema_registrado e;
+      LPWSTR nome = nullptr;
+      if (SUCCEEDED(r->get_SchemeName(&nome)) && nome != nullptr) {
+        e.nome = utf16_para_utf8(nome).value_or("");
+        ::CoTaskMemFree(nome);
+      }
+      BOOL valor = FALSE;
+      e.seguro = SUCCEEDED(r->get_TreatAsSecure(&valor)) && valor != FALSE;
+      valor = FALSE;
+      e.com_autoridade = SUCCEEDED(r->get_HasAuthorityComponent(&valor)) && valor != FALSE;
+      UINT32 quantas = 0;
+      LPWSTR* origens = nullptr;
+      if (SUCCEEDED(r->GetAllowedOrigins(&quantas, &origens))) {
+        for (UINT32 j = 0; j < quantas; ++j) {
+          e.origens_permitidas.push_back(utf16_para_utf8(origens[j]).value_or(""));
+          ::CoTaskMemFree(origens[j]);
+        }
+        ::CoTaskMemFree(origens);
+      }
+      r->Release();
+      lidos.push_back(std::move(e));
+    }
+    ::CoTaskMemFree(registros);
+  }
+  o4->Release();
+  return lidos;
+}
+
+// Reference of ICoreWebView2CustomSchemeRegistration: the registrations are checked when the
+// environment is created, and a list that names a scheme twice fails the creation
+// (E_INVALIDARG, as the API's own review gives it).
+inline HRESULT conferir_registros(const std::vector<esquema_registrado>& registros) {
+  for (std::size_t i = 0; i < registros.size(); ++i) {
+    if (registros[i].nome.empty()) {
+      return E_INVALIDARG;
+    }
+    for (std::size_t j = i + 1; j < registros.size(); ++j) {
+      if (registros[i].nome == registros[j].nome) {
+        return E_INVALIDARG;
+      }
+    }
+  }
+  return S_OK;
+}
+
+// Reference of AddWebResourceRequestedFilter (and of AllowedOrigins, which matches the same
+// way): `*` stands for any run of characters, `?` for one character or none.
+inline bool casa_com_curinga(std::string_view padrao, std::string_view texto) {
+  if (padrao.empty()) {
+    return texto.empty();
+  }
+  if (padrao.front() == '*') {
+    for (std::size_t i = 0; i <= texto.size(); ++i) {
+      if (casa_com_curinga(padrao.substr(1), texto.substr(i))) {
+        return true;
+      }
+    }
+    return false;
+  }
+  if (padrao.front() == '?') {
+    return casa_com_curinga(padrao.substr(1), texto) ||
+           (!texto.empty() && casa_com_curinga(padrao.substr(1), texto.substr(1)));
+  }
+  return !texto.empty() && padrao.front() == texto.front() &&
+         casa_com_curinga(padrao.substr(1), texto.substr(1));
+}
+
+// Who asks for a resource, as COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS tells them apart.
+enum class fonte_do_pedido {
+  documento,
+  quadro_de_outra_origem,
+  worker_compartilhado,
+  service_worker
+};
+
 // A DevTools method as the view was asked it.
 struct chamada_do_devtools {
   std::string metodo;
@@ -514,10 +662,21 @@ struct chamada_do_devtools {
 
 // A view: its source, and what it was asked to post, run and load. DevTools methods answer
 // later, as the runtime's do: each waits until the test gives its answer.
-struct visao_falsa : falso<base_falsaICoreWebView2_13> {
+struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   explicit visao_falsa(std::string f = "")
-      : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_4, &IID_ICoreWebView2_13}),
+      : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_4, &IID_ICoreWebView2_13,
+               &IID_ICoreWebView2_22}),
         fonte(std::move(f)) {}
+  // A runtime older than ICoreWebView2_22 (reference of ICoreWebView2_22: WebView2 Win32
+  // 1.0.2365.46) does not answer for it.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID pedido, void** saida) override {
+    if (sem_interface_22 && IsEqualIID(pedido, IID_ICoreWebView2_22)) {
+      *saida = nullptr;
+      return E_NOINTERFACE;
+    }
+    return falso::QueryInterface(pedido, saida);
+  }
+  bool sem_interface_22 = false;
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
     if (const HRESULT r = conferir("get_Source"); FAILED(r)) {
       return r;
@@ -683,7 +842,124 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     }
     filtros.push_back(utf16_para_utf8(filtro).value_or("") +
                       (contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL ? " todos" : " alguns"));
+    // Reference of AddWebResourceRequestedFilter: it does not behave as expected for iframes;
+    // reference of ICoreWebView2_22: frames of another origin and workers need source kinds.
+    filtros_dados.push_back({utf16_para_utf8(filtro).value_or(""), contexto,
+                             COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT, false});
     return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
+      LPCWSTR filtro, COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto,
+      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS fontes) override {
+    if (const HRESULT r = conferir("AddWebResourceRequestedFilterWithRequestSourceKinds");
+        FAILED(r)) {
+      return r;
+    }
+    filtros.push_back(utf16_para_utf8(filtro).value_or("") +
+                      (contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL ? " todos" : " alguns") +
+                      (fontes == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL
+                           ? " de todas as fontes"
+                           : " de algumas fontes"));
+    filtros_dados.push_back({utf16_para_utf8(filtro).value_or(""), contexto, fontes, true});
+    return S_OK;
+  }
+  struct filtro_dado {
+    std::string padrao;
+    COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto;
+    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS fontes;
+    bool com_fontes;
+  };
+  std::vector<filtro_dado> filtros_dados;
+  // The schemes that the view's environment was created with; null for a view outside any
+  // environment of the fake's (the layer's event tests), whose navigations request nothing.
+  const std::vector<esquema_registrado>* esquemas = nullptr;
+  // What went on to the network.
+  std::vector<std::string> rede;
+  // Each top-level document asked for, as "<address> <what became of it>".
+  std::vector<std::string> documentos_pedidos;
+
+  // A resource asked for by `fonte`, with the Origin header `origem` when the request carries
+  // one, as the runtime routes it; what became of it: the status it was answered with, "rede",
+  // or why it failed. Through the message loop.
+  std::string pedir(
+      const std::string& endereco, fonte_do_pedido quem = fonte_do_pedido::documento,
+      const std::optional<std::string>& origem = std::nullopt,
+      COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH) {
+    std::string resultado = "nao entregue";
+    entregar([this, endereco, quem, origem, contexto, &resultado] {
+      resultado = encaminhar(endereco, quem, origem, contexto);
+    });
+    bombear();
+    return resultado;
+  }
+
+  // Reference of ICoreWebView2CustomSchemeRegistration (and the contract's table): a request
+  // of a registered scheme reaches WebResourceRequested and nothing else, never the network; a
+  // scheme nobody registered is not one the runtime can load; a request of a registered scheme
+  // that carries an Origin header goes ahead only when AllowedOrigins matches that origin (the
+  // reference asks this of every origin, the scheme's own too, and so does the double).
+  // Reference of AddWebResourceRequestedFilter and ICoreWebView2_22: only a filter that
+  // matches the address, the resource context and the source raises the event.
+  std::string encaminhar(const std::string& endereco, fonte_do_pedido quem,
+                         const std::optional<std::string>& origem,
+                         COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto) {
+    const std::string esquema = esquema_de(endereco);
+    const esquema_registrado* registrado = nullptr;
+    if (esquemas != nullptr) {
+      for (const auto& e : *esquemas) {
+        if (e.nome == esquema) {
+          registrado = &e;
+        }
+      }
+    }
+    const bool da_web = esquema == "http" || esquema == "https";
+    if (registrado == nullptr && !da_web) {
+      return "falhou: esquema sem registro";
+    }
+    if (registrado != nullptr && origem &&
+        std::none_of(registrado->origens_permitidas.begin(), registrado->origens_permitidas.end(),
+                     [&](const std::string& p) { return casa_com_curinga(p, *origem); })) {
+      return "falhou: origem fora da lista";
+    }
+    const bool filtrado =
+        std::any_of(filtros_dados.begin(), filtros_dados.end(), [&](const filtro_dado& f) {
+          return casa_com_curinga(f.padrao, endereco) &&
+                 (f.contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || f.contexto == contexto) &&
+                 cobre(f, quem);
+        });
+    if (filtrado) {
+      recurso_falso args{endereco};
+      invocar(ao_pedir_recurso, &args);
+      if (args.resposta != nullptr) {
+        return std::to_string(args.resposta->status);
+      }
+    }
+    if (registrado != nullptr) {
+      return "falhou: sem resposta";
+    }
+    rede.push_back(endereco);
+    return "rede";
+  }
+  static bool cobre(const filtro_dado& f, fonte_do_pedido quem) {
+    if (!f.com_fontes) {
+      return quem == fonte_do_pedido::documento;
+    }
+    switch (quem) {
+      case fonte_do_pedido::documento:
+      case fonte_do_pedido::quadro_de_outra_origem:
+        return (f.fontes & COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT) != 0;
+      case fonte_do_pedido::worker_compartilhado:
+        return (f.fontes & COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER) != 0;
+      case fonte_do_pedido::service_worker:
+        return (f.fontes & COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER) != 0;
+    }
+    return false;
+  }
+  static std::string esquema_de(const std::string& endereco) {
+    std::string esquema = endereco.substr(0, endereco.find(':'));
+    std::transform(esquema.begin(), esquema.end(), esquema.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return esquema;
   }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* marca) override {
@@ -786,6 +1062,16 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     if (const auto destino = redirecionamentos.find(endereco); destino != redirecionamentos.end()) {
       depois([this, d = destino->second, id] { iniciar(d, id, true); });
       return;
+    }
+    // The document itself is a request like any other, and one that fails commits nothing.
+    if (esquemas != nullptr) {
+      const std::string pedido = encaminhar(endereco, fonte_do_pedido::documento, std::nullopt,
+                                            COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT);
+      documentos_pedidos.push_back(endereco + " " + pedido);
+      if (pedido.starts_with("falhou")) {
+        depois([this, id] { completar(id, false, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN); });
+        return;
+      }
     }
     depois([this, endereco, id] {
       fonte = endereco;
@@ -993,51 +1279,6 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   std::vector<std::string> manipuladores_;
 };
 
-struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {
-  explicit pedido_falso(std::string u)
-      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequest}), uri(std::move(u)) {}
-  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
-    if (sem_uri) {
-      *saida = nullptr;
-      return E_FAIL;
-    }
-    *saida = texto_do_runtime(uri);
-    return S_OK;
-  }
-  std::string uri;
-  bool sem_uri = false;
-};
-
-struct resposta_falsa : falso<base_falsaICoreWebView2WebResourceResponse> {
-  resposta_falsa() : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceResponse}) {}
-  int status = 0;
-  std::string razao;
-  std::string cabecalhos;
-  std::string corpo;
-};
-
-struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArgs> {
-  explicit recurso_falso(std::string uri)
-      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequestedEventArgs}),
-        pedido(std::move(uri)) {}
-  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** saida) override {
-    if (sem_pedido) {
-      *saida = nullptr;
-      return E_FAIL;
-    }
-    pedido.AddRef();
-    *saida = &pedido;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* r) override {
-    resposta = static_cast<resposta_falsa*>(r);
-    return S_OK;
-  }
-  pedido_falso pedido;
-  bool sem_pedido = false;
-  resposta_falsa* resposta = nullptr;
-};
-
 // A controller and the view it hosts: where it was placed, and whether it was shown or closed.
 struct controlador_falso : falso<base_falsaICoreWebView2Controller2> {
   controlador_falso()
@@ -1138,6 +1379,10 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
       auto* fim = controladores_pedidos.front();
       controladores_pedidos.pop_front();
       auto* novo = FAILED(falha_dos_controladores) ? nullptr : &controladores.emplace_back();
+      if (novo != nullptr) {
+        novo->web.esquemas = &esquemas;
+        novo->web.sem_interface_22 = sem_interface_22;
+      }
       auto entrega = [fim, novo, falha = falha_dos_controladores] {
         fim->Invoke(falha, novo);
         fim->Release();
@@ -1184,6 +1429,10 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
   }
   // Stable addresses: a response is handed out by pointer.
   std::deque<resposta_falsa> respostas;
+  // What the environment was created with (registros_do_ambiente), for every view it makes.
+  std::vector<esquema_registrado> esquemas;
+  // Its views are those of a runtime without ICoreWebView2_22.
+  bool sem_interface_22 = false;
 };
 
 }  // namespace norva::windows::teste

@@ -67,8 +67,13 @@ class janela_de_visoes {
           if (!runtime.da_thread_certa("CreateCoreWebView2EnvironmentWithOptions")) {
             return RPC_E_WRONG_THREAD;
           }
+          auto registros = teste::registros_do_ambiente(opcoes);
+          if (const HRESULT lista = teste::conferir_registros(registros); FAILED(lista)) {
+            return lista;
+          }
           pastas.emplace_back(pasta != nullptr ? pasta : L"");
           com_opcoes.push_back(opcoes != nullptr);
+          esquemas_pedidos.push_back(std::move(registros));
           fim->AddRef();
           ambientes_pedidos.push_back(fim);
           return S_OK;
@@ -106,6 +111,8 @@ class janela_de_visoes {
       auto* fim = ambientes_pedidos.front();
       ambientes_pedidos.pop_front();
       auto* novo = &ambientes.emplace_back();
+      novo->esquemas = std::move(esquemas_pedidos.front());
+      esquemas_pedidos.pop_front();
       runtime.postar([fim, novo] {
         fim->Invoke(S_OK, novo);
         fim->Release();
@@ -149,6 +156,8 @@ class janela_de_visoes {
   std::vector<std::wstring> pastas;
   std::vector<bool> com_opcoes;
   std::deque<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*> ambientes_pedidos;
+  // The schemes each environment asked for is created with, read as the runtime reads them.
+  std::deque<std::vector<teste::esquema_registrado>> esquemas_pedidos;
   // Stable addresses: each is handed out by pointer.
   std::deque<teste::ambiente_falso> ambientes;
   plataforma_falsa falsa{origem_das_paginas};
@@ -185,7 +194,7 @@ TEST(inicio_das_visoes, um_ambiente_na_pasta_de_dados_e_dois_controladores_mostr
   j.criar_controladores();
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
     EXPECT_TRUE(j.controlador(v).visivel);
-    EXPECT_THAT(j.web(v).filtros, ElementsAre("http://norva.localhost/* todos"));
+    EXPECT_THAT(j.web(v).filtros, ElementsAre("norva-app:* todos de todas as fontes"));
     EXPECT_EQ(j.web(v).ao_falhar.size(), 1U);
     EXPECT_EQ(j.web(v).ao_pedir_recurso.size(), 1U);
   }
@@ -235,7 +244,7 @@ TEST(inicio_das_visoes, as_paginas_embutidas_saem_do_leitor_dado) {
   janela_de_visoes j;
   j.abrir();
   j.responder();
-  teste::recurso_falso pedido{"http://norva.localhost/index.html"};
+  teste::recurso_falso pedido{"norva-app://norva.localhost/index.html"};
   j.web(visao::conteudo).disparar(j.web(visao::conteudo).ao_pedir_recurso, &pedido);
   ASSERT_NE(pedido.resposta, nullptr);
   EXPECT_EQ(pedido.resposta->status, 200);
@@ -325,7 +334,7 @@ TEST(fundo_das_visoes, cada_visao_na_cor_da_sua_pagina_e_o_conteudo_branco_fora_
   };
   const documento documentos[] = {
       {"https://hub.norva.com.br/", opaca(0xffffff)},
-      {"http://norva.localhost/index.html?erro=1",
+      {"norva-app://norva.localhost/index.html?erro=1",
        opaca(manifesto::cor_de_fundo_da_pagina_inicial)},
       {"https://login.microsoftonline.com/", opaca(0xffffff)},
       {"http://norva.localhost.exemplo.com/index.html", opaca(0xffffff)},
@@ -620,9 +629,9 @@ INSTANTIATE_TEST_SUITE_P(
                           COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT, "negada"},
         caso_de_permissao{"origem_ilegivel", visao::conteudo, "",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
-        caso_de_permissao{"pagina_embutida", visao::conteudo, "http://norva.localhost",
+        caso_de_permissao{"pagina_embutida", visao::conteudo, "norva-app://norva.localhost",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
-        caso_de_permissao{"barra_de_titulo", visao::barra_de_titulo, "http://norva.localhost",
+        caso_de_permissao{"barra_de_titulo", visao::barra_de_titulo, "norva-app://norva.localhost",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"}),
     [](const ::testing::TestParamInfo<caso_de_permissao>& caso) { return caso.param.nome; });
 
@@ -775,6 +784,199 @@ TEST(barra_de_titulo, nao_sai_da_sua_pagina) {
   EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
 }
 
+// -- The embedded pages' scheme ------------------------------------------------------------------
+
+// Reference of ICoreWebView2CustomSchemeRegistration: the scheme is registered when the
+// environment is created, once, and for good.
+TEST(esquema_das_paginas, registrado_na_criacao_do_ambiente_seguro_com_host_e_so_para_si) {
+  janela_de_visoes j;
+  j.abrir();
+  ASSERT_EQ(j.esquemas_pedidos.size(), 1U);
+  const auto& registros = j.esquemas_pedidos.front();
+  ASSERT_EQ(registros.size(), 1U);
+  EXPECT_EQ(registros[0].nome, origem_das_paginas.esquema);
+  EXPECT_TRUE(registros[0].seguro);
+  EXPECT_TRUE(registros[0].com_autoridade);
+  EXPECT_THAT(registros[0].origens_permitidas, ElementsAre(origem_das_paginas.origem()));
+}
+
+// The first pages load through the filter with their status, type and content policy, and
+// nothing of the embedded origin goes to the network.
+TEST(esquema_das_paginas, as_primeiras_paginas_vem_do_filtro_e_nada_vai_a_rede) {
+  janela_de_visoes j;
+  j.paginas.emplace("/titlebar.html", "<p>barra</p>");
+  j.abrir();
+  j.responder();
+  EXPECT_THAT(j.web(visao::conteudo).documentos_pedidos,
+              ElementsAre(origem_das_paginas.pagina_inicial() + " 200"));
+  EXPECT_THAT(j.web(visao::barra_de_titulo).documentos_pedidos,
+              ElementsAre(origem_das_paginas.pagina_da_barra() + " 200"));
+  ASSERT_EQ(j.ambientes.back().respostas.size(), 2U);
+  for (const auto& r : j.ambientes.back().respostas) {
+    EXPECT_EQ(r.status, 200);
+    EXPECT_THAT(r.cabecalhos, ::testing::StartsWith("Content-Type: text/html; charset=utf-8"));
+    EXPECT_THAT(r.cabecalhos, ::testing::HasSubstr("Content-Security-Policy: " +
+                                                   std::string{manifesto::politica_de_conteudo}));
+  }
+  EXPECT_EQ(j.endereco(visao::conteudo), origem_das_paginas.pagina_inicial());
+  EXPECT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    EXPECT_THAT(j.web(v).rede, IsEmpty());
+  }
+}
+
+// On a runtime without source kinds the filter is the older one: the pages still load, and
+// what a frame of another origin or a worker asks of the scheme fails in the runtime rather than
+// reaching the network.
+TEST(esquema_das_paginas, num_runtime_sem_fontes_de_pedido_o_filtro_antigo_ainda_serve) {
+  janela_de_visoes j;
+  j.paginas.emplace("/main.js", "main();");
+  j.abrir();
+  j.criar_ambientes();
+  j.ambientes.back().sem_interface_22 = true;
+  j.criar_controladores();
+  j.responder_scripts();
+  auto& web = j.web(visao::conteudo);
+  EXPECT_THAT(web.filtros, ElementsAre("norva-app:* todos"));
+  EXPECT_EQ(j.endereco(visao::conteudo), origem_das_paginas.pagina_inicial());
+  EXPECT_EQ(web.pedir("norva-app://norva.localhost/main.js"), "200");
+  EXPECT_EQ(web.pedir("norva-app://norva.localhost/main.js",
+                      teste::fonte_do_pedido::worker_compartilhado),
+            "falhou: sem resposta");
+  EXPECT_THAT(web.rede, IsEmpty());
+}
+
+struct caso_de_imitacao {
+  const char* nome;
+  const char* endereco;
+};
+
+class imitacao_das_paginas : public ::testing::TestWithParam<caso_de_imitacao> {};
+
+// A page of the hub (or a redirect, or a link) sends the content view to an address that
+// passes for the embedded pages: the navigation is cancelled at its start, nothing is asked of
+// the network or of the system, the view keeps its page and label, and the bridge would not
+// hear the address anyway.
+TEST_P(imitacao_das_paginas, nao_carrega_nao_sai_e_a_ponte_nao_ouve) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& web = j.web(visao::conteudo);
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  j.runtime.bombear();
+  ASSERT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  web.rede.clear();
+  web.documentos_pedidos.clear();
+  web.eventos.clear();
+  const auto rotulos = j.falsa.chamadas_de("transmitir norva-contexto").size();
+  j.runtime.postar([&web, &caso] { web.iniciar(caso.endereco, 900, false); });
+  j.runtime.bombear();
+  EXPECT_THAT(web.eventos, ElementsAre(std::string{"NavigationStarting "} + caso.endereco,
+                                       "NavigationCompleted cancelada"));
+  EXPECT_THAT(web.documentos_pedidos, IsEmpty());
+  EXPECT_THAT(web.rede, IsEmpty());
+  EXPECT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  EXPECT_EQ(j.falsa.chamadas_de("transmitir norva-contexto").size(), rotulos);
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
+  EXPECT_FALSE(eh_pagina_embutida_no_runtime(caso.endereco));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    enderecos, imitacao_das_paginas,
+    ::testing::Values(
+        caso_de_imitacao{"outra_porta", "http://norva.localhost:8080/"},
+        caso_de_imitacao{"https", "https://norva.localhost/"},
+        caso_de_imitacao{"usuario", "http://eu@norva.localhost/"},
+        caso_de_imitacao{"ponto_final", "http://norva.localhost./"},
+        caso_de_imitacao{"por_http", "http://norva.localhost/index.html"},
+        caso_de_imitacao{"esquema_em_outra_porta", "norva-app://norva.localhost:8080/index.html"},
+        caso_de_imitacao{"esquema_com_usuario", "norva-app://eu@norva.localhost/index.html"},
+        caso_de_imitacao{"esquema_com_ponto_final", "norva-app://norva.localhost./index.html"},
+        caso_de_imitacao{"outro_host_do_esquema", "norva-app://outro/index.html"}),
+    [](const ::testing::TestParamInfo<caso_de_imitacao>& caso) { return caso.param.nome; });
+
+struct caso_de_pedido {
+  const char* nome;
+  const char* endereco;
+  teste::fonte_do_pedido fonte;
+  std::optional<std::string> origem;
+  const char* resultado;
+};
+
+class pedido_de_recurso : public ::testing::TestWithParam<caso_de_pedido> {};
+
+// What a page, a frame or a worker asks for, as the runtime routes it: every request of the
+// pages' scheme is answered by the program, whoever asks, unless it carries the Origin header
+// of another origin; the start page's probe of the hub still goes out.
+TEST_P(pedido_de_recurso, cada_pedido_vai_aonde_o_runtime_o_leva) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.paginas.emplace("/main.js", "main();");
+  j.abrir();
+  j.responder();
+  auto& web = j.web(visao::conteudo);
+  web.rede.clear();
+  EXPECT_EQ(web.pedir(caso.endereco, caso.fonte, caso.origem), caso.resultado);
+  if (std::string_view{caso.resultado} == "rede") {
+    EXPECT_THAT(web.rede, ElementsAre(caso.endereco));
+  } else {
+    EXPECT_THAT(web.rede, IsEmpty());
+  }
+}
+
+using teste::fonte_do_pedido;
+const std::string de_si = "norva-app://norva.localhost";
+
+INSTANTIATE_TEST_SUITE_P(
+    pedidos, pedido_de_recurso,
+    ::testing::Values(
+        caso_de_pedido{"script_da_pagina", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::documento, std::nullopt, "200"},
+        caso_de_pedido{"modulo_ou_fetch_da_pagina", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::documento, de_si, "200"},
+        caso_de_pedido{"de_um_quadro", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::quadro_de_outra_origem, std::nullopt, "200"},
+        caso_de_pedido{"de_um_worker_compartilhado", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::worker_compartilhado, std::nullopt, "200"},
+        caso_de_pedido{"de_um_service_worker", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::service_worker, std::nullopt, "200"},
+        caso_de_pedido{"fora_da_tabela", "norva-app://norva.localhost/nada.js",
+                       fonte_do_pedido::documento, std::nullopt, "404"},
+        caso_de_pedido{"esquema_em_outra_porta", "norva-app://norva.localhost:8080/main.js",
+                       fonte_do_pedido::documento, std::nullopt, "404"},
+        caso_de_pedido{"esquema_com_usuario", "norva-app://eu@norva.localhost/main.js",
+                       fonte_do_pedido::service_worker, std::nullopt, "404"},
+        caso_de_pedido{"outro_host_do_esquema", "norva-app://outro/main.js",
+                       fonte_do_pedido::quadro_de_outra_origem, std::nullopt, "404"},
+        caso_de_pedido{"fetch_do_hub", "norva-app://norva.localhost/index.html",
+                       fonte_do_pedido::documento, "https://hub.norva.com.br",
+                       "falhou: origem fora da lista"},
+        caso_de_pedido{"fetch_de_uma_imitacao", "norva-app://norva.localhost/index.html",
+                       fonte_do_pedido::documento, "http://norva.localhost:8080",
+                       "falhou: origem fora da lista"},
+        // The start page's probe: a no-cors fetch of the hub, which is the network's.
+        caso_de_pedido{"sonda_do_hub", "https://hub.norva.com.br/v1/saude?t=1",
+                       fonte_do_pedido::documento, de_si, "rede"}),
+    [](const ::testing::TestParamInfo<caso_de_pedido>& caso) { return caso.param.nome; });
+
+// The title bar's page on the scheme still reaches the core through the bridge.
+TEST(esquema_das_paginas, a_barra_fala_com_o_nucleo_pela_ponte) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& barra = j.web(visao::barra_de_titulo);
+  ASSERT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  const std::string texto = R"({"id":2,"chamada":{"token":")" + j.token(visao::barra_de_titulo) +
+                            R"(","tipo":"comando","nome":"obter_config"}})";
+  teste::mensagem_falsa args{origem_das_paginas.pagina_da_barra(), texto};
+  barra.disparar(barra.ao_receber, &args);
+  ASSERT_EQ(barra.postadas.size(), 1U);
+  const auto resposta = nlohmann::json::parse(barra.postadas[0]);
+  EXPECT_EQ(resposta["ok"], true);
+  EXPECT_EQ(resposta["valor"]["hub_url"], "https://hub.norva.com.br");
+}
+
 // -- Scripts -----------------------------------------------------------------------------------
 
 std::vector<std::string> metodos(const teste::visao_falsa& visao) {
@@ -914,6 +1116,84 @@ TEST(contrato_do_runtime, o_duble_nunca_chama_um_manipulador_tirado_e_o_solta) {
   EXPECT_EQ(web.remove_ProcessFailed(primeiro), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
   EXPECT_THAT(runtime.violacoes, ElementsAre("remove_* depois de Close"));
   runtime.violacoes.clear();
+}
+
+// The double routes requests as the reference pages say: an unregistered scheme loads nothing,
+// a registered one reaches only the event, the filter without source kinds sees neither frames
+// of another origin nor workers, and an Origin header outside AllowedOrigins is stopped before
+// any handler hears of it.
+TEST(contrato_do_runtime, o_duble_leva_cada_pedido_so_aonde_o_runtime_o_levaria) {
+  teste::runtime_falso runtime;
+  teste::controlador_falso controlador;
+  auto& web = controlador.web;
+  std::vector<teste::esquema_registrado> esquemas;
+  web.esquemas = &esquemas;
+  int ouvidos = 0;
+  auto h = manipular<ICoreWebView2WebResourceRequestedEventHandler,
+                     IID_ICoreWebView2WebResourceRequestedEventHandler>(
+      [&](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*) {
+        ++ouvidos;
+        return S_OK;
+      });
+  EventRegistrationToken marca{};
+  ASSERT_EQ(web.add_WebResourceRequested(h.get(), &marca), S_OK);
+  ASSERT_EQ(
+      web.AddWebResourceRequestedFilter(L"norva-app:*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
+      S_OK);
+  const std::string pagina = "norva-app://norva.localhost/index.html";
+  using teste::fonte_do_pedido;
+
+  // Not registered: nothing at all, and a navigation there commits no document.
+  EXPECT_EQ(web.pedir(pagina), "falhou: esquema sem registro");
+  ASSERT_EQ(web.Navigate(L"norva-app://norva.localhost/index.html"), S_OK);
+  runtime.bombear();
+  EXPECT_THAT(web.documentos, IsEmpty());
+  EXPECT_EQ(web.eventos.back(), "NavigationCompleted cancelada");
+  EXPECT_EQ(ouvidos, 0);
+
+  esquemas.push_back({"norva-app", true, {"norva-app://norva.localhost"}, true});
+  EXPECT_EQ(web.pedir(pagina), "falhou: sem resposta");
+  EXPECT_EQ(ouvidos, 1);
+  for (const auto quem : {fonte_do_pedido::quadro_de_outra_origem,
+                          fonte_do_pedido::worker_compartilhado, fonte_do_pedido::service_worker}) {
+    EXPECT_EQ(web.pedir(pagina, quem), "falhou: sem resposta");
+  }
+  EXPECT_EQ(ouvidos, 1);
+  ASSERT_EQ(web.AddWebResourceRequestedFilterWithRequestSourceKinds(
+                L"norva-app:*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL),
+            S_OK);
+  for (const auto quem : {fonte_do_pedido::quadro_de_outra_origem,
+                          fonte_do_pedido::worker_compartilhado, fonte_do_pedido::service_worker}) {
+    EXPECT_EQ(web.pedir(pagina, quem), "falhou: sem resposta");
+  }
+  EXPECT_EQ(ouvidos, 4);
+  EXPECT_EQ(web.pedir(pagina, fonte_do_pedido::documento, "https://hub.norva.com.br"),
+            "falhou: origem fora da lista");
+  EXPECT_EQ(web.pedir(pagina, fonte_do_pedido::documento, "norva-app://norva.localhost"),
+            "falhou: sem resposta");
+  EXPECT_EQ(ouvidos, 5);
+  // The web's schemes go on to the network when nothing answers them.
+  EXPECT_EQ(web.pedir("http://norva.localhost:8080/"), "rede");
+  EXPECT_THAT(web.rede, ElementsAre("http://norva.localhost:8080/"));
+  EXPECT_THAT(runtime.violacoes, IsEmpty());
+}
+
+// AllowedOrigins and the filter match with `*` for any run and `?` for one character or none.
+TEST(contrato_do_runtime, o_curinga_casa_como_o_do_filtro) {
+  struct caso {
+    const char* padrao;
+    const char* texto;
+    bool casa;
+  };
+  for (const auto& c : {caso{"norva-app:*", "norva-app://norva.localhost/x", true},
+                        caso{"norva-app:*", "http://norva.localhost/", false},
+                        caso{"http://*.example.com:80", "http://a.example.com:80", true},
+                        caso{"http://*.example.com:80", "http://example.com:80", false},
+                        caso{"a?c", "ac", true}, caso{"a?c", "abc", true},
+                        caso{"a?c", "abbc", false}, caso{"", "", true}, caso{"x", "", false}}) {
+    EXPECT_EQ(teste::casa_com_curinga(c.padrao, c.texto), c.casa) << c.padrao << " " << c.texto;
+  }
 }
 
 }  // namespace
