@@ -6,6 +6,7 @@
 #include "comandos/ponte.h"
 #include "enderecos.h"
 #include "navegacao/barra.h"
+#include "navegacao/carga.h"
 #include "navegacao/download.h"
 #include "navegacao/procedencia.h"
 #include "texto.h"
@@ -238,6 +239,29 @@ void ao_entregar(nucleo& n, std::string_view endereco) { entregar_adiada(n.ganch
 
 decisao_de_janela ao_pedir_janela(nucleo& n, std::string_view endereco) {
   return ao_pedir_janela(n.gancho, endereco);
+}
+
+decisao_de_janela ao_pedir_janela(nucleo& n, const pedido_de_janela& pedido,
+                                  std::chrono::steady_clock::time_point agora) {
+  const auto endereco = url::parse(pedido.endereco);
+  if (!endereco) {
+    return decisao_de_janela::negar;
+  }
+  const auto& hub = n.estado.origem_do_hub;
+  const auto efeito = efeito_de(decidir_navegacao(hub, n.sistema.origem_das_paginas, *endereco),
+                                eh_origem_do_hub(*endereco, hub) && eh_pagina_de_saida(*endereco));
+  iniciativa quem = pedido.quem;
+  if (efeito == efeito_da_navegacao::entrada || efeito == efeito_da_navegacao::saida_da_sessao) {
+    const auto documento =
+        pedido.documento ? url::parse(*pedido.documento) : std::optional<url::url_record>{};
+    if (pedido.documento && !(documento && eh_origem_do_hub(*documento, hub))) {
+      quem.quem = iniciador::subquadro;
+    }
+  }
+  if (decidir_iniciativa(quem, efeito, n.aberturas, agora) == permissao_da_iniciativa::descartar) {
+    return decisao_de_janela::negar;
+  }
+  return ao_pedir_janela(n.gancho, pedido.endereco);
 }
 
 bool ao_navegar_na_janela_avulsa(nucleo& n, std::string_view endereco) {

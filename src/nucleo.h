@@ -26,6 +26,7 @@
 #include "manifesto.h"
 #include "modelo_de_script.h"
 #include "navegacao/eventos_do_conteudo.h"
+#include "navegacao/iniciativa.h"
 #include "navegacao/nome_livre.h"
 #include "navegacao/permissao.h"
 #include "navegacao/politica.h"
@@ -86,6 +87,9 @@ struct nucleo {
   std::string fonte_do_hub;
   std::array<estado_da_visao, 2> visoes;
   bool barra_pedida = false;
+  // Hand-offs to the system opener that new-window requests made, from the content view and
+  // the popups it opened.
+  aberturas_recentes aberturas;
 
   estado_da_visao& de(visao v) { return visoes[v == visao::barra_de_titulo ? 0 : 1]; }
   [[nodiscard]] const estado_da_visao& de(visao v) const {
@@ -212,6 +216,18 @@ void ao_entregar(nucleo& n, std::string_view endereco);
 
 // A window a page of the content view asks for, and the navigations inside one allowed.
 decisao_de_janela ao_pedir_janela(nucleo& n, std::string_view endereco);
+
+// The same with what the engine says of who asked. A sign-in, a sign-out or a hand-off to the
+// system opener that the frame rule refuses is dropped: no window, nothing else.
+struct pedido_de_janela {
+  std::string endereco;
+  iniciativa quem{via_de_navegacao::nova_janela, iniciador::subquadro, false, false};
+  // The address of the document that asked, when the engine names it: a sign-in or sign-out
+  // that no hub document asked for counts as a frame's.
+  std::optional<std::string> documento;
+};
+decisao_de_janela ao_pedir_janela(nucleo& n, const pedido_de_janela& pedido,
+                                  std::chrono::steady_clock::time_point agora);
 bool ao_navegar_na_janela_avulsa(nucleo& n, std::string_view endereco);
 bool sai_da_janela_avulsa(nucleo& n, std::string_view endereco);
 

@@ -19,16 +19,6 @@ bool eh_pagina_de_erro(const url::url_record& endereco) {
   return endereco.scheme == "chrome-error";
 }
 
-// The hub sends the user to its sign-in page with this marker once a sign-out is complete.
-bool eh_saida(const url::url_record& endereco) {
-  std::string caminho = endereco.serialize_path();
-  while (caminho.ends_with('/')) {
-    caminho.pop_back();
-  }
-  return caminho == "/entrar" && endereco.query &&
-         endereco.query->find("saiu=1") != std::string::npos;
-}
-
 // The slots are taken one at a time, code first, so that a code reaches one page load only.
 void entregar_codigo_pendente(const aplicativo& app, visao v) {
   const std::optional<std::string> codigo = app.estado.codigo_pendente.tomar();
@@ -54,7 +44,7 @@ void ao_terminar(const gancho_de_conteudo& gancho, visao v, const url::url_recor
   if (!eh_origem_do_hub(endereco, gancho.origem_do_hub)) {
     return;
   }
-  if (eh_saida(endereco)) {
+  if (eh_pagina_de_saida(endereco)) {
     app.sistema.limpar_dados_de_navegacao(v);
   }
   if (app.estado.hub && eh_origem_da_sessao(endereco, *app.estado.hub)) {
@@ -63,6 +53,15 @@ void ao_terminar(const gancho_de_conteudo& gancho, visao v, const url::url_recor
 }
 
 }  // namespace
+
+bool eh_pagina_de_saida(const url::url_record& endereco) {
+  std::string caminho = endereco.serialize_path();
+  while (caminho.ends_with('/')) {
+    caminho.pop_back();
+  }
+  return caminho == "/entrar" && endereco.query &&
+         endereco.query->find("saiu=1") != std::string::npos;
+}
 
 void ao_carregar_pagina(const gancho_de_conteudo& gancho, visao v, std::string_view texto,
                         fase_de_carga fase) {

@@ -11,6 +11,10 @@ namespace norva {
 
 enum class fase_de_carga { iniciada, terminada };
 
+// The hub's sign-in page with the marker it adds once a sign-out is complete: reaching it
+// clears the view's browsing data.
+bool eh_pagina_de_saida(const url::url_record& endereco);
+
 void ao_carregar_pagina(const gancho_de_conteudo& gancho, visao v, std::string_view texto,
                         fase_de_carga fase);
 
