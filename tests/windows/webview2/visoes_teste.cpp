@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <thread>
@@ -844,6 +846,20 @@ TEST(janelas_avulsas, um_pedido_permitido_abre_uma_janela_nossa_com_as_nossas_re
   // The content view's settings, and none of its scripts or bridge.
   EXPECT_EQ(avulsa.ajustes.agente, j.web(visao::conteudo).ajustes.agente);
   EXPECT_THAT(avulsa.documento_criado, IsEmpty());
+  // Titled by its page once the page names itself.
+  avulsa.mudar_titulo("Entrar na sua conta");
+  wchar_t titulo[64]{};
+  ::GetWindowTextW(janela_avulsa_aberta(), titulo, 64);
+  EXPECT_EQ(std::wstring_view{titulo}, L"Entrar na sua conta");
+  // To look at it: the window stays on screen this long (milliseconds), its messages pumped.
+  if (const char* mostrar = std::getenv("NORVA_MOSTRAR_AVULSA")) {
+    const auto ate =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds{std::atoi(mostrar)};
+    while (std::chrono::steady_clock::now() < ate) {
+      j.runtime.bombear();
+      ::Sleep(20);
+    }
+  }
 
   j.falsa.chamadas.clear();
   // A mail address leaves it for the system opener; another sign-in host (a company's own)
