@@ -37,7 +37,7 @@ LRESULT tratar_avulsa(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
   if (j != nullptr) {
     switch (mensagem) {
       case WM_SIZE:
-        j->dono->ao_redimensionar(*j);
+        janelas_avulsas::ao_redimensionar(*j);
         return 0;
       case WM_MOVE:
         if (j->controlador) {

@@ -46,7 +46,7 @@ class janelas_avulsas {
   [[nodiscard]] HWND ultima() const;
 
   // The window procedure's side: its view follows its size, and closing it closes it.
-  void ao_redimensionar(janela_avulsa& j);
+  static void ao_redimensionar(janela_avulsa& j);
   void fechar(janela_avulsa& j);
 
  private:

@@ -1033,13 +1033,16 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
           [nova, uri = args.uri] { nova->iniciar(uri, ++nova->ultima_navegacao, false); });
     }
   }
-  // put_NewWindow's rule for a view given to a request of this view.
+  // put_NewWindow's rule for a view given to a request of this view. Its web contents are
+  // replaced: a resource filter added before applies to them no more (the reference says to
+  // add them after).
   HRESULT aceitar_janela(ICoreWebView2* web) const {
-    const auto* nova = static_cast<const visao_falsa*>(web);
+    auto* nova = static_cast<visao_falsa*>(web);
     if (nova == this || nova->ambiente != ambiente || !nova->navegacoes.empty() ||
         !nova->documentos.empty()) {
       return E_INVALIDARG;
     }
+    nova->filtros.clear();
     return S_OK;
   }
   std::string fonte;

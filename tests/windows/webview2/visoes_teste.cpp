@@ -1084,6 +1084,53 @@ TEST(contrato_do_runtime, o_duble_recusa_outra_thread_chamada_depois_de_close_e_
   runtime.violacoes.clear();
 }
 
+// The double's new-window request (reference of ICoreWebView2NewWindowRequestedEventArgs and of
+// its put_NewWindow): a view of the opener's environment that has not navigated, given once
+// before the runtime acts; anything else is refused, and a request left alone is the runtime's
+// own popup.
+TEST(contrato_do_runtime, o_duble_so_aceita_uma_visao_nova_do_mesmo_ambiente_antes_de_agir) {
+  teste::runtime_falso runtime;
+  teste::ambiente_falso ambiente;
+  teste::ambiente_falso outro;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  outro.controladores.emplace_back().web.ambiente = &outro;
+  auto& abridora = ambiente.controladores[0].web;
+  auto& nova = ambiente.controladores[1].web;
+  auto& navegada = ambiente.controladores[2].web;
+  navegada.navegacoes.emplace_back("https://hub.norva.com.br/");
+  std::vector<HRESULT> respostas;
+  auto h = manipular<ICoreWebView2NewWindowRequestedEventHandler,
+                     IID_ICoreWebView2NewWindowRequestedEventHandler>(
+      [&](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+        for (ICoreWebView2* candidata :
+             {static_cast<ICoreWebView2*>(&abridora), static_cast<ICoreWebView2*>(&navegada),
+              static_cast<ICoreWebView2*>(&outro.controladores[0].web),
+              static_cast<ICoreWebView2*>(&nova), static_cast<ICoreWebView2*>(&nova)}) {
+          respostas.push_back(args->put_NewWindow(candidata));
+        }
+        return S_OK;
+      });
+  EventRegistrationToken marca{};
+  ASSERT_EQ(abridora.add_NewWindowRequested(h.get(), &marca), S_OK);
+  abridora.pedir_janela("https://app.powerbi.com/r");
+  EXPECT_THAT(respostas, ElementsAre(E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, S_OK,
+                                     HRESULT_FROM_WIN32(ERROR_INVALID_STATE)));
+  EXPECT_THAT(abridora.janelas, ElementsAre("https://app.powerbi.com/r do programa"));
+  runtime.bombear();
+  EXPECT_THAT(nova.eventos, ::testing::Contains("NavigationStarting https://app.powerbi.com/r"));
+  // Once the runtime has acted, the request takes nothing more.
+  auto& pedido = *abridora.pedidos_de_janela.back();
+  EXPECT_EQ(pedido.put_Handled(TRUE), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  ICoreWebView2Deferral* adiamento = nullptr;
+  EXPECT_EQ(pedido.GetDeferral(&adiamento), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  ASSERT_EQ(abridora.remove_NewWindowRequested(marca), S_OK);
+  abridora.pedir_janela("https://app.powerbi.com/s");
+  EXPECT_THAT(abridora.janelas, ElementsAre("https://app.powerbi.com/r do programa",
+                                            "https://app.powerbi.com/s do runtime"));
+}
+
 // The double's remove_*: the handler goes at once, even from an event being raised, is never
 // called again and is let go; after Close taking one off is a call after Close.
 TEST(contrato_do_runtime, o_duble_nunca_chama_um_manipulador_tirado_e_o_solta) {
