@@ -11,6 +11,7 @@
 
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/com.h"
+#include "plataforma/windows/medidas.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
@@ -90,14 +91,17 @@ SIZE tamanho_pedido(ICoreWebView2NewWindowRequestedEventArgs* args) {
   return tamanho;
 }
 
-// Centred on the owner, or where the system puts it without one.
+// Centred on the owner, or where the system puts it without one; the page's size is in logical
+// pixels, at the owner's scale.
 HWND criar_janela(HWND dona, SIZE cliente, janela_avulsa* j) {
   if (!registrar_classe()) {
     return nullptr;
   }
   constexpr DWORD estilo = WS_OVERLAPPEDWINDOW;
-  RECT r{0, 0, cliente.cx, cliente.cy};
-  ::AdjustWindowRectEx(&r, estilo, FALSE, 0);
+  const UINT dpi = dona != nullptr ? ::GetDpiForWindow(dona) : ::GetDpiForSystem();
+  const double escala = dpi > 0 ? dpi / 96.0 : 1.0;
+  RECT r{0, 0, para_fisico(cliente.cx, escala), para_fisico(cliente.cy, escala)};
+  ::AdjustWindowRectExForDpi(&r, estilo, FALSE, 0, dpi > 0 ? dpi : 96);
   const int largura = r.right - r.left;
   const int altura = r.bottom - r.top;
   int x = CW_USEDEFAULT;

@@ -348,7 +348,7 @@ class quem_pediu_a_janela : public ::testing::TestWithParam<caso_de_quem_pediu> 
 TEST_P(quem_pediu_a_janela, so_o_topo_do_hub_com_gesto_entra_sai_ou_abre) {
   const auto& caso = GetParam();
   conteudo t;
-  teste::origem_da_janela origem{caso.do_usuario, std::nullopt};
+  teste::origem_da_janela origem{caso.do_usuario, std::nullopt, std::nullopt};
   if (caso.de != nullptr) {
     origem.de = *caso.de;
   }

@@ -351,12 +351,36 @@ struct origem_da_janela {
     COREWEBVIEW2_FRAME_KIND tipo = COREWEBVIEW2_FRAME_KIND_MAIN_FRAME;
   };
   std::optional<quadro> de;
+  // window.open's width and height, when it named them.
+  std::optional<SIZE> tamanho;
+};
+
+// Reference of ICoreWebView2WindowFeatures: HasSize, then Width and Height, of window.open's
+// features.
+struct recursos_falsos : falso<base_falsaICoreWebView2WindowFeatures> {
+  explicit recursos_falsos(std::optional<SIZE> t)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WindowFeatures}), tamanho(t) {}
+  HRESULT STDMETHODCALLTYPE get_HasSize(BOOL* saida) override {
+    *saida = tamanho ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Width(UINT32* saida) override {
+    *saida = tamanho ? static_cast<UINT32>(tamanho->cx) : 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Height(UINT32* saida) override {
+    *saida = tamanho ? static_cast<UINT32>(tamanho->cy) : 0;
+    return S_OK;
+  }
+  std::optional<SIZE> tamanho;
 };
 
 // The top-level document of a hub page, after the user's click.
 inline origem_da_janela clique_no_hub() {
-  return {true, origem_da_janela::quadro{"", "https://hub.norva.com.br/",
-                                         COREWEBVIEW2_FRAME_KIND_MAIN_FRAME}};
+  return {
+      true,
+      origem_da_janela::quadro{"", "https://hub.norva.com.br/", COREWEBVIEW2_FRAME_KIND_MAIN_FRAME},
+      std::nullopt};
 }
 
 // Reference of ICoreWebView2NewWindowRequestedEventArgs: IsUserInitiated for a request that a
@@ -372,7 +396,8 @@ struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventA
                &IID_ICoreWebView2NewWindowRequestedEventArgs2,
                &IID_ICoreWebView2NewWindowRequestedEventArgs3}),
         uri(std::move(u)),
-        origem(std::move(o)) {
+        origem(std::move(o)),
+        recursos(origem.tamanho) {
     if (origem.de) {
       quadro.emplace(origem.de->nome, origem.de->fonte, origem.de->tipo);
     }
@@ -388,6 +413,11 @@ struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventA
   }
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
     *saida = texto_do_runtime(uri);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** saida) override {
+    recursos.AddRef();
+    *saida = &recursos;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* saida) override {
@@ -435,6 +465,7 @@ struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventA
   nova_janela_falsa& operator=(const nova_janela_falsa&) = delete;
   std::string uri;
   origem_da_janela origem;
+  recursos_falsos recursos;
   std::optional<quadro_falso> quadro;
   bool adiada = false;
   adiamento_falso adiamento;

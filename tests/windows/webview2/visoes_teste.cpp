@@ -19,6 +19,7 @@
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/janelas_avulsas.h"
+#include "plataforma/windows/medidas.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/visoes_webview2.h"
 
@@ -782,6 +783,9 @@ TEST(barra_de_titulo, recusa_todo_endereco_e_toda_janela) {
 
 void conferir_manipuladores(const teste::visao_falsa& web);
 
+// Logical pixels at the desktop's scale (the test prefix runs at 150 %).
+int fisico(int logico) { return para_fisico(logico, ::GetDpiForSystem() / 96.0); }
+
 // A popup window of this test's thread (tests run side by side on one desktop).
 HWND janela_avulsa_aberta() {
   HWND achada = nullptr;
@@ -846,6 +850,12 @@ TEST(janelas_avulsas, um_pedido_permitido_abre_uma_janela_nossa_com_as_nossas_re
   // The content view's settings, and none of its scripts or bridge.
   EXPECT_EQ(avulsa.ajustes.agente, j.web(visao::conteudo).ajustes.agente);
   EXPECT_THAT(avulsa.documento_criado, IsEmpty());
+  // At its default size in logical pixels, as the page named none.
+  RECT cliente{};
+  ::GetClientRect(janela_avulsa_aberta(), &cliente);
+  EXPECT_EQ(cliente.right - cliente.left, fisico(largura_da_avulsa));
+  EXPECT_EQ(cliente.bottom - cliente.top, fisico(altura_da_avulsa));
+  EXPECT_EQ(j.ambientes.back().controladores.back().limites->right, fisico(largura_da_avulsa));
   // Titled by its page once the page names itself.
   avulsa.mudar_titulo("Entrar na sua conta");
   wchar_t titulo[64]{};
@@ -871,9 +881,10 @@ TEST(janelas_avulsas, um_pedido_permitido_abre_uma_janela_nossa_com_as_nossas_re
               ElementsAre("abrir_no_sistema mailto:suporte@empresa.example"));
   EXPECT_EQ(avulsa.fonte, "https://adfs.empresa.example/entrar");
   // Its own windows go through the same rules: an outside page to the browser, after a click.
-  avulsa.pedir_janela("https://example.com/ajuda",
-                      {true, teste::origem_da_janela::quadro{"", avulsa.fonte,
-                                                             COREWEBVIEW2_FRAME_KIND_MAIN_FRAME}});
+  avulsa.pedir_janela(
+      "https://example.com/ajuda",
+      {true, teste::origem_da_janela::quadro{"", avulsa.fonte, COREWEBVIEW2_FRAME_KIND_MAIN_FRAME},
+       std::nullopt});
   EXPECT_THAT(avulsa.janelas, ElementsAre("https://example.com/ajuda nenhuma"));
   EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"),
               ElementsAre("abrir_no_sistema mailto:suporte@empresa.example",
@@ -891,6 +902,26 @@ TEST(janelas_avulsas, um_pedido_permitido_abre_uma_janela_nossa_com_as_nossas_re
   avulsa.baixar("https://login.microsoftonline.com/arquivo");
   EXPECT_THAT(avulsa.downloads, ElementsAre("https://login.microsoftonline.com/arquivo cancelado"));
   EXPECT_THAT(j.falhas, IsEmpty());
+}
+
+// window.open's width and height size the popup's page, and the view fills it.
+TEST(janelas_avulsas, do_tamanho_que_a_pagina_pediu) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto origem = teste::clique_no_hub();
+  origem.tamanho = SIZE{420, 310};
+  j.web(visao::conteudo).pedir_janela("https://app.powerbi.com/r", origem);
+  j.criar_controladores();
+  RECT cliente{};
+  ASSERT_NE(janela_avulsa_aberta(), nullptr);
+  ::GetClientRect(janela_avulsa_aberta(), &cliente);
+  EXPECT_EQ(cliente.right - cliente.left, fisico(420));
+  EXPECT_EQ(cliente.bottom - cliente.top, fisico(310));
+  const auto& limites = j.ambientes.back().controladores.back().limites;
+  ASSERT_TRUE(limites.has_value());
+  EXPECT_EQ(limites->right - limites->left, fisico(420));
+  EXPECT_EQ(limites->bottom - limites->top, fisico(310));
 }
 
 // window.close() closes it once the handler has returned, the user's close too, and so does
