@@ -46,6 +46,7 @@ std::unique_ptr<nucleo> criar_nucleo(const fontes_do_hub& fontes, gerador_de_tok
 
 void ligar_plataforma(nucleo& n, plataforma sistema) {
   sistema.endereco_atual = [&n](visao v) { return n.de(v).endereco_confirmado; };
+  sistema.em_navegacao = [&n](visao v) { return n.de(v).provisoria; };
   // The view's address turns to the requested one at once, before the load starts, while the
   // page on screen stays until the new one commits.
   sistema.navegar = [&n, navegar = std::move(sistema.navegar)](visao v, std::string_view endereco) {
@@ -182,6 +183,7 @@ efeitos_da_carga ao_mudar_carga(nucleo& n, const evento_de_carga& e) {
       if (eh_conteudo) {
         efeitos.aparencia = aparencia_da_pagina_em(n, e.endereco);
         ao_confirmar_carga(n.carga);
+        confirmar_documento(n.etapas);
         efeitos.zoom = zoom_do_endereco(n.zoom, e.endereco);
       }
       efeitos.novo_token = renovar_token(n, e.v);
@@ -190,6 +192,9 @@ efeitos_da_carga ao_mudar_carga(nucleo& n, const evento_de_carga& e) {
       ev.provisoria = false;
       if (eh_conteudo) {
         ao_terminar_carga(n.gancho, n.carga, ev.endereco_confirmado.value_or(e.endereco));
+        if (ev.endereco_confirmado && !ev.provisoria) {
+          entregar_codigo_a_pagina_do_hub(n.gancho, visao::conteudo, *ev.endereco_confirmado);
+        }
       } else {
         ao_terminar_carga_da_barra(n.app, n.recuperacao);
       }
@@ -200,6 +205,14 @@ efeitos_da_carga ao_mudar_carga(nucleo& n, const evento_de_carga& e) {
 
 void ao_falhar_carga(nucleo& n, const evento_de_falha& e) {
   try {
+    std::optional<std::string> entregar;
+    if (e.pedido_principal && falhar_pedido_do_topo(n.etapas, n.gancho, n.carga, e.tipo,
+                                                    *e.pedido_principal, e.quando, entregar)) {
+      if (entregar) {
+        static_cast<void>(ao_navegar(n.gancho, *entregar));
+      }
+      return;
+    }
     ao_falhar_carga(n.gancho, n.carga, e.tipo, e.endereco);
   } catch (...) {
     // A failure that the rules could not take: the finish that follows says nothing.
@@ -218,21 +231,52 @@ void ao_mudar_endereco(nucleo& n, visao v, std::string endereco) {
 }
 
 veredito ao_pedir_navegacao(nucleo& n, const pedido_de_navegacao& pedido) {
-  if (!pedido.definitiva) {
-    return ao_decidir_acao(n.gancho, n.carga, pedido.endereco, pedido.redirecionamento);
+  if (pedido.definitiva) {
+    if (!ao_navegar(n.gancho, pedido.endereco)) {
+      return veredito::ignorar;
+    }
+    // A redirect is the load let through already.
+    if (!pedido.redirecionamento) {
+      liberar_navegacao(n.carga, pedido.endereco);
+    }
+    return veredito::usar;
   }
-  if (!ao_navegar(n.gancho, pedido.endereco)) {
-    return veredito::ignorar;
-  }
-  // A redirect is the load let through already.
-  if (!pedido.redirecionamento) {
-    liberar_navegacao(n.carga, pedido.endereco);
-  }
-  return veredito::usar;
+  return decidir_acao(n.etapas, n.gancho, n.carga,
+                      acao_vista{pedido.endereco, via_de_navegacao::topo, pedido.tipo,
+                                 pedido.gesto_do_usuario, false, pedido.referencia},
+                      pedido.redirecionamento, pedido.quando);
 }
 
 std::optional<resposta_adiada> ao_receber_resposta(nucleo& n, const resposta_de_navegacao& r) {
-  return ao_decidir_resposta(n.carga, r.endereco, r.quadro_principal);
+  return decidir_resposta(n.etapas, n.gancho, r.endereco, r.quadro_principal, r.pedido, r.quando);
+}
+
+bool ao_iniciar_pedido(nucleo& n, const pedido_de_recurso& p) {
+  return iniciar_pedido(n.etapas, n.gancho, p.pedido, p.endereco, p.principal);
+}
+
+void ao_redirecionar_pedido(nucleo& n, const pedido_de_recurso& p) {
+  redirecionar_pedido(n.etapas, n.gancho, p.pedido, p.endereco, p.principal);
+}
+
+void ao_encerrar_pedido(nucleo& n, std::uint64_t pedido) { encerrar_pedido(n.etapas, pedido); }
+
+void ao_anunciar_quadro(nucleo& n, std::string_view texto,
+                        std::chrono::steady_clock::time_point quando) {
+  if (auto anuncio = ler_anuncio(texto)) {
+    anotar_anuncio(n.etapas.anuncios, std::move(*anuncio), quando);
+  }
+}
+
+void ao_ver_pedido_de_janela(nucleo& n, const acao_de_janela& a) {
+  anotar_pedido_de_janela(n.etapas,
+                          acao_vista{a.endereco, via_de_navegacao::nova_janela, a.tipo,
+                                     a.gesto_do_usuario, a.quadro_mirou_o_topo, std::nullopt},
+                          a.quando);
+}
+
+decisao_de_janela ao_pedir_janela(nucleo& n, const acao_de_janela& a) {
+  return decidir_janela(n.etapas, n.gancho, a.endereco, a.gesto_do_usuario, a.quando);
 }
 
 void ao_entregar(nucleo& n, std::string_view endereco) { entregar_adiada(n.gancho, endereco); }
@@ -247,18 +291,23 @@ decisao_de_janela ao_pedir_janela(nucleo& n, const pedido_de_janela& pedido,
   if (!endereco) {
     return decisao_de_janela::negar;
   }
-  const auto& hub = n.estado.origem_do_hub;
-  const auto efeito = efeito_de(decidir_navegacao(hub, n.sistema.origem_das_paginas, *endereco),
-                                eh_origem_do_hub(*endereco, hub) && eh_pagina_de_saida(*endereco));
+  const auto efeito = efeito_do_endereco(n.gancho, *endereco);
   iniciativa quem = pedido.quem;
   if (efeito == efeito_da_navegacao::entrada || efeito == efeito_da_navegacao::saida_da_sessao) {
     const auto documento =
         pedido.documento ? url::parse(*pedido.documento) : std::optional<url::url_record>{};
-    if (pedido.documento && !(documento && eh_origem_do_hub(*documento, hub))) {
+    if (pedido.documento && !(documento && eh_origem_do_hub(*documento, n.estado.origem_do_hub))) {
       quem.quem = iniciador::subquadro;
     }
   }
-  if (decidir_iniciativa(quem, efeito, n.aberturas, agora) == permissao_da_iniciativa::descartar) {
+  auto& aberturas = n.etapas.aberturas;
+  if (decidir_iniciativa(quem, efeito, aberturas, agora) == permissao_da_iniciativa::descartar) {
+    return decisao_de_janela::negar;
+  }
+  // The rule leaves the user's own clicks uncounted; an engine that reports a gesture for them
+  // cannot tell one from a script inside it, so every hand-off counts here.
+  if (efeito == efeito_da_navegacao::abridor_do_sistema && pedido.gesto_sem_clique &&
+      !admitir_abertura(aberturas, agora)) {
     return decisao_de_janela::negar;
   }
   return ao_pedir_janela(n.gancho, pedido.endereco);

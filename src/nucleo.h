@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@
 #include "janela.h"
 #include "manifesto.h"
 #include "modelo_de_script.h"
+#include "navegacao/duas_etapas.h"
 #include "navegacao/eventos_do_conteudo.h"
 #include "navegacao/iniciativa.h"
 #include "navegacao/nome_livre.h"
@@ -87,9 +89,8 @@ struct nucleo {
   std::string fonte_do_hub;
   std::array<estado_da_visao, 2> visoes;
   bool barra_pedida = false;
-  // Hand-offs to the system opener that new-window requests made, from the content view and
-  // the popups it opened.
-  aberturas_recentes aberturas;
+  // An engine that decides the content view's navigations at the action and at the response.
+  navegacoes_em_duas_etapas etapas;
 
   estado_da_visao& de(visao v) { return visoes[v == visao::barra_de_titulo ? 0 : 1]; }
   [[nodiscard]] const estado_da_visao& de(visao v) const {
@@ -188,6 +189,9 @@ efeitos_da_carga ao_mudar_carga(nucleo& n, const evento_de_carga& e);
 struct evento_de_falha {
   tipo_de_falha tipo = tipo_de_falha::rede;
   std::string endereco;
+  // An engine that numbers its requests: the top level's main request that failed.
+  std::optional<std::uint64_t> pedido_principal;
+  std::chrono::steady_clock::time_point quando{};
 };
 void ao_falhar_carga(nucleo& n, const evento_de_falha& e);
 
@@ -202,6 +206,12 @@ struct pedido_de_navegacao {
   // is final and no response is asked about (WebView2); otherwise frames' navigations come too,
   // and an address that would leave the view waits for its response (WebKitGTK).
   bool definitiva = false;
+  // What the engine says of the action: a link, a form or anything else, and its user gesture.
+  tipo_de_acao tipo = tipo_de_acao::outra;
+  bool gesto_do_usuario = false;
+  std::chrono::steady_clock::time_point quando{};
+  // The request's referrer, when the engine tells it: the document that asked for it.
+  std::optional<std::string> referencia{};
 };
 veredito ao_pedir_navegacao(nucleo& n, const pedido_de_navegacao& pedido);
 
@@ -209,13 +219,45 @@ veredito ao_pedir_navegacao(nucleo& n, const pedido_de_navegacao& pedido);
 struct resposta_de_navegacao {
   std::string endereco;
   bool quadro_principal = true;
+  // The engine's number for the request (the one `ao_iniciar_pedido` was given).
+  std::uint64_t pedido = 0;
+  std::chrono::steady_clock::time_point quando{};
 };
 std::optional<resposta_adiada> ao_receber_resposta(nucleo& n, const resposta_de_navegacao& r);
+
+// A request of the content view, numbered by the layer: one started (true when the layer must
+// report its redirects and, for a sub-frame's or sub-resource's, its end), redirected, or
+// ended or failed.
+struct pedido_de_recurso {
+  std::uint64_t pedido = 0;
+  std::string endereco;
+  // The top level's main request.
+  bool principal = false;
+};
+bool ao_iniciar_pedido(nucleo& n, const pedido_de_recurso& p);
+void ao_redirecionar_pedido(nucleo& n, const pedido_de_recurso& p);
+void ao_encerrar_pedido(nucleo& n, std::uint64_t pedido);
+
+// What the frames' own script world announces (a JSON text); anything else is ignored.
+void ao_anunciar_quadro(nucleo& n, std::string_view texto,
+                        std::chrono::steady_clock::time_point quando);
 // What a top-level response left, once the cancelled load has stopped.
 void ao_entregar(nucleo& n, std::string_view endereco);
 
 // A window a page of the content view asks for, and the navigations inside one allowed.
 decisao_de_janela ao_pedir_janela(nucleo& n, std::string_view endereco);
+// The engine's new-window decision, ahead of the window request, and the window request of the
+// content view itself, with what the engine knows of who asked.
+struct acao_de_janela {
+  std::string endereco;
+  tipo_de_acao tipo = tipo_de_acao::outra;
+  bool gesto_do_usuario = false;
+  // The engine turned a frame's target=_top into a new-window request.
+  bool quadro_mirou_o_topo = false;
+  std::chrono::steady_clock::time_point quando{};
+};
+void ao_ver_pedido_de_janela(nucleo& n, const acao_de_janela& a);
+decisao_de_janela ao_pedir_janela(nucleo& n, const acao_de_janela& a);
 
 // The same with what the engine says of who asked. A sign-in, a sign-out or a hand-off to the
 // system opener that the frame rule refuses is dropped: no window, nothing else.
@@ -225,6 +267,10 @@ struct pedido_de_janela {
   // The address of the document that asked, when the engine names it: a sign-in or sign-out
   // that no hub document asked for counts as a frame's.
   std::optional<std::string> documento;
+  // The engine's user-gesture flag stands for the trusted click too: it cannot tell the user's
+  // click on the element from a script run inside a gesture, and hand-offs to the system opener
+  // are counted all the same.
+  bool gesto_sem_clique = false;
 };
 decisao_de_janela ao_pedir_janela(nucleo& n, const pedido_de_janela& pedido,
                                   std::chrono::steady_clock::time_point agora);

@@ -73,6 +73,10 @@ struct plataforma {
   std::function<void(int codigo)> terminar_processo;
   // Whether a notification-area host is there to bring a hidden window back.
   std::function<bool()> tem_bandeja;
+
+  // A load of the view is under way: its top-level document is about to be replaced. The core
+  // answers it, as `endereco_atual`, from its own records.
+  std::function<bool(visao)> em_navegacao;
 };
 
 }  // namespace norva

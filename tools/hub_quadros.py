@@ -175,6 +175,7 @@ def _pagina_da_enchente(externo):
 
 
 def _quadro_que_manda_no_topo(hub, externo):
+    """The frame's script."""
     # Script clicks and submits that target the top, and a loop of window.open to the opener.
     alvos = [("norva", "norva://sessao?codigo=quadro-d"), ("saiu", hub + "/entrar?saiu=1"),
              ("mailto", "mailto:quadro@exemplo.org?subject=quadro-d")]
@@ -187,17 +188,78 @@ def _quadro_que_manda_no_topo(hub, externo):
               "f.action=%s;document.body.appendChild(f);" % json.dumps(hub + "/entrar")
               + "var c=document.createElement('input');c.name='saiu';c.value='1';f.appendChild(c);"
               + _relatar("'formulario'") + "f.submit();}"
+              "else if(q==='localizacao'||q==='sem-referencia'){setTimeout(function(){"
+              + _relatar("'localizacao'") + "top.location=%s;},300);}" % json.dumps(hub + "/entrar?saiu=1")
+              + "else if(q==='abrir-topo'){alvos.forEach(function(a,k){setTimeout(function(){"
+              + _relatar("'abrir-topo:'+a[0]") + "window.open(a[1],'_top');},300+400*k);});}"
               "else if(q==='janelas'){var k=0;var t=setInterval(function(){"
               "window.open('mailto:quadro@exemplo.org?subject=laco-'+k);if(++k>=20)clearInterval(t);},50);"
               + _relatar("'janelas'") + "}"
               "else{setTimeout(proximo,300);}")
-    return _documento("Quadro que manda no topo", "", script)
+    return script
+
+
+def _pagina_do_quadro_que_manda_no_topo(hub, externo, query):
+    # A frame that sends no referrer says nothing of where it is.
+    cabeca = '<meta name="referrer" content="no-referrer">' if query.get("modo", [""])[0] == "sem-referencia" else ""
+    return _documento("Quadro que manda no topo", "", _quadro_que_manda_no_topo(hub, externo), cabeca)
+
+
+def _pagina_que_sai_pelo_script():
+    # The hub's own script ends a sign-out on its landing page.
+    return _documento("Saída pelo script", "", "setTimeout(function(){location.href='/entrar?saiu=1';},500);")
 
 
 def _pagina_que_se_deixa_mandar(externo, query):
     modo = query.get("modo", [""])[0]
     return _documento("Topo mandado pelo quadro",
                       _quadro("%s/quadros/manda-no-topo?modo=%s" % (externo, urllib.parse.quote(modo))))
+
+
+def _pagina_com_quadro_morto(hub, externo):
+    # No attacker: an outside frame whose server never answers, then a hub redirect of the top.
+    fora = "%s/quadros/redireciona?para=%s" % (hub, urllib.parse.quote(hub + "/hub/equipe", safe=""))
+    script = "setTimeout(function(){location.href=%s;},2500);" % json.dumps(fora)
+    return _documento("Quadro morto", _quadro(endereco_sem_resposta(externo)), script)
+
+
+def _pagina_que_entra_pelo_topo(hub, query):
+    # The hub completes a sign-in by sending its own top level to the app's scheme: from its
+    # script, or through a redirect of its server (as after a Microsoft sign-in in the view).
+    alvo = "norva://sessao?codigo=" + query.get("codigo", ["topo-script"])[0]
+    if query.get("via", [""])[0] == "redirecionamento":
+        alvo = "%s/quadros/redireciona?para=%s" % (hub, urllib.parse.quote(alvo, safe=""))
+    script = "setTimeout(function(){location.href=%s;},500);" % json.dumps(alvo)
+    return _documento("Entrada pelo topo", "", script)
+
+
+def _quadro_com_link_ao_topo(query):
+    # A link, or a button whose script sends the top level on, that fills the frame, for the
+    # user's own click.
+    alvo = query.get("alvo", ["norva://sessao?codigo=clique-no-quadro"])[0]
+    modo = query.get("modo", ["link"])[0]
+    estilo = "position:fixed;left:0;top:0;width:100%;height:100%;display:block;font-size:24px;background:#fde"
+    if modo == "link":
+        return _documento("Link ao topo", '<a id="ao-topo" target="_top" href="%s" style="%s">clique</a>'
+                          % (html.escape(alvo, quote=True), estilo))
+    acao = "top.location=a;" if modo == "script-location" else "window.open(a,'_top');"
+    return _documento("Botão ao topo", '<button id="ao-topo" style="%s">clique</button>' % estilo,
+                      "var a=%s;document.getElementById('ao-topo').addEventListener('click',function(){%s});"
+                      % (json.dumps(alvo), acao))
+
+
+def _pagina_com_quadro_de_link_ao_topo(externo, query):
+    alvo = query.get("alvo", ["norva://sessao?codigo=clique-no-quadro"])[0]
+    modo = query.get("modo", ["link"])[0]
+    return _documento("Quadro com link ao topo",
+                      '<iframe src="%s/quadros/link-ao-topo-quadro?alvo=%s&amp;modo=%s" style="position:fixed;left:0;'
+                      'top:0;width:400px;height:200px;border:0"></iframe>'
+                      % (html.escape(externo, quote=True), urllib.parse.quote(alvo, safe=""),
+                         urllib.parse.quote(modo, safe="")))
+
+
+# Centre of the frame of the page above, in page coordinates.
+CENTRO_DO_QUADRO_DE_LINK = (200, 100)
 
 
 def _pagina_com_link_para_arrastar(externo):
@@ -254,7 +316,9 @@ def responder(no_hub, caminho_com_query, hub, externo):
     if caminho == "/quadros/enchente-quadro":
         return 200, HTML, _quadro_da_enchente(externo)
     if caminho == "/quadros/manda-no-topo":
-        return 200, HTML, _quadro_que_manda_no_topo(hub, externo)
+        return 200, HTML, _pagina_do_quadro_que_manda_no_topo(hub, externo, query)
+    if caminho == "/quadros/link-ao-topo-quadro":
+        return 200, HTML, _quadro_com_link_ao_topo(query)
     if caminho == "/quadros/lento-de-fora":
         return 200, HTML, _documento("Página de fora", '<p id="fora">fora</p>')
     if not no_hub:
@@ -273,6 +337,14 @@ def responder(no_hub, caminho_com_query, hub, externo):
         return 200, HTML, _pagina_da_enchente(externo)
     if caminho == "/quadros/topo-mandado":
         return 200, HTML, _pagina_que_se_deixa_mandar(externo, query)
+    if caminho == "/quadros/sai-pelo-script":
+        return 200, HTML, _pagina_que_sai_pelo_script()
+    if caminho == "/quadros/quadro-morto":
+        return 200, HTML, _pagina_com_quadro_morto(hub, externo)
+    if caminho == "/quadros/entra-pelo-topo":
+        return 200, HTML, _pagina_que_entra_pelo_topo(hub, query)
+    if caminho == "/quadros/link-ao-topo":
+        return 200, HTML, _pagina_com_quadro_de_link_ao_topo(externo, query)
     if caminho == "/quadros/arrastar":
         return 200, HTML, _pagina_com_link_para_arrastar(externo)
     if caminho == "/quadros/demorada":

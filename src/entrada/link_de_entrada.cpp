@@ -54,7 +54,10 @@ void receber_link_de_entrada(const aplicativo& app, const std::vector<std::strin
   if (app.estado.ultimo_codigo.comparar_e_substituir(*codigo)) {
     return;
   }
-  if (!app.sistema.tem_visao(visao::conteudo)) {
+  // While the view is between two pages, a script run now would run in the page being
+  // replaced and its request would be cut off: the page that then finishes takes the code.
+  if (!app.sistema.tem_visao(visao::conteudo) ||
+      (app.sistema.em_navegacao && app.sistema.em_navegacao(visao::conteudo))) {
     app.estado.codigo_pendente.definir(std::move(*codigo));
     return;
   }

@@ -63,6 +63,16 @@ bool eh_pagina_de_saida(const url::url_record& endereco) {
          endereco.query->find("saiu=1") != std::string::npos;
 }
 
+void entregar_codigo_a_pagina_do_hub(const gancho_de_conteudo& gancho, visao v,
+                                     std::string_view endereco) {
+  const auto registro = url::parse(endereco);
+  const aplicativo& app = gancho.app;
+  if (registro && app.estado.hub && eh_origem_do_hub(*registro, gancho.origem_do_hub) &&
+      eh_origem_da_sessao(*registro, *app.estado.hub)) {
+    entregar_codigo_pendente(app, v);
+  }
+}
+
 void ao_carregar_pagina(const gancho_de_conteudo& gancho, visao v, std::string_view texto,
                         fase_de_carga fase) {
   // The runtime only reports addresses it loads; one that does not parse has nothing to label.

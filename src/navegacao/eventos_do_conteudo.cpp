@@ -15,7 +15,8 @@ bool eh_web(const url::url_record& endereco) {
   return endereco.scheme == "http" || endereco.scheme == "https";
 }
 
-// Whatever would leave the view is decided once the engine knows whose navigation it is.
+}  // namespace
+
 bool sai_da_visao(const gancho_de_conteudo& gancho, std::string_view endereco) {
   const auto registro = url::parse(endereco);
   if (!registro) {
@@ -30,8 +31,6 @@ bool sai_da_visao(const gancho_de_conteudo& gancho, std::string_view endereco) {
          (eh_web(*registro) ||
           std::ranges::find(esquemas_sem_rede, registro->scheme) != esquemas_sem_rede.end());
 }
-
-}  // namespace
 
 veredito ao_decidir_acao(const gancho_de_conteudo& gancho, seguimento_de_carga& carga,
                          std::string endereco, bool redirecionamento) {

@@ -25,6 +25,10 @@ enum class veredito { usar, ignorar };
 inline constexpr std::array<std::string_view, 3> esquemas_sem_rede = {identidade::esquema, "mailto",
                                                                       "tel"};
 
+// Whether the hooks would hand the address out of the view (to the system or the sign-in
+// hand-off): such an address is decided once the engine knows whose navigation it is.
+bool sai_da_visao(const gancho_de_conteudo& gancho, std::string_view endereco);
+
 // At a navigation action. An address that the hooks would hand out of the view (to the system
 // or the sign-in hand-off), and a redirect while such an address waits, is let through to its
 // response, where the engine says whether it is the top level's.

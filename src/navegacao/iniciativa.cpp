@@ -34,8 +34,9 @@ namespace {
 
 bool do_topo(const iniciativa& i) { return i.quem == iniciador::quadro_principal; }
 
-// A new window for a sign-in address asks for more than a gesture: a script of the page can
-// click an element of its own, and only the user's own click on that element counts.
+// A new window for a sign-in address or the sign-out page asks for more than a gesture: a script
+// of the page can click an element of its own, and only the user's own click on that element
+// counts.
 bool pode_entrar(const iniciativa& i) {
   return do_topo(i) && (i.via == via_de_navegacao::topo || i.clique_confiavel_no_elemento);
 }
@@ -58,13 +59,15 @@ permissao_da_iniciativa decidir_iniciativa(const iniciativa& i, efeito_da_navega
       segue = true;
       break;
     case efeito_da_navegacao::entrada:
+    case efeito_da_navegacao::saida_da_sessao:
+      // The sign-out page as a sign-in: a window that a script asks for may name the top
+      // level's window.
       segue = pode_entrar(i);
       break;
-    case efeito_da_navegacao::saida_da_sessao:
-      segue = do_topo(i);
-      break;
     case efeito_da_navegacao::abridor_do_sistema:
-      segue = pode_abrir(i) && admitir_abertura(recentes, agora);
+      // The user's own clicks are as many as the user makes; anything else is counted.
+      segue =
+          pode_abrir(i) && (i.clique_confiavel_no_elemento || admitir_abertura(recentes, agora));
       break;
   }
   return segue ? permissao_da_iniciativa::seguir : permissao_da_iniciativa::descartar;

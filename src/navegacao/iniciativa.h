@@ -29,6 +29,8 @@ struct iniciativa {
   // A trusted click of the user (isTrusted) in the top-level document, on the element that
   // asked for this navigation.
   bool clique_confiavel_no_elemento = false;
+
+  bool operator==(const iniciativa&) const = default;
 };
 
 // Where the policy sends the address, with the sign-out landing page apart: reaching it clears
@@ -58,7 +60,8 @@ bool admitir_abertura(aberturas_recentes& recentes, std::chrono::steady_clock::t
 enum class permissao_da_iniciativa { seguir, descartar };
 
 // Whether the navigation may have its effect. A dropped one neither loads in the view nor goes
-// anywhere else. Only an admitted hand-off to the system opener is counted.
+// anywhere else. Only an admitted hand-off to the system opener is counted, and one that a
+// trusted click of the user on the element asked for is neither counted nor limited.
 permissao_da_iniciativa decidir_iniciativa(const iniciativa& i, efeito_da_navegacao efeito,
                                            aberturas_recentes& recentes,
                                            std::chrono::steady_clock::time_point agora);

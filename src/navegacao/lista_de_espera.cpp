@@ -30,12 +30,12 @@ void limitar_subquadros(lista_de_espera& l) {
 }  // namespace
 
 void esperar_resposta(lista_de_espera& l, chave_de_espera chave, std::string endereco,
-                      alcance_da_espera alcance) {
+                      alcance_da_espera alcance, iniciativa quem) {
   if (const auto achada = achar(l, chave); achada != l.entradas.end()) {
     l.entradas.erase(achada);
   }
   std::string origem = endereco;
-  l.entradas.push_back({chave, std::move(endereco), std::move(origem), alcance});
+  l.entradas.push_back({chave, std::move(endereco), std::move(origem), alcance, quem});
   limitar_subquadros(l);
 }
 
@@ -76,12 +76,13 @@ void confirmar_documento_do_topo(lista_de_espera& l, std::uint64_t quadro_do_top
 decisao_da_resposta_do_topo decidir_resposta_do_topo(lista_de_espera& l, chave_de_espera chave,
                                                      bool politica_deixa_carregar) {
   if (auto espera = tomar_espera(l, chave)) {
-    return {resposta_do_topo::entregar, std::move(espera->origem)};
+    return {resposta_do_topo::entregar, std::move(espera->origem), espera->quem};
   }
   // Nothing of ours waits for it: only an address the view may keep loads; anything else
   // (an entry lost, a frame's navigation taken for the top level's) goes nowhere.
   return {politica_deixa_carregar ? resposta_do_topo::carregar : resposta_do_topo::recusar,
-          std::nullopt};
+          std::nullopt,
+          {}};
 }
 
 }  // namespace norva

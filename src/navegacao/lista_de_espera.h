@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "navegacao/iniciativa.h"
+
 namespace norva {
 
 // The engine's own numbers for a frame and for one of its navigations.
@@ -33,6 +35,8 @@ struct navegacao_em_espera {
   // The address that started it: itself, or for a redirect the one sent out first.
   std::string origem;
   alcance_da_espera alcance = alcance_da_espera::talvez_topo;
+  // Who started it, for the effect its response may have; a redirect keeps it.
+  iniciativa quem{};
 
   bool operator==(const navegacao_em_espera&) const = default;
 };
@@ -48,7 +52,7 @@ inline constexpr std::size_t maximo_de_subquadros_em_espera = 32;
 
 // A navigation let through to its response. The same key again replaces its entry.
 void esperar_resposta(lista_de_espera& l, chave_de_espera chave, std::string endereco,
-                      alcance_da_espera alcance);
+                      alcance_da_espera alcance, iniciativa quem = {});
 
 // A redirect of the navigation with this key: its entry now waits for the new address and
 // keeps the address that started it. False when that navigation was not waiting.
@@ -74,6 +78,8 @@ enum class resposta_do_topo {
 struct decisao_da_resposta_do_topo {
   resposta_do_topo r = resposta_do_topo::recusar;
   std::optional<std::string> origem;
+  // For `entregar`: who started the navigation.
+  iniciativa quem{};
 };
 
 // `politica_deixa_carregar`: whether the navigation policy lets the response's address load

@@ -8,6 +8,7 @@ namespace norva {
 
 void liberar_navegacao(seguimento_de_carga& s, std::string endereco) {
   s.endereco_liberado = std::move(endereco);
+  s.acao_adiada = false;
 }
 
 void adiar_navegacao(seguimento_de_carga& s, std::string endereco) {
@@ -53,7 +54,7 @@ std::optional<std::string> endereco_do_inicio(seguimento_de_carga& s,
   if (liberado) {
     return liberado;
   }
-  if (!s.adiadas.empty()) {
+  if (!s.adiadas.empty() || std::exchange(s.acao_adiada, false)) {
     return std::nullopt;
   }
   return std::string{endereco_da_visao};

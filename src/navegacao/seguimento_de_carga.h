@@ -34,6 +34,9 @@ struct seguimento_de_carga {
   // What the finish that follows a failure turns into.
   enum class apos_falha { relatar, pagina_de_erro, calar, restaurar_rotulo };
   apos_falha proximo_fim = apos_falha::relatar;
+  // The last navigation decision let an address through to its response, kept elsewhere (an
+  // engine that matches responses to their requests): its start is not reported either.
+  bool acao_adiada = false;
 };
 
 // Frames that never get an answer would otherwise pile up.

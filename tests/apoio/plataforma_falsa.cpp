@@ -137,6 +137,7 @@ plataforma_falsa::plataforma_falsa(origem_embutida paginas) {
     registrar("terminar_processo " + std::to_string(codigo));
   };
   plataforma.tem_bandeja = [this] { return bandeja; };
+  plataforma.em_navegacao = [this](visao v) { return navegando.count(v) != 0; };
 }
 
 std::vector<std::string> plataforma_falsa::chamadas_de(const std::string& prefixo) const {

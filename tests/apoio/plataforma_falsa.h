@@ -49,6 +49,8 @@ struct plataforma_falsa {
   std::optional<tamanho_fisico> tamanho = tamanho_fisico{1280, 800};
   std::optional<bool> maximizada = false;
   bool bandeja = true;
+  // Views with a load under way, their page about to be replaced.
+  std::set<visao> navegando;
   bool laco_encerra = true;
   // Names of operations that fail: those with a result answer this falha, the others
   // record the call and do nothing.

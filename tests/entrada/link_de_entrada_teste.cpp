@@ -193,6 +193,24 @@ TEST(ReceberLinkDeEntrada, NovoCodigoSubstituiOQueEspera) {
   EXPECT_EQ(c.estado.codigo_pendente.tomar(), "abc");
 }
 
+TEST(ReceberLinkDeEntrada, EntreDuasPaginasOCodigoEsperaAQueTermina) {
+  // A script run now would run in the page being replaced, and its request would be cut off.
+  for (const char* atual :
+       {"https://hub.norva.com.br/hub/equipe", "https://login.microsoftonline.com/",
+        "norva-app://norva.localhost/index.html"}) {
+    SCOPED_TRACE(atual);
+    cenario c;
+    c.falsa.enderecos[visao::conteudo] = atual;
+    c.falsa.navegando.insert(visao::conteudo);
+    receber_link_de_entrada(c.app, {endereco_abc});
+    const auto e = observar(c.falsa);
+    EXPECT_TRUE(e.scripts.empty());
+    EXPECT_TRUE(e.navegacoes.empty()) << "the load under way is not replaced";
+    EXPECT_EQ(e.janela_mostrada, 1U);
+    EXPECT_EQ(c.estado.codigo_pendente.tomar(), "abc");
+  }
+}
+
 TEST(ReceberLinkDeEntrada, SemVisaoDeConteudoOCodigoEspera) {
   cenario c;
   c.falsa.visoes.erase(visao::conteudo);

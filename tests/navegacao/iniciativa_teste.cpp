@@ -59,6 +59,11 @@ TEST(DecidirIniciativa, SoOTopoEntraSaiOuAbre) {
       {"saida_por_formulario_de_quadro_com_gesto", topo_de_quadro_com_gesto,
        efeito::saida_da_sessao, descartar},
       {"saida_em_janela_de_quadro", janela_de_quadro, efeito::saida_da_sessao, descartar},
+      // A frame's script click on a link aimed at the top level's window by its name.
+      {"saida_em_janela_do_topo_sem_clique", janela_do_topo_com_gesto, efeito::saida_da_sessao,
+       descartar},
+      {"saida_em_janela_com_clique_do_usuario", janela_do_topo_com_clique, efeito::saida_da_sessao,
+       seguir},
       {"abridor_pelo_topo", topo_do_topo, efeito::abridor_do_sistema, seguir},
       {"abridor_por_target_top_de_quadro", topo_de_quadro, efeito::abridor_do_sistema, descartar},
       {"abridor_em_janela_sem_gesto", janela_do_topo_sem_gesto, efeito::abridor_do_sistema,
@@ -148,6 +153,35 @@ TEST(DecidirIniciativa, LimiteDoAbridorValeParaOTopoTambem) {
             descartar);
   // The limit is for the opener alone: a sign-in of the top level still goes.
   EXPECT_EQ(decidir_iniciativa(topo_do_topo, efeito::entrada, recentes, t0 + 100ms), seguir);
+}
+
+TEST(DecidirIniciativa, CliquesDoUsuarioNoTopoNaoEsbarramNoLimite) {
+  constexpr iniciativa link_clicado_no_topo{via_de_navegacao::topo, iniciador::quadro_principal,
+                                            true, true};
+  aberturas_recentes recentes;
+  const auto t0 = relogio::time_point{};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(decidir_iniciativa(topo_do_topo, efeito::abridor_do_sistema, recentes, t0 + 10ms * k),
+              seguir);
+  }
+  // The user clicks outside links one after the other: each one goes, and none is counted.
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(decidir_iniciativa(link_clicado_no_topo, efeito::abridor_do_sistema, recentes,
+                                 t0 + 100ms + 10ms * k),
+              seguir);
+    EXPECT_EQ(decidir_iniciativa(janela_do_topo_com_clique, efeito::abridor_do_sistema, recentes,
+                                 t0 + 105ms + 10ms * k),
+              seguir);
+  }
+  EXPECT_EQ(recentes.instantes.size(), 3U);
+  // A script of the page is still held back.
+  EXPECT_EQ(decidir_iniciativa(topo_do_topo, efeito::abridor_do_sistema, recentes, t0 + 200ms),
+            descartar);
+  // A frame's trusted click is the frame's: never its opener.
+  EXPECT_EQ(
+      decidir_iniciativa(topo_de_quadro_com_gesto, efeito::abridor_do_sistema, recentes, t0 + 6s),
+      descartar);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../apoio/plataforma_falsa.h"
+#include "entrada/link_de_entrada.h"
 
 namespace norva {
 namespace {
@@ -187,6 +188,46 @@ TEST(Nucleo, EnderecoAtualEhODaUltimaConfirmacao) {
   ao_mudar_endereco(*b.n, visao::conteudo, "https://hub.norva.com.br/entrar#a");
   EXPECT_EQ(endereco_atual(*b.n, visao::conteudo), "https://hub.norva.com.br/entrar#a");
   EXPECT_EQ(endereco_atual(*b.n, visao::barra_de_titulo), std::nullopt);
+}
+
+TEST(Nucleo, CodigoEntreDuasPaginasVaiAPaginaQueTermina) {
+  const std::string a = "https://hub.norva.com.br/hub/equipe";
+  const std::string b_ = "https://hub.norva.com.br/hub/modulo/frete";
+  const std::string fora = "https://exemplo.org/pagina";
+  const auto scripts = [](const bancada& b) {
+    return b.falsa.chamadas_de("executar_script_isolado content").size();
+  };
+  {
+    SCOPED_TRACE("a hub page that then finishes");
+    bancada b;
+    b.carregar(visao::conteudo, a);
+    b.carga(visao::conteudo, fase_da_carga::iniciada, a);
+    receber_link_de_entrada(b.n->app, {"norva://sessao?codigo=abc"});
+    EXPECT_EQ(scripts(b), 0U) << "run in the page being replaced";
+    b.carga(visao::conteudo, fase_da_carga::confirmada, b_);
+    b.carga(visao::conteudo, fase_da_carga::terminada, b_);
+    EXPECT_EQ(scripts(b), 1U);
+    b.carregar(visao::conteudo, a);
+    EXPECT_EQ(scripts(b), 1U) << "a code goes to one page";
+  }
+  {
+    SCOPED_TRACE("a load handed out of the view: the hub page on screen takes it");
+    bancada b;
+    b.carregar(visao::conteudo, a);
+    ASSERT_EQ(ao_pedir_navegacao(*b.n, pedido_de_navegacao{fora}), veredito::usar);
+    b.carga(visao::conteudo, fase_da_carga::iniciada, a);
+    ASSERT_TRUE(ao_iniciar_pedido(*b.n, pedido_de_recurso{1, fora, true}));
+    receber_link_de_entrada(b.n->app, {"norva://sessao?codigo=abc"});
+    EXPECT_EQ(scripts(b), 0U);
+    const auto r = ao_receber_resposta(*b.n, resposta_de_navegacao{fora, true, 1});
+    ASSERT_TRUE(r && r->entregar);
+    ao_entregar(*b.n, *r->entregar);
+    ao_falhar_carga(*b.n, evento_de_falha{tipo_de_falha::parada, fora, std::nullopt});
+    b.carga(visao::conteudo, fase_da_carga::terminada, a);
+    EXPECT_EQ(b.falsa.chamadas_de("abrir_no_sistema"),
+              std::vector<std::string>{"abrir_no_sistema https://exemplo.org/pagina"});
+    EXPECT_EQ(scripts(b), 1U);
+  }
 }
 
 TEST(Nucleo, ZoomDoHostAoConfirmar) {

@@ -39,13 +39,14 @@ class SoOTopoDecide(CasoPontaAPonta):
         correios = [e for e in self.aberturas_estaveis() if e.startswith("mailto:")]
         self.assertEqual(correios, ["mailto:quadro@exemplo.org?subject=topo"])
 
-    def test_janela_aberta_sem_gesto_chega_as_regras(self):
-        self.abrir("/quadros/janelas")
-        externo = self.hub.externo
-        esperar(self.ambiente.enderecos_abertos, 20, "as duas janelas levadas ao navegador",
-                aceitar=lambda a: len(a) >= 2)
-        self.assertEqual(sorted(self.aberturas_estaveis()),
-                         sorted([externo + "/externo?de=fetch", externo + "/externo?de=temporizador"]))
+    def test_janela_aberta_sem_gesto_chega_as_regras_e_nao_vai_ao_navegador(self):
+        # Windows a script opens from a timer and after a fetch reach the new-window rules, which
+        # give the system opener only what a gesture of the user asked for.
+        desde = self.abrir("/quadros/janelas")
+        esperar(lambda: self.hub.pedidos("/v1/saude", desde=desde), 20, "o fetch da página")
+        time.sleep(1.0)
+        self.assertEqual(self.aberturas_estaveis(), [])
+        self.assertEqual(self.x.janelas_do_programa(), [self.janela])
 
     def test_link_de_fora_que_redireciona_ao_hub_sai_e_nada_carrega(self):
         desde = self.abrir("/quadros/redirecionamento")

@@ -2,6 +2,7 @@
 #include "plataforma/gtk/janela_avulsa.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "nucleo.h"
@@ -106,7 +107,16 @@ GtkWidget* ao_criar_visao(WebKitWebView* origem, WebKitNavigationAction* acao,
   auto& p = *static_cast<programa*>(dados);
   return protegido("create", static_cast<GtkWidget*>(nullptr), [&p, origem, acao]() -> GtkWidget* {
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
-    if (norva::ao_pedir_janela(*p.regras, uri != nullptr ? uri : "") == decisao_de_janela::negar) {
+    std::string endereco{uri != nullptr ? uri : ""};
+    // The content view's windows go by who asked for them; a popup's by its address alone.
+    const auto decisao =
+        origem == p.conteudo.visao
+            ? norva::ao_pedir_janela(
+                  *p.regras, acao_de_janela{std::move(endereco), tipo_de_acao::outra,
+                                            webkit_navigation_action_is_user_gesture(acao) != FALSE,
+                                            false, std::chrono::steady_clock::now()})
+            : norva::ao_pedir_janela(*p.regras, endereco);
+    if (decisao == decisao_de_janela::negar) {
       return nullptr;
     }
     return criar_visao_avulsa(p, origem);

@@ -364,6 +364,7 @@ void ligar_sinais_da_janela(programa& p) {
   ligar(webkit_web_view_get_user_content_manager(conteudo), mensagem_da_ponte.c_str(),
         &ao_receber_mensagem, &p);
 
+  ligar_pedidos_e_anuncios(p);
   ligar_downloads(p);
   ligar_permissoes(p);
 }

@@ -15,4 +15,11 @@ void ao_mudar_endereco(WebKitWebView* web, GParamSpec* propriedade, gpointer dad
 gboolean ao_falhar_carga(WebKitWebView* visao, WebKitLoadEvent evento, const gchar* endereco,
                          GError* erro, gpointer dados) noexcept;
 
+// The frames' announcements: a script in a world of our own in every frame of the content view
+// and its handler, in that world only.
+void instalar_anuncios_dos_quadros(WebKitUserContentManager* gerente);
+
+// The content view's requests (start, redirect, end) and the frames' announcements.
+void ligar_pedidos_e_anuncios(programa& p);
+
 }  // namespace norva::gtk

@@ -7,6 +7,7 @@
 #include "plataforma/gtk/esquemas_sem_rede.h"
 #include "plataforma/gtk/etapas.h"
 #include "plataforma/gtk/impressao.h"
+#include "plataforma/gtk/navegacao_gtk.h"
 #include "plataforma/gtk/paginas_embutidas.h"
 #include "plataforma/gtk/ponte_gtk.h"
 #include "plataforma/gtk/sinais.h"
@@ -135,6 +136,7 @@ void criar_visao_de_conteudo(programa& p) {
   WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
   adicionar_script_de_inicio(do_conteudo);
   instalar_impressao_so_no_topo(do_conteudo);
+  instalar_anuncios_dos_quadros(do_conteudo);
   instalar_ponte(p.conteudo, do_conteudo, token_da_visao(*p.regras, visao::conteudo));
   adicionar_script_de_configuracao(p, do_conteudo);
   // A window a script opens without a gesture (from a timer, after a fetch) reaches the

@@ -165,10 +165,12 @@ efeitos_da_carga ao_iniciar_navegacao(nucleo& n, visao v, navegacao_da_visao& na
   args->get_NavigationId(&id);
   // A redirect is the same load, already started.
   const bool mesma_carga = redirecionada != FALSE && nav.id == id;
-  const bool segue = v == visao::barra_de_titulo
-                         ? barra_aceita_navegacao(n, endereco)
-                         : ao_pedir_navegacao(n, pedido_de_navegacao{endereco, mesma_carga,
-                                                                     true}) == veredito::usar;
+  const bool segue =
+      v == visao::barra_de_titulo
+          ? barra_aceita_navegacao(n, endereco)
+          : ao_pedir_navegacao(n, pedido_de_navegacao{.endereco = endereco,
+                                                      .redirecionamento = mesma_carga,
+                                                      .definitiva = true}) == veredito::usar;
   if (!segue) {
     args->put_Cancel(TRUE);
     return {};
@@ -233,9 +235,15 @@ efeitos_da_carga ao_completar_navegacao(nucleo& n, visao v, navegacao_da_visao& 
   if (v == visao::conteudo) {
     if (terminada.pagina_de_erro ||
         (sucesso == FALSE && !terminada.confirmada && eh_erro_de_rede(estado))) {
-      ao_falhar_carga(n, evento_de_falha{tipo_de_falha::rede, confirmado});
+      ao_falhar_carga(n, evento_de_falha{.tipo = tipo_de_falha::rede,
+                                         .endereco = confirmado,
+                                         .pedido_principal = std::nullopt,
+                                         .quando = std::chrono::steady_clock::now()});
     } else if (sucesso == FALSE && !terminada.confirmada) {
-      ao_falhar_carga(n, evento_de_falha{tipo_de_falha::parada, confirmado});
+      ao_falhar_carga(n, evento_de_falha{.tipo = tipo_de_falha::parada,
+                                         .endereco = confirmado,
+                                         .pedido_principal = std::nullopt,
+                                         .quando = std::chrono::steady_clock::now()});
     }
   }
   return ao_mudar_carga(n, evento_de_carga{v, fase_da_carga::terminada, confirmado});
@@ -276,6 +284,7 @@ pedido_de_janela pedido_de_nova_janela(ICoreWebView2NewWindowRequestedEventArgs*
   // element was clicked and whether the click was trusted stay inside the page.
   pedido.quem.gesto_do_usuario = do_usuario != FALSE;
   pedido.quem.clique_confiavel_no_elemento = do_usuario != FALSE;
+  pedido.gesto_sem_clique = true;
   com_ptr<ICoreWebView2FrameInfo> quadro;
   const auto args3 = com_ptr<ICoreWebView2NewWindowRequestedEventArgs>::copiar(args)
                          .como<ICoreWebView2NewWindowRequestedEventArgs3>(
