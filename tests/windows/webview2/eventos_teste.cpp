@@ -307,10 +307,11 @@ class nova_janela : public ::testing::TestWithParam<caso_de_janela> {};
 TEST_P(nova_janela, nega_sem_janela_ou_deixa_a_do_runtime) {
   const auto& caso = GetParam();
   conteudo t;
-  teste::nova_janela_falsa args{caso.endereco};
-  ao_pedir_nova_janela(*t.n, &args);
+  // The user's click in the hub's top-level document: only the policy decides.
+  teste::nova_janela_falsa args{caso.endereco, teste::clique_no_hub()};
+  EXPECT_EQ(ao_pedir_nova_janela(*t.n, &args, std::chrono::steady_clock::now()), !caso.negada);
   EXPECT_EQ(args.tratada, caso.negada);
-  // The shell never supplies a window of its own.
+  // An allowed window is the views' to give.
   EXPECT_FALSE(args.janela_dada);
   EXPECT_EQ(efeitos(t.falsa.chamadas), caso.efeitos);
 }
@@ -335,6 +336,120 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        {"navegar content https://hub.norva.com.br/entrar"}}),
     nome_do_caso<caso_de_janela>);
+
+// -- NewWindowRequested: who asked ----------------------------------------------------------------
+
+// The frame the runtime names (OriginalSourceFrameInfo) and IsUserInitiated: a frame never signs
+// the user in or out nor hands anything to the system opener; the hub's top-level document does
+// so only after a gesture of the user.
+using quadro = teste::origem_da_janela::quadro;
+
+struct caso_de_quem_pediu {
+  const char* nome;
+  const char* endereco;
+  bool do_usuario;
+  // Nothing: the runtime names no frame.
+  const quadro* de;
+  bool negada;
+  std::vector<std::string> efeitos;
+};
+
+class quem_pediu_a_janela : public ::testing::TestWithParam<caso_de_quem_pediu> {};
+
+TEST_P(quem_pediu_a_janela, so_o_topo_do_hub_com_gesto_entra_sai_ou_abre) {
+  const auto& caso = GetParam();
+  conteudo t;
+  teste::origem_da_janela origem{caso.do_usuario, std::nullopt, std::nullopt};
+  if (caso.de != nullptr) {
+    origem.de = *caso.de;
+  }
+  teste::nova_janela_falsa args{caso.endereco, origem};
+  EXPECT_EQ(ao_pedir_nova_janela(*t.n, &args, std::chrono::steady_clock::now()), !caso.negada);
+  EXPECT_EQ(args.tratada, caso.negada);
+  EXPECT_EQ(efeitos(t.falsa.chamadas), caso.efeitos);
+}
+
+const quadro topo_do_hub{"", "https://hub.norva.com.br/rotinas",
+                         COREWEBVIEW2_FRAME_KIND_MAIN_FRAME};
+const quadro iframe_de_fora{"anuncio", "https://intruso.example/", COREWEBVIEW2_FRAME_KIND_IFRAME};
+const quadro iframe_do_hub{"", "https://hub.norva.com.br/quadro", COREWEBVIEW2_FRAME_KIND_IFRAME};
+const quadro topo_da_microsoft{"", "https://login.microsoftonline.com/",
+                               COREWEBVIEW2_FRAME_KIND_MAIN_FRAME};
+// A frame that names no kind: its parent says it is not the main frame.
+const quadro sem_tipo{"", "https://intruso.example/", COREWEBVIEW2_FRAME_KIND_UNKNOWN};
+constexpr const char* codigo = "norva://sessao?codigo=xyz";
+constexpr const char* saida = "https://hub.norva.com.br/entrar?saiu=1";
+
+INSTANTIATE_TEST_SUITE_P(
+    quadros, quem_pediu_a_janela,
+    ::testing::Values(
+        caso_de_quem_pediu{
+            "codigo_de_um_quadro_sem_gesto", codigo, false, &iframe_de_fora, true, {}},
+        caso_de_quem_pediu{
+            "codigo_de_um_quadro_com_gesto", codigo, true, &iframe_de_fora, true, {}},
+        caso_de_quem_pediu{"codigo_de_um_quadro_do_hub", codigo, true, &iframe_do_hub, true, {}},
+        caso_de_quem_pediu{"codigo_de_quadro_sem_tipo", codigo, true, &sem_tipo, true, {}},
+        caso_de_quem_pediu{"codigo_sem_quadro_conhecido", codigo, true, nullptr, true, {}},
+        caso_de_quem_pediu{"codigo_do_topo_sem_gesto", codigo, false, &topo_do_hub, true, {}},
+        caso_de_quem_pediu{
+            "codigo_do_topo_de_outra_pagina", codigo, true, &topo_da_microsoft, true, {}},
+        caso_de_quem_pediu{"codigo_do_topo_do_hub_com_gesto",
+                           codigo,
+                           true,
+                           &topo_do_hub,
+                           true,
+                           {"navegar content https://hub.norva.com.br/entrar"}},
+        caso_de_quem_pediu{"saida_de_um_quadro", saida, true, &iframe_do_hub, true, {}},
+        caso_de_quem_pediu{"saida_do_topo_do_hub",
+                           saida,
+                           true,
+                           &topo_do_hub,
+                           true,
+                           {std::string{"navegar content "} + saida}},
+        caso_de_quem_pediu{
+            "fora_de_um_quadro_com_gesto", "mailto:a@b.com", true, &iframe_de_fora, true, {}},
+        caso_de_quem_pediu{
+            "fora_do_topo_sem_gesto", "https://example.com/", false, &topo_do_hub, true, {}},
+        caso_de_quem_pediu{"fora_do_topo_com_gesto",
+                           "https://example.com/",
+                           true,
+                           &topo_da_microsoft,
+                           true,
+                           {"abrir_no_sistema https://example.com/"}},
+        // The policy's own answers stand for the rest, whoever asks.
+        caso_de_quem_pediu{"power_bi_de_um_quadro",
+                           "https://app.powerbi.com/r",
+                           false,
+                           &iframe_de_fora,
+                           false,
+                           {}},
+        caso_de_quem_pediu{"hub_de_um_quadro",
+                           "https://hub.norva.com.br/bi",
+                           false,
+                           &iframe_de_fora,
+                           true,
+                           {"navegar content https://hub.norva.com.br/bi"}}),
+    nome_do_caso<caso_de_quem_pediu>);
+
+// Beyond three hand-offs to the system opener within five seconds the rest are dropped; the
+// count starts again once the oldest is five seconds old.
+TEST(quem_pediu_a_janela, o_abridor_do_sistema_recebe_tres_em_cinco_segundos) {
+  using namespace std::chrono_literals;
+  conteudo t;
+  const auto inicio = std::chrono::steady_clock::now();
+  const std::vector<std::chrono::milliseconds> instantes{0ms,    100ms,  200ms, 300ms,
+                                                         4900ms, 5000ms, 5100ms};
+  for (std::size_t i = 0; i < instantes.size(); ++i) {
+    teste::nova_janela_falsa args{"mailto:a" + std::to_string(i) + "@b.com",
+                                  teste::clique_no_hub()};
+    ao_pedir_nova_janela(*t.n, &args, inicio + instantes[i]);
+    EXPECT_TRUE(args.tratada);
+  }
+  EXPECT_THAT(efeitos(t.falsa.chamadas),
+              ElementsAre("abrir_no_sistema mailto:a0@b.com", "abrir_no_sistema mailto:a1@b.com",
+                          "abrir_no_sistema mailto:a2@b.com", "abrir_no_sistema mailto:a5@b.com",
+                          "abrir_no_sistema mailto:a6@b.com"));
+}
 
 TEST(esquema_externo, o_runtime_nunca_lanca_nada_por_conta_propria) {
   teste::esquema_externo_falso args;

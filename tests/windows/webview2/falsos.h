@@ -305,32 +305,180 @@ struct adiamento_falso : falso<base_falsaICoreWebView2Deferral> {
   std::function<void()> ao_completar;
 };
 
-struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventArgs> {
-  explicit nova_janela_falsa(std::string u)
-      : falso({&IID_IUnknown, &IID_ICoreWebView2NewWindowRequestedEventArgs}), uri(std::move(u)) {}
+// Reference of ICoreWebView2FrameInfo and ICoreWebView2FrameInfo2: a frame's name, its
+// document's address, its kind and its parent (none for the main frame).
+struct quadro_falso : falso<base_falsaICoreWebView2FrameInfo2> {
+  quadro_falso(std::string n, std::string f, COREWEBVIEW2_FRAME_KIND k)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2FrameInfo, &IID_ICoreWebView2FrameInfo2}),
+        nome(std::move(n)),
+        fonte(std::move(f)),
+        tipo(k) {}
+  HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* saida) override {
+    *saida = texto_do_runtime(nome);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
+    *saida = texto_do_runtime(fonte);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_FrameKind(COREWEBVIEW2_FRAME_KIND* saida) override {
+    *saida = tipo;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ParentFrameInfo(ICoreWebView2FrameInfo** saida) override {
+    *saida = nullptr;
+    if (tipo == COREWEBVIEW2_FRAME_KIND_MAIN_FRAME) {
+      return S_OK;
+    }
+    pai.AddRef();
+    *saida = &pai;
+    return S_OK;
+  }
+  std::string nome;
+  std::string fonte;
+  COREWEBVIEW2_FRAME_KIND tipo;
+  // Whoever the parent is, it is a frame of the page.
+  struct pai_falso : falso<base_falsaICoreWebView2FrameInfo2> {
+    pai_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2FrameInfo}) {}
+  } pai;
+};
+
+// Who asked for a window: whether a gesture of the user started it, and the frame it came from
+// (none: the runtime does not name it, as before ICoreWebView2NewWindowRequestedEventArgs3).
+struct origem_da_janela {
+  bool do_usuario = false;
+  struct quadro {
+    std::string nome;
+    std::string fonte;
+    COREWEBVIEW2_FRAME_KIND tipo = COREWEBVIEW2_FRAME_KIND_MAIN_FRAME;
+  };
+  std::optional<quadro> de;
+  // window.open's width and height, when it named them.
+  std::optional<SIZE> tamanho;
+};
+
+// Reference of ICoreWebView2WindowFeatures: HasSize, then Width and Height, of window.open's
+// features.
+struct recursos_falsos : falso<base_falsaICoreWebView2WindowFeatures> {
+  explicit recursos_falsos(std::optional<SIZE> t)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WindowFeatures}), tamanho(t) {}
+  HRESULT STDMETHODCALLTYPE get_HasSize(BOOL* saida) override {
+    *saida = tamanho ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Width(UINT32* saida) override {
+    *saida = tamanho ? static_cast<UINT32>(tamanho->cx) : 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Height(UINT32* saida) override {
+    *saida = tamanho ? static_cast<UINT32>(tamanho->cy) : 0;
+    return S_OK;
+  }
+  std::optional<SIZE> tamanho;
+};
+
+// The top-level document of a hub page, after the user's click.
+inline origem_da_janela clique_no_hub() {
+  return {
+      true,
+      origem_da_janela::quadro{"", "https://hub.norva.com.br/", COREWEBVIEW2_FRAME_KIND_MAIN_FRAME},
+      std::nullopt};
+}
+
+// Reference of ICoreWebView2NewWindowRequestedEventArgs: IsUserInitiated for a request that a
+// user gesture started; put_NewWindow takes a view of the opener's environment that has not
+// navigated, once, before the runtime has acted on the request (at the handler's return, or at
+// the deferral's Complete); Handled without a window gives the opener a window that never
+// loads. The reference names no error code for a refused view: E_INVALIDARG here, and
+// ERROR_INVALID_STATE for a request already acted on or already given a view.
+// Args3's OriginalSourceFrameInfo names the frame that asked.
+struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventArgs3> {
+  explicit nova_janela_falsa(std::string u, origem_da_janela o = {})
+      : falso({&IID_IUnknown, &IID_ICoreWebView2NewWindowRequestedEventArgs,
+               &IID_ICoreWebView2NewWindowRequestedEventArgs2,
+               &IID_ICoreWebView2NewWindowRequestedEventArgs3}),
+        uri(std::move(u)),
+        origem(std::move(o)),
+        recursos(origem.tamanho) {
+    if (origem.de) {
+      quadro.emplace(origem.de->nome, origem.de->fonte, origem.de->tipo);
+    }
+  }
   HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** saida) override {
+    if (resolvida) {
+      return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
     adiada = true;
     adiamento.AddRef();
     *saida = &adiamento;
     return S_OK;
   }
-  bool adiada = false;
-  adiamento_falso adiamento;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
     *saida = texto_do_runtime(uri);
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** saida) override {
+    recursos.AddRef();
+    *saida = &recursos;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* saida) override {
+    *saida = origem.do_usuario ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_OriginalSourceFrameInfo(ICoreWebView2FrameInfo** saida) override {
+    if (!quadro) {
+      *saida = nullptr;
+      return E_NOTIMPL;
+    }
+    quadro->AddRef();
+    *saida = &*quadro;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL valor) override {
+    if (resolvida) {
+      return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
     tratada = valor != FALSE;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2*) override {
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* web) override {
+    if (resolvida || janela_dada) {
+      recusas.emplace_back("depois de resolvida ou dada");
+      return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
+    if (web == nullptr) {
+      return E_POINTER;
+    }
+    if (const HRESULT r = aceitar ? aceitar(web) : S_OK; FAILED(r)) {
+      return r;
+    }
+    web->AddRef();
+    dada = web;
     janela_dada = true;
     return S_OK;
   }
+  ~nova_janela_falsa() override {
+    if (dada != nullptr) {
+      dada->Release();
+    }
+  }
+  nova_janela_falsa(const nova_janela_falsa&) = delete;
+  nova_janela_falsa& operator=(const nova_janela_falsa&) = delete;
   std::string uri;
+  origem_da_janela origem;
+  recursos_falsos recursos;
+  std::optional<quadro_falso> quadro;
+  bool adiada = false;
+  adiamento_falso adiamento;
   bool tratada = false;
   bool janela_dada = false;
+  // The runtime has acted on the request.
+  bool resolvida = false;
+  ICoreWebView2* dada = nullptr;
+  // The opener's check of a view given to it; refusals that were not about the view.
+  std::function<HRESULT(ICoreWebView2*)> aceitar;
+  std::vector<std::string> recusas;
 };
 
 struct esquema_externo_falso : falso<base_falsaICoreWebView2LaunchingExternalUriSchemeEventArgs> {
@@ -759,6 +907,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
     soltar(ao_pedir_recurso);
     soltar(ao_pedir_permissao);
     soltar(ao_iniciar_download);
+    soltar(ao_pedir_fechar);
+    soltar(ao_mudar_titulo);
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     if (const HRESULT r = conferir("Navigate"); FAILED(r)) {
@@ -1001,6 +1151,21 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
                                                  EventRegistrationToken* marca) override {
     return guardar("DownloadStarting", ao_iniciar_download, h, marca);
   }
+  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
+      ICoreWebView2WindowCloseRequestedEventHandler* h, EventRegistrationToken* marca) override {
+    return guardar("WindowCloseRequested", ao_pedir_fechar, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(
+      ICoreWebView2DocumentTitleChangedEventHandler* h, EventRegistrationToken* marca) override {
+    return guardar("DocumentTitleChanged", ao_mudar_titulo, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* saida) override {
+    if (const HRESULT r = conferir("get_DocumentTitle"); FAILED(r)) {
+      return r;
+    }
+    *saida = texto_do_runtime(titulo);
+    return S_OK;
+  }
   // Reference of each remove_* of ICoreWebView2: the handler added with that token is taken off
   // and never called again; the view lets it go.
   HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken marca) override {
@@ -1032,6 +1197,26 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   }
   HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken marca) override {
     return tirar("DownloadStarting", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken marca) override {
+    return tirar("WindowCloseRequested", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken marca) override {
+    return tirar("DocumentTitleChanged", marca);
+  }
+  // window.close() in the page (reference of ICoreWebView2::add_WindowCloseRequested): the
+  // runtime asks the host, which closes the view itself.
+  void pedir_fechar() {
+    entregar([this] { invocar(ao_pedir_fechar, static_cast<IUnknown*>(nullptr)); });
+    bombear();
+  }
+  // The page's title changed.
+  void mudar_titulo(std::string novo) {
+    entregar([this, novo = std::move(novo)] {
+      titulo = novo;
+      invocar(ao_mudar_titulo, static_cast<IUnknown*>(nullptr));
+    });
+    bombear();
   }
   // Raises an event for every handler of it, as the runtime does: with a runtime, through the
   // message loop, and never to a closed view.
@@ -1106,10 +1291,12 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
 
   // A page asks for a window (reference of ICoreWebView2NewWindowRequestedEventArgs): with no
   // deferral the runtime acts once the handlers return; under a deferral, once it completes.
-  // Left unhandled and with no window given, the runtime opens a popup of its own.
-  void pedir_janela(const std::string& endereco) {
-    entregar([this, endereco] {
-      auto args = std::make_shared<nova_janela_falsa>(endereco);
+  // Left unhandled and with no window given, the runtime opens a popup of its own, which none
+  // of the program's handlers hear; a view given to it loads the address then.
+  void pedir_janela(const std::string& endereco, origem_da_janela origem = {}) {
+    entregar([this, endereco, origem = std::move(origem)] {
+      auto args = std::make_shared<nova_janela_falsa>(endereco, origem);
+      args->aceitar = [this](ICoreWebView2* web) { return aceitar_janela(web); };
       pedidos_de_janela.push_back(args);
       invocar(ao_pedir_janela, args.get());
       if (args->adiada && !args->adiamento.completo) {
@@ -1149,14 +1336,37 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
     });
     bombear();
   }
-  void resolver_janela(const nova_janela_falsa& args) {
-    janelas.push_back(args.uri + (args.tratada       ? " nenhuma"
-                                  : args.janela_dada ? " do programa"
-                                                     : " do runtime"));
+  void resolver_janela(nova_janela_falsa& args) {
+    args.resolvida = true;
+    janelas.push_back(args.uri + (args.janela_dada ? " do programa"
+                                  : args.tratada   ? " nenhuma"
+                                                   : " do runtime"));
+    if (args.janela_dada) {
+      // The runtime's own hold on the view it was given ends here: the view lives on with
+      // its controller.
+      auto* nova = static_cast<visao_falsa*>(std::exchange(args.dada, nullptr));
+      nova->Release();
+      nova->entregar(
+          [nova, uri = args.uri] { nova->iniciar(uri, ++nova->ultima_navegacao, false); });
+    }
   }
-
+  // put_NewWindow's rule for a view given to a request of this view. Its web contents are
+  // replaced: a resource filter added before applies to them no more (the reference says to
+  // add them after).
+  HRESULT aceitar_janela(ICoreWebView2* web) const {
+    auto* nova = static_cast<visao_falsa*>(web);
+    if (nova == this || nova->ambiente != ambiente || !nova->navegacoes.empty() ||
+        !nova->documentos.empty()) {
+      return E_INVALIDARG;
+    }
+    nova->filtros.clear();
+    return S_OK;
+  }
   std::string fonte;
   bool fechada = false;
+  // The environment that made the view.
+  const void* ambiente = nullptr;
+  std::string titulo;
   // The runtime follows these: a navigation to the key goes on to the value.
   std::map<std::string, std::string> redirecionamentos;
   // What the runtime raised, in order.
@@ -1195,6 +1405,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   std::vector<ICoreWebView2WebResourceRequestedEventHandler*> ao_pedir_recurso;
   std::vector<ICoreWebView2PermissionRequestedEventHandler*> ao_pedir_permissao;
   std::vector<ICoreWebView2DownloadStartingEventHandler*> ao_iniciar_download;
+  std::vector<ICoreWebView2WindowCloseRequestedEventHandler*> ao_pedir_fechar;
+  std::vector<ICoreWebView2DocumentTitleChangedEventHandler*> ao_mudar_titulo;
   std::vector<std::string> permissoes;
   std::vector<std::string> downloads;
   std::vector<std::string> postadas;
@@ -1382,6 +1594,10 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
       if (novo != nullptr) {
         novo->web.esquemas = &esquemas;
         novo->web.sem_interface_22 = sem_interface_22;
+        novo->web.ambiente = this;
+        if (ao_criar) {
+          ao_criar(*novo);
+        }
       }
       auto entrega = [fim, novo, falha = falha_dos_controladores] {
         fim->Invoke(falha, novo);
@@ -1400,6 +1616,8 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
   std::deque<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*> controladores_pedidos;
   // What the controllers' creation completes with; a failure gives none.
   HRESULT falha_dos_controladores = S_OK;
+  // Run on each controller as it is made, before the program has it.
+  std::function<void(controlador_falso&)> ao_criar;
   // Stable addresses: each is handed out by pointer.
   std::deque<controlador_falso> controladores;
   HRESULT STDMETHODCALLTYPE

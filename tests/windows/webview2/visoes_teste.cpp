@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <thread>
@@ -16,6 +18,8 @@
 #include "nucleo_interno.h"
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/com.h"
+#include "plataforma/windows/janelas_avulsas.h"
+#include "plataforma/windows/medidas.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/visoes_webview2.h"
 
@@ -540,7 +544,7 @@ TEST(contrato_do_runtime, o_que_sai_da_visao_abre_depois_do_manipulador) {
   j.falsa.chamadas.clear();
   ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://example.com/a").ok());
   j.runtime.bombear();
-  conteudo.pedir_janela("mailto:a@b.com");
+  conteudo.pedir_janela("mailto:a@b.com", teste::clique_no_hub());
   EXPECT_THAT(
       j.falsa.chamadas_de("abrir_no_sistema"),
       ElementsAre("abrir_no_sistema https://example.com/a", "abrir_no_sistema mailto:a@b.com"));
@@ -571,8 +575,8 @@ TEST(contrato_do_runtime, um_pedido_de_janela_negado_nao_abre_janela_nenhuma) {
   j.responder();
   j.falsa.chamadas.clear();
   auto& conteudo = j.web(visao::conteudo);
-  conteudo.pedir_janela("https://example.com/");
-  conteudo.pedir_janela("https://hub.norva.com.br/rotinas");
+  conteudo.pedir_janela("https://example.com/", teste::clique_no_hub());
+  conteudo.pedir_janela("https://hub.norva.com.br/rotinas", teste::clique_no_hub());
   EXPECT_THAT(conteudo.janelas, ElementsAre("https://example.com/ nenhuma",
                                             "https://hub.norva.com.br/rotinas nenhuma"));
   EXPECT_THAT(j.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
@@ -977,6 +981,263 @@ TEST(esquema_das_paginas, a_barra_fala_com_o_nucleo_pela_ponte) {
   EXPECT_EQ(resposta["valor"]["hub_url"], "https://hub.norva.com.br");
 }
 
+// Nothing but its own page: a dropped link, a link of its own, a script's location or a sign-in
+// address is cancelled at its start, and a window it asks for opens nowhere, not even as the
+// runtime's own popup.
+TEST(barra_de_titulo, recusa_todo_endereco_e_toda_janela) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& barra = j.web(visao::barra_de_titulo);
+  j.falsa.chamadas.clear();
+  for (const char* endereco :
+       {"https://hub.norva.com.br/rotinas", "norva://sessao?codigo=xyz", "mailto:a@b.com",
+        "http://norva.localhost/index.html", "https://hub.norva.com.br/entrar?saiu=1"}) {
+    SCOPED_TRACE(endereco);
+    barra.eventos.clear();
+    ASSERT_TRUE(j.visoes->navegar(visao::barra_de_titulo, endereco).ok());
+    j.runtime.bombear();
+    EXPECT_THAT(barra.eventos, ElementsAre(std::string{"NavigationStarting "} + endereco,
+                                           "NavigationCompleted cancelada"));
+    barra.pedir_janela(endereco, teste::clique_no_hub());
+  }
+  EXPECT_THAT(barra.janelas, ::testing::Each(::testing::EndsWith(" nenhuma")));
+  EXPECT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
+  EXPECT_THAT(j.falsa.chamadas_de("navegar"), IsEmpty());
+}
+
+// -- Popups ------------------------------------------------------------------------------------
+
+void conferir_manipuladores(const teste::visao_falsa& web);
+
+// Logical pixels at the desktop's scale (the test prefix runs at 150 %).
+int fisico(int logico) { return para_fisico(logico, ::GetDpiForSystem() / 96.0); }
+
+// A popup window of this test's thread (tests run side by side on one desktop).
+HWND janela_avulsa_aberta() {
+  HWND achada = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND janela, LPARAM l) -> BOOL {
+        wchar_t classe[64]{};
+        ::GetClassNameW(janela, classe, 64);
+        if (std::wstring_view{classe} == classe_da_janela_avulsa) {
+          *reinterpret_cast<HWND*>(l) = janela;  // NOLINT: EnumThreadWindows's own argument
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&achada));  // NOLINT: EnumThreadWindows's own argument
+  return achada;
+}
+
+constexpr const char* entrada_da_microsoft = "https://login.microsoftonline.com/common/oauth2";
+
+// The content view's request for a Microsoft sign-in window, answered as far as the runtime's
+// controller for it: the popup's view, the third controller of the environment.
+teste::visao_falsa& abrir_avulsa(janela_de_visoes& j) {
+  auto& conteudo = j.web(visao::conteudo);
+  conteudo.pedir_janela(entrada_da_microsoft, teste::clique_no_hub());
+  // Reference of ICoreWebView2NewWindowRequestedEventArgs::GetDeferral: nothing is decided
+  // until the view of ours is ready.
+  EXPECT_THAT(conteudo.janelas, IsEmpty());
+  j.criar_controladores();
+  EXPECT_EQ(j.ambientes.back().controladores.size(), 3U);
+  return j.ambientes.back().controladores.back().web;
+}
+
+std::vector<std::string> eventos_postos(const teste::visao_falsa& web) {
+  std::vector<std::string> postos;
+  for (const auto& linha : web.manipuladores()) {
+    if (linha.rfind("add ", 0) == 0) {
+      postos.push_back(linha.substr(4, linha.rfind(' ') - 4));
+    }
+  }
+  return postos;
+}
+
+// An allowed window is ours: its view from the opener's environment, handed over under the
+// deferral, with the content view's policies; it then loads the address the page asked for.
+TEST(janelas_avulsas, um_pedido_permitido_abre_uma_janela_nossa_com_as_nossas_regras) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& conteudo = j.web(visao::conteudo);
+  auto& avulsa = abrir_avulsa(j);
+  EXPECT_THAT(conteudo.janelas, ElementsAre(std::string{entrada_da_microsoft} + " do programa"));
+  EXPECT_THAT(avulsa.eventos,
+              ::testing::Contains(std::string{"NavigationStarting "} + entrada_da_microsoft));
+  EXPECT_THAT(avulsa.eventos, ::testing::Contains("NavigationCompleted ok"));
+  EXPECT_TRUE(j.ambientes.back().controladores.back().visivel);
+  EXPECT_THAT(
+      eventos_postos(avulsa),
+      ::testing::IsSupersetOf({"NavigationStarting", "NewWindowRequested", "WebResourceRequested",
+                               "PermissionRequested", "DownloadStarting", "WindowCloseRequested"}));
+  EXPECT_THAT(avulsa.filtros, ElementsAre("norva-app:* todos de todas as fontes"));
+  // The content view's settings, and none of its scripts or bridge.
+  EXPECT_EQ(avulsa.ajustes.agente, j.web(visao::conteudo).ajustes.agente);
+  EXPECT_THAT(avulsa.documento_criado, IsEmpty());
+  // At its default size in logical pixels, as the page named none.
+  RECT cliente{};
+  ::GetClientRect(janela_avulsa_aberta(), &cliente);
+  EXPECT_EQ(cliente.right - cliente.left, fisico(largura_da_avulsa));
+  EXPECT_EQ(cliente.bottom - cliente.top, fisico(altura_da_avulsa));
+  EXPECT_EQ(j.ambientes.back().controladores.back().limites->right, fisico(largura_da_avulsa));
+  // Titled by its page once the page names itself.
+  avulsa.mudar_titulo("Entrar na sua conta");
+  wchar_t titulo[64]{};
+  ::GetWindowTextW(janela_avulsa_aberta(), titulo, 64);
+  EXPECT_EQ(std::wstring_view{titulo}, L"Entrar na sua conta");
+  // To look at it: the window stays on screen this long (milliseconds), its messages pumped.
+  if (const char* mostrar = std::getenv("NORVA_MOSTRAR_AVULSA")) {
+    const auto ate =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds{std::atoi(mostrar)};
+    while (std::chrono::steady_clock::now() < ate) {
+      j.runtime.bombear();
+      ::Sleep(20);
+    }
+  }
+
+  j.falsa.chamadas.clear();
+  // A mail address leaves it for the system opener; another sign-in host (a company's own)
+  // stays in it, as the sign-in goes on there.
+  ASSERT_EQ(avulsa.Navigate(L"mailto:suporte@empresa.example"), S_OK);
+  ASSERT_EQ(avulsa.Navigate(L"https://adfs.empresa.example/entrar"), S_OK);
+  j.runtime.bombear();
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"),
+              ElementsAre("abrir_no_sistema mailto:suporte@empresa.example"));
+  EXPECT_EQ(avulsa.fonte, "https://adfs.empresa.example/entrar");
+  // Its own windows go through the same rules: an outside page to the browser, after a click.
+  avulsa.pedir_janela(
+      "https://example.com/ajuda",
+      {true, teste::origem_da_janela::quadro{"", avulsa.fonte, COREWEBVIEW2_FRAME_KIND_MAIN_FRAME},
+       std::nullopt});
+  EXPECT_THAT(avulsa.janelas, ElementsAre("https://example.com/ajuda nenhuma"));
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"),
+              ElementsAre("abrir_no_sistema mailto:suporte@empresa.example",
+                          "abrir_no_sistema https://example.com/ajuda"));
+  // Permissions by the rule, never kept; downloads only from the content view.
+  avulsa.pedir_permissao("https://login.microsoftonline.com",
+                         COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS);
+  avulsa.pedir_permissao("https://hub.norva.com.br", COREWEBVIEW2_PERMISSION_KIND_CAMERA);
+  EXPECT_THAT(
+      avulsa.permissoes,
+      ElementsAre("https://login.microsoftonline.com " +
+                      std::to_string(COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS) + " negada",
+                  "https://hub.norva.com.br " +
+                      std::to_string(COREWEBVIEW2_PERMISSION_KIND_CAMERA) + " negada"));
+  avulsa.baixar("https://login.microsoftonline.com/arquivo");
+  EXPECT_THAT(avulsa.downloads, ElementsAre("https://login.microsoftonline.com/arquivo cancelado"));
+  EXPECT_THAT(j.falhas, IsEmpty());
+}
+
+// window.open's width and height size the popup's page, and the view fills it.
+TEST(janelas_avulsas, do_tamanho_que_a_pagina_pediu) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto origem = teste::clique_no_hub();
+  origem.tamanho = SIZE{420, 310};
+  j.web(visao::conteudo).pedir_janela("https://app.powerbi.com/r", origem);
+  j.criar_controladores();
+  RECT cliente{};
+  ASSERT_NE(janela_avulsa_aberta(), nullptr);
+  ::GetClientRect(janela_avulsa_aberta(), &cliente);
+  EXPECT_EQ(cliente.right - cliente.left, fisico(420));
+  EXPECT_EQ(cliente.bottom - cliente.top, fisico(310));
+  const auto& limites = j.ambientes.back().controladores.back().limites;
+  ASSERT_TRUE(limites.has_value());
+  EXPECT_EQ(limites->right - limites->left, fisico(420));
+  EXPECT_EQ(limites->bottom - limites->top, fisico(310));
+}
+
+// window.close() closes it once the handler has returned, the user's close too, and so does
+// the end of the program: each time every handler goes, in reverse, before Close.
+struct caso_de_fechamento {
+  const char* nome;
+  std::function<void(janela_de_visoes&, teste::visao_falsa&)> fechar;
+};
+
+class fechar_avulsa : public ::testing::TestWithParam<caso_de_fechamento> {};
+
+TEST_P(fechar_avulsa, tira_os_manipuladores_fecha_a_visao_e_a_janela) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& avulsa = abrir_avulsa(j);
+  auto& controlador = j.ambientes.back().controladores.back();
+  HWND janela = janela_avulsa_aberta();
+  ASSERT_NE(janela, nullptr);
+  GetParam().fechar(j, avulsa);
+  j.runtime.bombear();
+  EXPECT_TRUE(controlador.fechado);
+  EXPECT_FALSE(::IsWindow(janela));
+  conferir_manipuladores(avulsa);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    modos, fechar_avulsa,
+    ::testing::Values(
+        caso_de_fechamento{"window_close",
+                           [](janela_de_visoes&, teste::visao_falsa& a) { a.pedir_fechar(); }},
+        caso_de_fechamento{"usuario",
+                           [](janela_de_visoes&, teste::visao_falsa&) {
+                             ::SendMessageW(janela_avulsa_aberta(), WM_CLOSE, 0, 0);
+                           }},
+        caso_de_fechamento{"fim_do_programa",
+                           [](janela_de_visoes& j, teste::visao_falsa&) { j.visoes->destruir(); }}),
+    [](const auto& caso) { return std::string{caso.param.nome}; });
+
+// A request that gets no view of ours is denied after all: the opener's window never loads,
+// and the runtime opens no popup of its own.
+struct caso_sem_visao {
+  const char* nome;
+  std::function<void(teste::ambiente_falso&)> preparar;
+};
+
+class avulsa_sem_visao : public ::testing::TestWithParam<caso_sem_visao> {};
+
+TEST_P(avulsa_sem_visao, o_pedido_e_negado_sem_janela_do_runtime) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  GetParam().preparar(j.ambientes.back());
+  auto& conteudo = j.web(visao::conteudo);
+  conteudo.pedir_janela(entrada_da_microsoft, teste::clique_no_hub());
+  j.criar_controladores();
+  EXPECT_THAT(conteudo.janelas, ElementsAre(std::string{entrada_da_microsoft} + " nenhuma"));
+  EXPECT_EQ(janela_avulsa_aberta(), nullptr);
+  for (auto& controlador : j.ambientes.back().controladores) {
+    if (&controlador.web != &j.web(visao::conteudo) &&
+        &controlador.web != &j.web(visao::barra_de_titulo)) {
+      EXPECT_TRUE(controlador.fechado);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    recusas, avulsa_sem_visao,
+    ::testing::Values(caso_sem_visao{"controlador_falha",
+                                     [](teste::ambiente_falso& a) {
+                                       a.falha_dos_controladores = E_FAIL;
+                                     }},
+                      // Reference of put_NewWindow: a view that has navigated is refused.
+                      caso_sem_visao{"visao_ja_navegou",
+                                     [](teste::ambiente_falso& a) {
+                                       a.ao_criar = [](teste::controlador_falso& c) {
+                                         c.web.navegacoes.emplace_back("https://hub.norva.com.br/");
+                                       };
+                                     }},
+                      // Reference of put_NewWindow: a view of another environment is refused.
+                      caso_sem_visao{"de_outro_ambiente",
+                                     [](teste::ambiente_falso& a) {
+                                       a.ao_criar = [](teste::controlador_falso& c) {
+                                         c.web.ambiente = &c;
+                                       };
+                                     }}),
+    [](const auto& caso) { return std::string{caso.param.nome}; });
+
 // -- Scripts -----------------------------------------------------------------------------------
 
 std::vector<std::string> metodos(const teste::visao_falsa& visao) {
@@ -1035,7 +1296,8 @@ void conferir_manipuladores(const teste::visao_falsa& web) {
   EXPECT_TRUE(web.ao_iniciar.empty() && web.ao_carregar.empty() && web.ao_mudar.empty() &&
               web.ao_completar.empty() && web.ao_receber.empty() && web.ao_falhar.empty() &&
               web.ao_pedir_janela.empty() && web.ao_pedir_recurso.empty() &&
-              web.ao_pedir_permissao.empty() && web.ao_iniciar_download.empty());
+              web.ao_pedir_permissao.empty() && web.ao_iniciar_download.empty() &&
+              web.ao_pedir_fechar.empty() && web.ao_mudar_titulo.empty());
 }
 
 // References of each remove_* and of ICoreWebView2Controller::Close: the views take off every
@@ -1079,6 +1341,53 @@ TEST(contrato_do_runtime, o_duble_recusa_outra_thread_chamada_depois_de_close_e_
   // The nested loop, and the delivery it ran inside the handler.
   EXPECT_EQ(runtime.violacoes.size(), 4U);
   runtime.violacoes.clear();
+}
+
+// The double's new-window request (reference of ICoreWebView2NewWindowRequestedEventArgs and of
+// its put_NewWindow): a view of the opener's environment that has not navigated, given once
+// before the runtime acts; anything else is refused, and a request left alone is the runtime's
+// own popup.
+TEST(contrato_do_runtime, o_duble_so_aceita_uma_visao_nova_do_mesmo_ambiente_antes_de_agir) {
+  teste::runtime_falso runtime;
+  teste::ambiente_falso ambiente;
+  teste::ambiente_falso outro;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  outro.controladores.emplace_back().web.ambiente = &outro;
+  auto& abridora = ambiente.controladores[0].web;
+  auto& nova = ambiente.controladores[1].web;
+  auto& navegada = ambiente.controladores[2].web;
+  navegada.navegacoes.emplace_back("https://hub.norva.com.br/");
+  std::vector<HRESULT> respostas;
+  auto h = manipular<ICoreWebView2NewWindowRequestedEventHandler,
+                     IID_ICoreWebView2NewWindowRequestedEventHandler>(
+      [&](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+        for (ICoreWebView2* candidata :
+             {static_cast<ICoreWebView2*>(&abridora), static_cast<ICoreWebView2*>(&navegada),
+              static_cast<ICoreWebView2*>(&outro.controladores[0].web),
+              static_cast<ICoreWebView2*>(&nova), static_cast<ICoreWebView2*>(&nova)}) {
+          respostas.push_back(args->put_NewWindow(candidata));
+        }
+        return S_OK;
+      });
+  EventRegistrationToken marca{};
+  ASSERT_EQ(abridora.add_NewWindowRequested(h.get(), &marca), S_OK);
+  abridora.pedir_janela("https://app.powerbi.com/r");
+  EXPECT_THAT(respostas, ElementsAre(E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, S_OK,
+                                     HRESULT_FROM_WIN32(ERROR_INVALID_STATE)));
+  EXPECT_THAT(abridora.janelas, ElementsAre("https://app.powerbi.com/r do programa"));
+  runtime.bombear();
+  EXPECT_THAT(nova.eventos, ::testing::Contains("NavigationStarting https://app.powerbi.com/r"));
+  // Once the runtime has acted, the request takes nothing more.
+  auto& pedido = *abridora.pedidos_de_janela.back();
+  EXPECT_EQ(pedido.put_Handled(TRUE), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  ICoreWebView2Deferral* adiamento = nullptr;
+  EXPECT_EQ(pedido.GetDeferral(&adiamento), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  ASSERT_EQ(abridora.remove_NewWindowRequested(marca), S_OK);
+  abridora.pedir_janela("https://app.powerbi.com/s");
+  EXPECT_THAT(abridora.janelas, ElementsAre("https://app.powerbi.com/r do programa",
+                                            "https://app.powerbi.com/s do runtime"));
 }
 
 // The double's remove_*: the handler goes at once, even from an event being raised, is never
