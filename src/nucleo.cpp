@@ -217,7 +217,17 @@ void ao_mudar_endereco(nucleo& n, visao v, std::string endereco) {
 }
 
 veredito ao_pedir_navegacao(nucleo& n, const pedido_de_navegacao& pedido) {
-  return ao_decidir_acao(n.gancho, n.carga, pedido.endereco, pedido.redirecionamento);
+  if (!pedido.definitiva) {
+    return ao_decidir_acao(n.gancho, n.carga, pedido.endereco, pedido.redirecionamento);
+  }
+  if (!ao_navegar(n.gancho, pedido.endereco)) {
+    return veredito::ignorar;
+  }
+  // A redirect is the load let through already.
+  if (!pedido.redirecionamento) {
+    liberar_navegacao(n.carga, pedido.endereco);
+  }
+  return veredito::usar;
 }
 
 std::optional<resposta_adiada> ao_receber_resposta(nucleo& n, const resposta_de_navegacao& r) {
@@ -248,6 +258,13 @@ void ao_cair_processo(nucleo& n, const evento_de_queda& e) {
 
 resultado<nlohmann::json> ao_receber_mensagem(nucleo& n, const mensagem_da_ponte& m) {
   return atender_chamada_lida(n.app, m.remetente, n.de(m.remetente).token, m.chamada);
+}
+
+bool aceita_download(const nucleo& n, visao v) {
+  const auto& endereco = n.de(v).endereco_confirmado;
+  const auto pagina =
+      v == visao::conteudo && endereco ? url::parse(*endereco) : std::optional<url::url_record>{};
+  return pagina && eh_origem_do_hub(*pagina, n.estado.origem_do_hub);
 }
 
 std::optional<std::string> endereco_atual(const nucleo& n, visao v) {
@@ -313,6 +330,22 @@ std::optional<abertura_da_janela> ao_abrir_janela(nucleo& n, std::optional<std::
 }
 
 void ao_amostrar_janela(nucleo& n, const amostra_da_janela& a) { seguir_janela(n.janela.atual, a); }
+
+std::optional<estado_da_janela> ao_ler_janela_salva(nucleo& n, std::optional<std::string> texto) {
+  auto& s = n.janela;
+  if (texto) {
+    s.texto_no_disco = std::move(*texto);
+    s.estados = ler_estados(s.texto_no_disco);
+  }
+  s.atual.largura = largura_inicial;
+  s.atual.altura = altura_inicial;
+  const auto salvo = s.estados.find(rotulo_da_janela_principal);
+  if (salvo == s.estados.end()) {
+    return std::nullopt;
+  }
+  s.atual = salvo->second;
+  return salvo->second;
+}
 
 std::optional<std::string> ao_salvar_janela(nucleo& n, const amostra_da_janela& a, bool visivel,
                                             bool decorada, bool arquivo_existe) {

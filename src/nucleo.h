@@ -194,6 +194,10 @@ void ao_mudar_endereco(nucleo& n, visao v, std::string endereco);
 struct pedido_de_navegacao {
   std::string endereco;
   bool redirecionamento = false;
+  // The engine asks about its top-level navigations alone and only at the action, so the answer
+  // is final and no response is asked about (WebView2); otherwise frames' navigations come too,
+  // and an address that would leave the view waits for its response (WebKitGTK).
+  bool definitiva = false;
 };
 veredito ao_pedir_navegacao(nucleo& n, const pedido_de_navegacao& pedido);
 
@@ -227,6 +231,10 @@ struct mensagem_da_ponte {
   nlohmann::json chamada;
 };
 resultado<nlohmann::json> ao_receber_mensagem(nucleo& n, const mensagem_da_ponte& m);
+
+// A download that a view's engine starts by itself: only the content view's goes on, while a
+// hub page is its top-level document.
+bool aceita_download(const nucleo& n, visao v);
 
 // The view's current address, as the core keeps it.
 std::optional<std::string> endereco_atual(const nucleo& n, visao v);
@@ -279,6 +287,10 @@ fechamento ao_pedir_fechar(nucleo& n);
 std::optional<abertura_da_janela> ao_abrir_janela(nucleo& n, std::optional<std::string> texto,
                                                   std::span<const retangulo_de_tela> areas);
 void ao_amostrar_janela(nucleo& n, const amostra_da_janela& a);
+// The same file read where the window opens at the scale of the monitor it was saved on, which
+// the layer knows: the saved entry, which the layer places, or nothing. The place it opens at
+// then comes back as a reading.
+std::optional<estado_da_janela> ao_ler_janela_salva(nucleo& n, std::optional<std::string> texto);
 std::optional<std::string> ao_salvar_janela(nucleo& n, const amostra_da_janela& a, bool visivel,
                                             bool decorada, bool arquivo_existe);
 void ao_gravar_estado_da_janela(nucleo& n, std::string texto);

@@ -2,15 +2,18 @@
 # the program's output or in any file under the test's home (configuration, data and cache
 # folders, WebKit's own stores included), nor in the command line of any of its processes.
 import os
+import secrets
 import threading
 import time
 
 from caso import PROGRAMA, CasoPontaAPonta, principal
 from espera import esperar
 
-# Distinct enough that a hit cannot be a coincidence.
-NA_PARTIDA = "PartidaQ7v2Lm9Xc4"
-NA_SEGUNDA = "SegundaZ3k8Rw1Np6"
+# Distinct enough that a hit cannot be a coincidence. The two that the process watcher looks for
+# are new on each run: it reads every process of the machine, and another checkout running these
+# tests at the same time hands over codes of its own.
+NA_PARTIDA = "PartidaQ7v2" + secrets.token_hex(6)
+NA_SEGUNDA = "SegundaZ3k8" + secrets.token_hex(6)
 PENDENTE = "PendenteH5j2Td8Ys0"
 RECUSADO = "invalidoB4n7Fq2Gw9"
 DA_PAGINA = "link-da-pagina"  # the hub's /links page carries it

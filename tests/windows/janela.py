@@ -8,6 +8,7 @@ bar's drag moves it; the title follows the context; the window state file decide
 opens, kept on the screen, and a corrupt one gives the defaults and is written again.
 """
 import json
+import re
 import subprocess
 import sys
 import time
@@ -22,6 +23,12 @@ INICIAL = {"x": 320, "y": 200, "largura": 1920, "altura": 1200}
 MAXIMIZAR = {"tipo": "comando", "nome": "janela_alternar_maximizar"}
 HTCLIENT = 1
 HTMAXBUTTON = 9
+
+
+def janela_no_x():
+    """The main window's X id, found by the title it has now: the content view's page names it."""
+    titulo = janela()["titulo"]
+    return xdotool("search", "--onlyvisible", "--name", "^" + re.escape(titulo) + "$").split()[0]
 
 
 def teste_de_ponto(x, y):
@@ -54,6 +61,16 @@ def arrastar(de, para, passos=10):
 
 
 class Janela(CasoNoWine):
+    def pergunta_maximizada(self):
+        """What the bar's page hears when it asks whether the window is maximised."""
+        antes = len(self.linhas())
+        ponte("titlebar", {"tipo": "operacao", "nome": "janela_maximizada"})
+        esperar(lambda: any(" resposta " in l or " erro " in l for l in self.linhas()[antes:]), 5)
+        for linha in self.linhas()[antes:]:
+            if linha.startswith("titlebar resposta "):
+                return linha.split(" ", 2)[2]
+        return None
+
     def test_abre_sem_moldura_centrada_com_as_visoes_em_pixels_fisicos(self):
         self.iniciar_e_esperar()
         estado = janela()
@@ -66,7 +83,7 @@ class Janela(CasoNoWine):
         self.esperar_linha("titlebar navegar http://norva.localhost/titlebar.html")
         self.esperar_linha("content navegar http://norva.localhost/index.html")
         # The window manager draws nothing around it either.
-        janela_x = xdotool("search", "--onlyvisible", "--name", "^Norva$").split()[0]
+        janela_x = janela_no_x()
         extensoes = subprocess.run(["xprop", "-id", janela_x, "_NET_FRAME_EXTENTS"],
                                    capture_output=True, text=True).stdout
         self.assertIn("= 0, 0, 0, 0", extensoes)
@@ -145,7 +162,7 @@ class Janela(CasoNoWine):
     def test_o_teclado_vai_ao_conteudo_quando_a_janela_e_ativada(self):
         self.iniciar_e_esperar()
         self.esperar_linha("content foco")
-        janela_x = xdotool("search", "--onlyvisible", "--name", "^Norva$").split()[0]
+        janela_x = janela_no_x()
         xdotool("windowminimize", "--sync", janela_x)
         self.assertTrue(esperar(lambda: janela()["minimizada"] == 1, 10))
         antes = len(self.linhas())
@@ -225,7 +242,10 @@ class Janela(CasoNoWine):
                     self.assertTrue(esperar(lambda: visoes() == cheia, 10), visoes())
                 self.assertEqual(janela()["maximizada"], maximizada)
                 if maximizada:
-                    self.esperar_linha("titlebar evento norva-max true")
+                    # The bar's page asks as it starts: the window opened maximised before the
+                    # page was there to hear `norva-max`.
+                    self.assertTrue(esperar(lambda: self.pergunta_maximizada() == "true", 10),
+                                    self.linhas()[-6:])
                     # Restoring goes back to the saved size and place.
                     self.assertTrue(ponte("titlebar", MAXIMIZAR))
                     restaurada = {"x": 100, "y": 150, "largura": 1500, "altura": 1050}

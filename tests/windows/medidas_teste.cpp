@@ -11,8 +11,8 @@ namespace norva {
 namespace {
 
 using windows::abertura;
+using windows::amostra_em;
 using windows::calcular_abertura;
-using windows::registrar_medidas;
 using windows::retangulo_fisico;
 
 bool operator==(const RECT& a, const RECT& b) {
@@ -163,11 +163,11 @@ TEST(Medidas, AreaMaisProximaEAQueMaisCobreOuAMenosDistante) {
 
 TEST(Medidas, SoAJanelaNormalDaOTamanhoEOLugarDeVolta) {
   estado_da_janela e;
-  registrar_medidas(e, {300, 150, 1920, 1200}, 1.5, false);
+  seguir_janela(e, amostra_em({300, 150, 1920, 1200}, 1.5, false));
   EXPECT_EQ((std::array{e.x, e.y, e.largura, e.altura, e.x_anterior, e.y_anterior}),
             (std::array{300, 150, 1280, 800, 300, 150}));
   // Maximised: where it is now, but the size and place to restore to stay.
-  registrar_medidas(e, {0, 0, 2560, 1600}, 1.5, true);
+  seguir_janela(e, amostra_em({0, 0, 2560, 1600}, 1.5, true));
   EXPECT_EQ((std::array{e.x, e.y, e.largura, e.altura, e.x_anterior, e.y_anterior}),
             (std::array{0, 0, 1280, 800, 300, 150}));
   EXPECT_TRUE(e.maximizada);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "resultado.h"
+#include "plataforma.h"
 
 namespace norva::windows {
 

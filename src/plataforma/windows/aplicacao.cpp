@@ -7,11 +7,11 @@
 #include <shobjidl.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "diagnostico/coleta.h"
-#include "identidade.h"
 #include "nucleo.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/copia_do_usuario.h"
@@ -43,12 +43,12 @@ namespace {
 }
 
 // The views that this executable links in; norva.exe's need the WebView2 runtime.
-visoes_da_janela escolher_visoes(const std::filesystem::path& pasta_do_programa) {
+std::unique_ptr<par_de_visoes> escolher_visoes(const std::filesystem::path& pasta_do_programa) {
   auto visoes = criar_visoes_do_programa(pasta_do_programa);
   if (!visoes.ok()) {
     falhar(identidade::erro_ao_iniciar, visoes.erro().mensagem);
   }
-  return visoes.valor();
+  return std::get<0>(std::move(visoes.conteudo));
 }
 
 void preparar(processo& p) {
@@ -64,8 +64,7 @@ void preparar(processo& p) {
   anotar_fonte_do_hub(p, p.regras->fonte_do_hub);
   p.visoes = observar_visoes(
       escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{}));
-  // The views keep their own committed addresses until their loads come through the core.
-  p.regras->sistema = criar_plataforma(p);
+  ligar_plataforma(*p.regras, criar_plataforma(p));
 }
 
 void configurar(processo& p) {

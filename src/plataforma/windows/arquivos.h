@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "hub_url.h"
+#include "nucleo.h"
 
 namespace norva {
 

@@ -7,8 +7,7 @@
 #include <cwchar>
 #include <string>
 
-#include "bandeja/bandeja.h"
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "janela.h"
+#include "nucleo.h"
 #include "plataforma/windows/medidas.h"
 #include "plataforma/windows/protecao.h"
 

@@ -2,7 +2,7 @@
 // the pages among its own resources.
 #include <shlobj.h>
 
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/windows/paginas_recursos.h"
 #include "plataforma/windows/utf16.h"
 #include "plataforma/windows/visoes_webview2.h"
@@ -36,7 +36,8 @@ funcao_de_criacao carregar_criacao(const std::filesystem::path& pasta_do_program
 
 }  // namespace
 
-visoes_da_janela criar_visoes_webview2(const std::filesystem::path& pasta_do_programa) {
+std::unique_ptr<par_de_visoes> criar_visoes_webview2(
+    const std::filesystem::path& pasta_do_programa) {
   criacao_do_ambiente criacao;
   if (const auto funcao = carregar_criacao(pasta_do_programa)) {
     criacao = funcao;

@@ -1,7 +1,7 @@
 // The machine's copy gives way to the user's own.
 #include "plataforma/windows/copias.h"
 
-#include "identidade.h"
+#include "nucleo.h"
 
 namespace norva {
 

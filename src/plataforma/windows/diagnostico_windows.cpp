@@ -17,8 +17,7 @@
 #include "diagnostico/coleta.h"
 #include "diagnostico/politica_fixa.h"
 #include "diagnostico/relatorio.h"
-#include "hub_url.h"
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/programa.h"
 #include "plataforma/windows/registro_windows.h"
@@ -275,11 +274,11 @@ relatorio montar(em_curso& d) {
 }
 
 void ler_enderecos(em_curso& d) {
-  if (d.p == nullptr || !d.p->visoes.endereco_atual) {
+  if (d.p == nullptr || !d.p->regras) {
     return;
   }
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-    if (const auto endereco = d.p->visoes.endereco_atual(v)) {
+    if (const auto endereco = endereco_atual(*d.p->regras, v)) {
       diagnostico::anotar_endereco(d.c, v, *endereco, agora_ms());
     }
   }
@@ -319,42 +318,75 @@ std::string nome_da_chamada(const nlohmann::json& chamada) {
   return {};
 }
 
-// The views' own listeners, each seen by the self-check first.
-ouvintes_das_visoes observar_ouvintes(ouvintes_das_visoes ouvintes) {
-  auto chamar = std::move(ouvintes.ao_chamar_ponte);
-  ouvintes.ao_chamar_ponte = [chamar](visao v, const nlohmann::json& chamada) {
-    // The page that makes the call is committed by now, though the timer may not have seen it;
-    // the call itself may commit another (abrir_hub on the test double).
-    protegido([] {
-      if (diagnostico_ativo()) {
-        ler_enderecos(*atual());
-      }
-    });
-    auto resposta = chamar(v, chamada);
+// What the views tell the window, each seen by the self-check first.
+avisos_da_janela observar_avisos(avisos_da_janela avisos) {
+  auto atendida = std::move(avisos.ao_atender_ponte);
+  avisos.ao_atender_ponte = [atendida](visao v, const nlohmann::json& chamada, bool ok) {
+    // The page that made the call is committed by now, though the timer may not have seen it.
     protegido([&] {
       if (diagnostico_ativo()) {
-        diagnostico::anotar_chamada(atual()->c, v, nome_da_chamada(chamada), resposta.ok(),
-                                    agora_ms());
+        ler_enderecos(*atual());
+        diagnostico::anotar_chamada(atual()->c, v, nome_da_chamada(chamada), ok, agora_ms());
       }
     });
-    return resposta;
+    if (atendida) {
+      atendida(v, chamada, ok);
+    }
   };
-  auto pronta = std::move(ouvintes.ao_ficar_pronta);
-  ouvintes.ao_ficar_pronta = [pronta](visao v) {
+  auto pronta = std::move(avisos.ao_ficar_pronta);
+  avisos.ao_ficar_pronta = [pronta](visao v) {
     protegido([v] {
       if (diagnostico_ativo()) {
         anotar(etapa_da_visao(v));
       }
     });
-    pronta(v);
+    if (pronta) {
+      pronta(v);
+    }
   };
-  auto falhar = std::move(ouvintes.ao_falhar);
-  ouvintes.ao_falhar = [falhar](std::string_view descricao) {
+  auto falhar = std::move(avisos.ao_falhar);
+  avisos.ao_falhar = [falhar](std::string_view descricao) {
     relatar_falha_no_diagnostico("visões", descricao);
-    falhar(descricao);
+    if (falhar) {
+      falhar(descricao);
+    }
   };
-  return ouvintes;
+  return avisos;
 }
+
+// The views as the rest of the layer drives them, with their creation seen on the way.
+class visoes_observadas final : public par_de_visoes {
+ public:
+  explicit visoes_observadas(std::unique_ptr<par_de_visoes> visoes) : v_(std::move(visoes)) {}
+  feito criar(HWND janela, nucleo& n, avisos_da_janela avisos) override {
+    feito criadas = v_->criar(janela, n, observar_avisos(std::move(avisos)));
+    protegido([&] {
+      if (criadas.ok()) {
+        anotar(etapa_visoes);
+      }
+    });
+    return criadas;
+  }
+  [[nodiscard]] bool existe(visao v) const override { return v_->existe(v); }
+  feito navegar(visao v, std::string_view endereco) override { return v_->navegar(v, endereco); }
+  feito executar_script(visao v, std::string_view script) override {
+    return v_->executar_script(v, script);
+  }
+  feito executar_script_isolado(visao v, std::string_view script) override {
+    return v_->executar_script_isolado(v, script);
+  }
+  void entregar_evento(visao v, std::string_view evento, std::string_view carga) override {
+    v_->entregar_evento(v, evento, carga);
+  }
+  void posicionar(visao v, const RECT& limites) override { v_->posicionar(v, limites); }
+  void focar(visao v) override { v_->focar(v); }
+  void avisar_movimento() override { v_->avisar_movimento(); }
+  void limpar_dados_de_navegacao(visao v) override { v_->limpar_dados_de_navegacao(v); }
+  void destruir() override { v_->destruir(); }
+
+ private:
+  std::unique_ptr<par_de_visoes> v_;
+};
 
 }  // namespace
 
@@ -390,29 +422,11 @@ void anotar_fonte_do_hub(processo& p, std::string_view fonte) noexcept {
   }
 }
 
-visoes_da_janela observar_visoes(visoes_da_janela visoes) {
+std::unique_ptr<par_de_visoes> observar_visoes(std::unique_ptr<par_de_visoes> visoes) {
   if (!diagnostico_ativo()) {
     return visoes;
   }
-  auto criar = std::move(visoes.criar);
-  auto existe = visoes.existe;
-  visoes.criar = [criar, existe](HWND janela, const token_de_cada_visao& tokens,
-                                 ouvintes_das_visoes ouvintes) {
-    feito criadas = criar(janela, tokens, observar_ouvintes(std::move(ouvintes)));
-    protegido([&] {
-      if (criadas.ok()) {
-        anotar(etapa_visoes);
-        // Views made at once (the test double) are ready when the call returns.
-        for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-          if (existe && existe(v)) {
-            anotar(etapa_da_visao(v));
-          }
-        }
-      }
-    });
-    return criadas;
-  };
-  return visoes;
+  return std::make_unique<visoes_observadas>(std::move(visoes));
 }
 
 void observar_passos(passos_de_inicio& passos) {

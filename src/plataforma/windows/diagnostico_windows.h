@@ -2,10 +2,11 @@
 // platform-free self-check (src/diagnostico/), which judges them and writes the report.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "inicio.h"
+#include "nucleo.h"
 #include "plataforma/windows/processo.h"
 #include "plataforma/windows/visoes.h"
 
@@ -21,7 +22,7 @@ void anotar_fonte_do_hub(processo& p, std::string_view fonte) noexcept;
 
 // The views as the rest of the layer drives them, with each creation, readiness, failure and
 // bridge call seen on the way.
-visoes_da_janela observar_visoes(visoes_da_janela visoes);
+std::unique_ptr<par_de_visoes> observar_visoes(std::unique_ptr<par_de_visoes> visoes);
 
 // Set-up's steps, each timed as it ends.
 void observar_passos(passos_de_inicio& passos);

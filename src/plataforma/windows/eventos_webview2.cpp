@@ -3,20 +3,15 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <array>
 #include <cwchar>
 
-#include "enderecos.h"
-#include "manifesto.h"
-#include "navegacao/carga.h"
-#include "navegacao/eventos_do_conteudo.h"
-#include "navegacao/permissao.h"
 #include "nucleo.h"
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/etapas.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/utf16.h"
-#include "url/url.h"
 
 namespace norva::windows {
 
@@ -40,6 +35,8 @@ std::string endereco_de(Args* args) {
   }
   return texto_do_runtime(uri).value_or(std::string{});
 }
+
+std::string_view rotulo_de(visao v) { return v == visao::conteudo ? "conteudo" : "barra"; }
 
 std::optional<std::string> fonte_da_visao(ICoreWebView2* visao) {
   LPWSTR uri = nullptr;
@@ -159,88 +156,93 @@ void criar_mundo(const com_ptr<ICoreWebView2>& web, const nlohmann::json& avalia
 
 }  // namespace
 
-void ao_iniciar_navegacao(const gancho_de_conteudo& gancho, carga_do_conteudo& c,
-                          ICoreWebView2NavigationStartingEventArgs* args) {
+efeitos_da_carga ao_iniciar_navegacao(nucleo& n, visao v, navegacao_da_visao& nav,
+                                      ICoreWebView2NavigationStartingEventArgs* args) {
   const std::string endereco = endereco_de(args);
-  BOOL redirecionamento = FALSE;
-  args->get_IsRedirected(&redirecionamento);
+  BOOL redirecionada = FALSE;
+  args->get_IsRedirected(&redirecionada);
   UINT64 id = 0;
   args->get_NavigationId(&id);
-  if (!ao_navegar(gancho, endereco)) {
-    args->put_Cancel(TRUE);
-    return;
-  }
   // A redirect is the same load, already started.
-  if (redirecionamento != FALSE && c.navegacao == id) {
-    return;
+  const bool mesma_carga = redirecionada != FALSE && nav.id == id;
+  const bool segue = v == visao::barra_de_titulo
+                         ? barra_aceita_navegacao(n, endereco)
+                         : ao_pedir_navegacao(n, pedido_de_navegacao{endereco, mesma_carga,
+                                                                     true}) == veredito::usar;
+  if (!segue) {
+    args->put_Cancel(TRUE);
+    return {};
   }
-  c.navegacao = id;
-  c.confirmada = false;
-  c.pagina_de_erro = false;
-  marcar_etapa("conteudo started", endereco);
-  liberar_navegacao(c.carga, endereco);
-  ao_iniciar_carga(gancho, c.carga, endereco);
+  if (mesma_carga) {
+    return ao_mudar_carga(n, evento_de_carga{v, fase_da_carga::redirecionada, endereco});
+  }
+  nav = navegacao_da_visao{id, false, false};
+  marcar_etapa(std::string{rotulo_de(v)} + " started", endereco);
+  return ao_mudar_carga(n, evento_de_carga{v, fase_da_carga::iniciada, endereco});
 }
 
-void ao_carregar_conteudo(carga_do_conteudo* c, documento_da_visao& d, ICoreWebView2* visao,
-                          ICoreWebView2ContentLoadingEventArgs* args) {
+efeitos_da_carga ao_carregar_conteudo(nucleo& n, visao v, navegacao_da_visao& nav,
+                                      ICoreWebView2* web,
+                                      ICoreWebView2ContentLoadingEventArgs* args) {
   BOOL erro = FALSE;
   args->get_IsErrorPage(&erro);
   UINT64 id = 0;
   args->get_NavigationId(&id);
-  if (erro != FALSE) {
-    // The runtime keeps the failed address as the view's source; the rules name the page.
-    d.endereco_confirmado = std::string{endereco_da_pagina_de_erro};
-  } else if (auto fonte = fonte_da_visao(visao)) {
-    d.endereco_confirmado = *fonte;
+  // The runtime keeps the failed address as the view's source; the rules name the page.
+  auto endereco =
+      erro != FALSE ? std::optional<std::string>{endereco_da_pagina_de_erro} : fonte_da_visao(web);
+  if (!endereco) {
+    return {};
   }
-  if (c != nullptr && c->navegacao == id) {
-    marcar_etapa("conteudo committed", d.endereco_confirmado.value_or(std::string{}));
-    c->confirmada = true;
-    c->pagina_de_erro = erro != FALSE;
-    ao_confirmar_carga(c->carga);
+  if (nav.id == id) {
+    nav.confirmada = true;
+    nav.pagina_de_erro = erro != FALSE;
   }
+  marcar_etapa(std::string{rotulo_de(v)} + " committed", *endereco);
+  return ao_mudar_carga(n, evento_de_carga{v, fase_da_carga::confirmada, std::move(*endereco)});
 }
 
-void ao_mudar_endereco(documento_da_visao& d, ICoreWebView2* visao,
+void ao_mudar_endereco(nucleo& n, visao v, ICoreWebView2* web,
                        ICoreWebView2SourceChangedEventArgs* args) {
   BOOL novo_documento = TRUE;
   args->get_IsNewDocument(&novo_documento);
   if (novo_documento != FALSE) {
     return;
   }
-  if (auto fonte = fonte_da_visao(visao)) {
-    d.endereco_confirmado = *fonte;
+  if (auto fonte = fonte_da_visao(web)) {
+    ao_mudar_endereco(n, v, std::move(*fonte));
   }
 }
 
-void ao_completar_navegacao(const gancho_de_conteudo& gancho, carga_do_conteudo& c,
-                            const documento_da_visao& d,
-                            ICoreWebView2NavigationCompletedEventArgs* args) {
+efeitos_da_carga ao_completar_navegacao(nucleo& n, visao v, navegacao_da_visao& nav,
+                                        ICoreWebView2NavigationCompletedEventArgs* args) {
   UINT64 id = 0;
   args->get_NavigationId(&id);
-  // A navigation that was cancelled, or that a later one replaced, ends no load of the rules.
-  if (c.navegacao != id) {
-    return;
+  // A navigation that was cancelled, or that a later one replaced, ends no load of the core.
+  if (nav.id != id) {
+    return {};
   }
-  c.navegacao.reset();
+  const navegacao_da_visao terminada = nav;
+  nav.id.reset();
   BOOL sucesso = FALSE;
   args->get_IsSuccess(&sucesso);
   auto estado = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
   args->get_WebErrorStatus(&estado);
-  const std::string confirmado = d.endereco_confirmado.value_or(std::string{});
-  marcar_etapa("conteudo finished", confirmado);
-  if (c.pagina_de_erro || (sucesso == FALSE && !c.confirmada && eh_erro_de_rede(estado))) {
-    ao_falhar_carga(gancho, c.carga, tipo_de_falha::rede, confirmado);
-  } else if (sucesso == FALSE && !c.confirmada) {
-    ao_falhar_carga(gancho, c.carga, tipo_de_falha::parada, confirmado);
+  const std::string confirmado = endereco_atual(n, v).value_or(std::string{});
+  marcar_etapa(std::string{rotulo_de(v)} + " finished", confirmado);
+  if (v == visao::conteudo) {
+    if (terminada.pagina_de_erro ||
+        (sucesso == FALSE && !terminada.confirmada && eh_erro_de_rede(estado))) {
+      ao_falhar_carga(n, evento_de_falha{tipo_de_falha::rede, confirmado});
+    } else if (sucesso == FALSE && !terminada.confirmada) {
+      ao_falhar_carga(n, evento_de_falha{tipo_de_falha::parada, confirmado});
+    }
   }
-  ao_terminar_carga(gancho, c.carga, confirmado);
+  return ao_mudar_carga(n, evento_de_carga{v, fase_da_carga::terminada, confirmado});
 }
 
-void ao_pedir_nova_janela(const gancho_de_conteudo& gancho,
-                          ICoreWebView2NewWindowRequestedEventArgs* args) {
-  if (ao_pedir_janela(gancho, endereco_de(args)) == decisao_de_janela::negar) {
+void ao_pedir_nova_janela(nucleo& n, ICoreWebView2NewWindowRequestedEventArgs* args) {
+  if (ao_pedir_janela(n, endereco_de(args)) == decisao_de_janela::negar) {
     args->put_Handled(TRUE);
   }
 }
@@ -269,8 +271,7 @@ tipo_de_permissao tipo_no_runtime(COREWEBVIEW2_PERMISSION_KIND tipo) {
 
 }  // namespace
 
-void ao_pedir_permissao_da_pagina(std::string_view origem_do_hub,
-                                  ICoreWebView2PermissionRequestedEventArgs* args) {
+void ao_pedir_permissao_da_pagina(nucleo& n, ICoreWebView2PermissionRequestedEventArgs* args) {
   // Not kept: a decision saved in the profile would answer later requests without the rule.
   com_ptr<ICoreWebView2PermissionRequestedEventArgs3> args3;
   if (SUCCEEDED(args->QueryInterface(IID_ICoreWebView2PermissionRequestedEventArgs3,
@@ -282,25 +283,22 @@ void ao_pedir_permissao_da_pagina(std::string_view origem_do_hub,
   if (FAILED(args->get_PermissionKind(&tipo))) {
     tipo = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
   }
-  const auto pagina = url::parse(endereco_de(args));
-  const bool concedida = decidir_permissao(tipo_no_runtime(tipo), pagina, origem_do_hub) ==
-                         decisao_de_permissao::conceder;
+  // The page that asks is always named: an unreadable one is no page of the hub.
+  const bool concedida =
+      ao_pedir_permissao(n, pedido_de_permissao{tipo_no_runtime(tipo), endereco_de(args)}) ==
+      decisao_de_permissao::conceder;
   args->put_State(concedida ? COREWEBVIEW2_PERMISSION_STATE_ALLOW
                             : COREWEBVIEW2_PERMISSION_STATE_DENY);
 }
 
-void ao_iniciar_download(std::string_view origem_do_hub, bool do_conteudo,
-                         const documento_da_visao& d,
-                         ICoreWebView2DownloadStartingEventArgs* args) {
-  const auto pagina =
-      do_conteudo && d.endereco_confirmado ? url::parse(*d.endereco_confirmado) : std::nullopt;
-  if (!pagina || !eh_origem_do_hub(*pagina, origem_do_hub)) {
+void ao_iniciar_download(nucleo& n, visao v, ICoreWebView2DownloadStartingEventArgs* args) {
+  if (!aceita_download(n, v)) {
     args->put_Cancel(TRUE);
   }
 }
 
-bool ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
-                        ICoreWebView2ProcessFailedEventArgs* args, instante agora) {
+bool ao_falhar_processo(nucleo& n, visao v, ICoreWebView2ProcessFailedEventArgs* args,
+                        std::chrono::steady_clock::time_point agora) {
   auto tipo = COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED;
   if (FAILED(args->get_ProcessFailedKind(&tipo))) {
     return false;
@@ -310,7 +308,7 @@ bool ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao 
     // again, which a new page process does.
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
-      ao_cair_processo(app, r, v, agora);
+      ao_cair_processo(n, evento_de_queda{v, agora});
       return false;
     case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
       return true;
@@ -428,23 +426,6 @@ feito executar_script_isolado(ICoreWebView2* visao, std::string_view script) {
     return falha{"Não foi possível executar o script"};
   }
   return sucesso();
-}
-
-void ligar_scripts(visoes_da_janela& s, const visao_pronta& pronta) {
-  s.executar_script = [pronta](visao v, std::string_view script) -> feito {
-    ICoreWebView2* web = pronta(v);
-    if (web == nullptr) {
-      return falha{std::string{textos::webview_ausente}};
-    }
-    return executar_script(web, script);
-  };
-  s.executar_script_isolado = [pronta](visao v, std::string_view script) -> feito {
-    ICoreWebView2* web = pronta(v);
-    if (web == nullptr) {
-      return falha{std::string{textos::webview_ausente}};
-    }
-    return executar_script_isolado(web, script);
-  };
 }
 
 feito navegar(ICoreWebView2* visao, std::string_view endereco) {

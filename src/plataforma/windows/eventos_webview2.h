@@ -1,10 +1,11 @@
-// What each WebView2 event of the two views comes to, in the rules' terms. Every function takes
-// the SDK's own interfaces, so that tests raise the events with fake runtime objects; the
+// What each WebView2 event of the two views comes to, in the core's event records. Every function
+// takes the SDK's own interfaces, so that tests raise the events with fake runtime objects; the
 // wiring in visoes_webview2.cpp only registers them.
 #pragma once
 
 #include <WebView2.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -12,77 +13,64 @@
 #include <string>
 #include <string_view>
 
-#include "navegacao/politica.h"
-#include "navegacao/recuperacao.h"
-#include "navegacao/seguimento_de_carga.h"
+#include "nucleo.h"
 #include "plataforma.h"
-#include "plataforma/windows/visoes.h"
-#include "resultado.h"
 
 namespace norva::windows {
 
-// What the layer knows of one view's top-level document, in the rules' terms.
-struct documento_da_visao {
-  // The address committed in the top-level frame; the runtime's error page is reported as
-  // `endereco_da_pagina_de_erro`, as the rules name it.
-  std::optional<std::string> endereco_confirmado;
-};
-
-// The content view's loads between two events.
-struct carga_do_conteudo {
-  seguimento_de_carga carga;
-  // The top-level navigation that the policy let through last, and what became of it so far.
-  std::optional<std::uint64_t> navegacao;
+// What the layer keeps of a view's top-level navigation between the runtime's events: the
+// runtime's own ids, which say which of its events belong to the load the core was told of.
+struct navegacao_da_visao {
+  // The top-level navigation that the core let through last, and what became of it so far.
+  std::optional<std::uint64_t> id;
   bool confirmada = false;
   bool pagina_de_erro = false;
 };
 
-// NavigationStarting (top-level only): the policy decides; a cancelled navigation is handed on
+// NavigationStarting (top level only): the core decides; a cancelled navigation is handed on
 // before the runtime is told. Started is reported once for a load, not for its redirects.
-void ao_iniciar_navegacao(const gancho_de_conteudo& gancho, carga_do_conteudo& c,
-                          ICoreWebView2NavigationStartingEventArgs* args);
+// The title bar's view keeps its own page.
+efeitos_da_carga ao_iniciar_navegacao(nucleo& n, visao v, navegacao_da_visao& nav,
+                                      ICoreWebView2NavigationStartingEventArgs* args);
 
-// ContentLoading: the top level committed a document (or the runtime's error page).
-void ao_carregar_conteudo(carga_do_conteudo* c, documento_da_visao& d, ICoreWebView2* visao,
-                          ICoreWebView2ContentLoadingEventArgs* args);
+// ContentLoading: the top level committed a document (or the runtime's error page, which the
+// rules name `endereco_da_pagina_de_erro`, while the runtime keeps the failed address).
+efeitos_da_carga ao_carregar_conteudo(nucleo& n, visao v, navegacao_da_visao& nav,
+                                      ICoreWebView2* web,
+                                      ICoreWebView2ContentLoadingEventArgs* args);
 
 // SourceChanged within the same document (history.pushState, a fragment).
-void ao_mudar_endereco(documento_da_visao& d, ICoreWebView2* visao,
+void ao_mudar_endereco(nucleo& n, visao v, ICoreWebView2* web,
                        ICoreWebView2SourceChangedEventArgs* args);
 
-// NavigationCompleted of the content view: Finished of the load let through last, the rules'
-// failure when it ended on the runtime's error page or on a network error, and the label back
-// when it stopped without a document (a download, a stop).
-void ao_completar_navegacao(const gancho_de_conteudo& gancho, carga_do_conteudo& c,
-                            const documento_da_visao& d,
-                            ICoreWebView2NavigationCompletedEventArgs* args);
+// NavigationCompleted: Finished of the load let through last, the rules' failure when it ended
+// on the runtime's error page or on a network error, and the label back when it stopped
+// without a document (a download, a stop).
+efeitos_da_carga ao_completar_navegacao(nucleo& n, visao v, navegacao_da_visao& nav,
+                                        ICoreWebView2NavigationCompletedEventArgs* args);
 
 // NewWindowRequested of the content view: Deny is handled with no window; Allow leaves the
 // runtime's own popup.
-void ao_pedir_nova_janela(const gancho_de_conteudo& gancho,
-                          ICoreWebView2NewWindowRequestedEventArgs* args);
+void ao_pedir_nova_janela(nucleo& n, ICoreWebView2NewWindowRequestedEventArgs* args);
 
 // LaunchingExternalUriScheme: the runtime never launches anything itself. A top-level address
 // of another scheme was handed on at NavigationStarting; a frame's goes nowhere.
 void ao_lancar_esquema_externo(ICoreWebView2LaunchingExternalUriSchemeEventArgs* args);
 
-// PermissionRequested of the content view: the rules' permission rule for the origin that asks
-// (the runtime names it), granted or denied outright; the answer is never kept in the profile,
-// so that every later request comes to the rule again.
-void ao_pedir_permissao_da_pagina(std::string_view origem_do_hub,
-                                  ICoreWebView2PermissionRequestedEventArgs* args);
+// PermissionRequested: the core's answer for the origin that asks (the runtime names it),
+// granted or denied outright; the answer is never kept in the profile, so that every later
+// request comes to the rule again.
+void ao_pedir_permissao_da_pagina(nucleo& n, ICoreWebView2PermissionRequestedEventArgs* args);
 
-// DownloadStarting: a download goes on only when it starts while the content view's top level
-// shows a hub page; every other (the title bar's, another page's) is cancelled.
-void ao_iniciar_download(std::string_view origem_do_hub, bool do_conteudo,
-                         const documento_da_visao& d, ICoreWebView2DownloadStartingEventArgs* args);
+// DownloadStarting: cancelled unless the core lets the view's download go on.
+void ao_iniciar_download(nucleo& n, visao v, ICoreWebView2DownloadStartingEventArgs* args);
 
-// ProcessFailed: the view's page process died or hangs; the rules recover the view. The
+// ProcessFailed: the view's page process died or hangs; the core recovers the view. The
 // failures that the runtime recovers from itself, or that touch a frame alone, change nothing.
 // True when the browser process itself is gone, with every view of the environment: only a new
 // environment brings them back, which is the caller's to make.
-bool ao_falhar_processo(const aplicativo& app, recuperacao_das_visoes& r, visao v,
-                        ICoreWebView2ProcessFailedEventArgs* args, instante agora);
+bool ao_falhar_processo(nucleo& n, visao v, ICoreWebView2ProcessFailedEventArgs* args,
+                        std::chrono::steady_clock::time_point agora);
 
 // WebResourceRequested on the embedded origin: a file of the manifest's table with its type
 // (and the content policy for the two pages), 404 for anything else. `ler` gives a file's bytes
@@ -123,11 +111,5 @@ inline constexpr std::string_view nome_do_mundo_isolado = "norva-isolado";
 // script evaluated there (Runtime.evaluate). A step that fails or answers anything but what it
 // should ends the chain and the script does not run; only a refused first step is reported.
 feito executar_script_isolado(ICoreWebView2* visao, std::string_view script);
-
-// The views record's two script operations, over the view that `pronta` gives (none while it is
-// not ready): `executar_script` in the page's own world, `executar_script_isolado` in one of its
-// own.
-using visao_pronta = std::function<ICoreWebView2*(visao)>;
-void ligar_scripts(visoes_da_janela& s, const visao_pronta& pronta);
 
 }  // namespace norva::windows

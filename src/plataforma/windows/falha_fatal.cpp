@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/windows/utf16.h"
 
 namespace norva::windows {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/windows/arquivo_de_estado.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
@@ -91,23 +91,18 @@ std::filesystem::path caminho_do_estado() {
 abertura ler_geometria_salva(processo& p) {
   auto& a = p.geometria;
   a.caminho = caminho_do_estado();
-  if (auto texto =
-          a.caminho.empty() ? std::nullopt : ler_arquivo_regular(a.caminho, limite_do_arquivo)) {
-    a.texto_no_disco = std::move(*texto);
-    a.estados = ler_estados(a.texto_no_disco);
-  }
-  const auto entrada = a.estados.find(rotulo_da_janela_principal);
-  const estado_da_janela* salvo = entrada != a.estados.end() ? &entrada->second : nullptr;
+  auto texto = a.caminho.empty() ? std::nullopt : ler_arquivo_regular(a.caminho, limite_do_arquivo);
+  const auto salvo = ao_ler_janela_salva(*p.regras, std::move(texto));
   auto areas = areas_de_trabalho();
   const retangulo_de_tela principal =
       areas.empty() ? retangulo_de_tela{0, 0, largura_inicial, altura_inicial} : areas.front();
-  const double escala = escala_do_monitor(monitor_de(salvo));
-  const abertura aberta = calcular_abertura(salvo, escala, principal, areas);
-  if (salvo != nullptr) {
-    a.atual = *salvo;
+  const double escala = escala_do_monitor(monitor_de(salvo ? &*salvo : nullptr));
+  const abertura aberta = calcular_abertura(salvo ? &*salvo : nullptr, escala, principal, areas);
+  // Where it opens is the first reading; a maximised one keeps the size it restores to.
+  ao_amostrar_janela(*p.regras, amostra_em(aberta.retangulo, escala, false));
+  if (aberta.maximizada) {
+    ao_amostrar_janela(*p.regras, amostra_em(aberta.retangulo, escala, true));
   }
-  registrar_medidas(a.atual, aberta.retangulo, escala, false);
-  a.atual.maximizada = aberta.maximizada;
   return aberta;
 }
 
@@ -118,39 +113,46 @@ void acompanhar_geometria(processo& p) {
   }
 }
 
+namespace {
+
+// The window as it is now; not a reading at all unless it is visible and not minimised, the
+// only state in which it tells where it is.
+amostra_da_janela amostrar(HWND janela) {
+  RECT r{};
+  if (janela == nullptr || ::IsWindowVisible(janela) == 0 || ::IsIconic(janela) != 0 ||
+      ::GetWindowRect(janela, &r) == 0) {
+    return amostra_da_janela{.mapeada = false};
+  }
+  const UINT dpi = ::GetDpiForWindow(janela);
+  return amostra_em(para_tela(r), dpi != 0 ? dpi / dpi_padrao : 1.0, ::IsZoomed(janela) != 0);
+}
+
+}  // namespace
+
 void ao_assentar_geometria(processo& p) {
   if (p.janela != nullptr) {
     ::KillTimer(p.janela, temporizador_da_leitura);
   }
-  if (p.janela == nullptr || ::IsWindowVisible(p.janela) == 0 || ::IsIconic(p.janela) != 0) {
-    return;
+  if (p.regras) {
+    ao_amostrar_janela(*p.regras, amostrar(p.janela));
   }
-  RECT r{};
-  if (::GetWindowRect(p.janela, &r) == 0) {
-    return;
-  }
-  const UINT dpi = ::GetDpiForWindow(p.janela);
-  const double escala = dpi != 0 ? dpi / dpi_padrao : 1.0;
-  registrar_medidas(p.geometria.atual, para_tela(r), escala, ::IsZoomed(p.janela) != 0);
 }
 
 void salvar_geometria(processo& p) {
   auto& a = p.geometria;
-  if (p.janela == nullptr || a.caminho.empty()) {
+  if (p.janela == nullptr || a.caminho.empty() || !p.regras) {
     return;
   }
-  ao_assentar_geometria(p);
-  a.atual.visivel = ::IsWindowVisible(p.janela) != 0;
-  a.atual.decorada = false;
-  a.estados.insert_or_assign(std::string{rotulo_da_janela_principal}, a.atual);
-  std::string texto = escrever_estados(a.estados);
+  ::KillTimer(p.janela, temporizador_da_leitura);
   // Hide and quit both save; an unchanged window costs no write, unless the file went away.
-  if (texto == a.texto_no_disco && eh_arquivo(a.caminho)) {
+  auto texto = ao_salvar_janela(*p.regras, amostrar(p.janela), ::IsWindowVisible(p.janela) != 0,
+                                false, eh_arquivo(a.caminho));
+  if (!texto) {
     return;
   }
   ::CreateDirectoryW(a.caminho.parent_path().c_str(), nullptr);
-  if (gravar_arquivo_inteiro(a.caminho, texto)) {
-    a.texto_no_disco = std::move(texto);
+  if (gravar_arquivo_inteiro(a.caminho, *texto)) {
+    ao_gravar_estado_da_janela(*p.regras, std::move(*texto));
   }
 }
 

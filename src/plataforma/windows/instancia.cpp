@@ -7,9 +7,7 @@
 #include <limits>
 #include <string_view>
 
-#include "bandeja/bandeja.h"
-#include "identidade.h"
-#include "inicio.h"
+#include "nucleo.h"
 #include "plataforma/windows/instancia_verificada.h"
 #include "plataforma/windows/programa.h"
 #include "plataforma/windows/protecao.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/windows/instancia_unica.h"
 #include "plataforma/windows/utf16.h"
 

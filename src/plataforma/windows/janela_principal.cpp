@@ -11,10 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "bandeja/bandeja.h"
-#include "identidade.h"
-#include "janela.h"
-#include "manifesto.h"
+#include "nucleo.h"
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/bordas.h"
@@ -156,9 +153,9 @@ void mostrar_botao_maximizar(processo& p, const char* estado) {
     return;
   }
   p.estado_do_botao_maximizar = estado;
-  if (p.visoes.existe(visao::barra_de_titulo)) {
-    p.visoes.entregar_evento(visao::barra_de_titulo, "norva-botao-maximizar",
-                             nlohmann::json(estado).dump());
+  if (p.visoes && p.visoes->existe(visao::barra_de_titulo)) {
+    p.visoes->entregar_evento(visao::barra_de_titulo, "norva-botao-maximizar",
+                              nlohmann::json(estado).dump());
   }
 }
 
@@ -182,8 +179,8 @@ LRESULT ao_botao_maximizar(processo& p, HWND janela, UINT mensagem) {
 }
 
 void focar_conteudo(processo& p) {
-  if (p.visoes.focar && p.visoes.existe && p.visoes.existe(visao::conteudo)) {
-    p.visoes.focar(visao::conteudo);
+  if (p.visoes) {
+    p.visoes->focar(visao::conteudo);
   }
 }
 
@@ -229,8 +226,8 @@ LRESULT tratar_com(processo& p, HWND janela, UINT mensagem, WPARAM w, LPARAM l) 
       ao_mudar_tamanho(p);
       return 0;
     case WM_MOVE:
-      if (p.visoes.avisar_movimento) {
-        p.visoes.avisar_movimento();
+      if (p.visoes) {
+        p.visoes->avisar_movimento();
       }
       return 0;
     // Typing, F5 and Alt+arrows reach the page without a click: the content view takes the
@@ -326,40 +323,31 @@ feito criar_janela_principal(processo& p) {
   ::SetWindowPos(p.janela, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   pedir_cantos_e_sombra(p.janela);
-  ouvintes_das_visoes ouvintes;
-  ouvintes.ao_chamar_ponte = [&p](visao v, const nlohmann::json& chamada) {
-    return ao_receber_mensagem(*p.regras, mensagem_da_ponte{v, chamada});
-  };
-  // A view made later comes up under the edges' ring, laid out.
-  ouvintes.ao_ficar_pronta = [&p](visao) {
+  if (!criar_bordas(p)) {
+    return falha{"não foi possível criar as bordas da janela principal"};
+  }
+  avisos_da_janela avisos;
+  // A view made later comes up under the edges' ring.
+  avisos.ao_ficar_pronta = [&p](visao) {
     if (p.bordas != nullptr) {
       ::SetWindowPos(p.bordas, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    ao_mudar_tamanho(p);
   };
   // No window is left behind the box that tells why the program cannot go on. The failure comes
   // in a runtime's completion handler, and the box, modal, runs a message loop of its own: it
   // waits for the handler to return.
-  ouvintes.ao_falhar = [&p](std::string_view descricao) {
+  avisos.ao_falhar = [&p](std::string_view descricao) {
     adiar([&p, texto = std::string{descricao}] {
       destruir_bandeja(p);
       destruir_janela_principal(p);
       falhar_no_inicio(identidade::erro_ao_iniciar, texto);
     });
   };
-  ouvintes.app = p.regras ? &p.regras->app : nullptr;
-  const token_de_cada_visao tokens = [&p](visao v) { return token_da_visao(*p.regras, v); };
-  if (feito criadas = p.visoes.criar(p.janela, tokens, ouvintes); !criadas.ok()) {
+  // The views load the core's first pages themselves, once each can.
+  if (feito criadas = p.visoes->criar(p.janela, *p.regras, avisos); !criadas.ok()) {
     return criadas;
   }
-  if (!criar_bordas(p)) {
-    return falha{"não foi possível criar as bordas da janela principal"};
-  }
   ao_mudar_tamanho(p);
-  static_cast<void>(p.visoes.navegar(visao::barra_de_titulo,
-                                     p.regras->sistema.origem_das_paginas.pagina_da_barra()));
-  static_cast<void>(
-      p.visoes.navegar(visao::conteudo, p.regras->sistema.origem_das_paginas.pagina_inicial()));
   ::ShowWindow(p.janela, aberta.maximizada ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   ::UpdateWindow(p.janela);
   marcar_etapa("janela mostrada");
@@ -368,7 +356,9 @@ feito criar_janela_principal(processo& p) {
 
 void destruir_janela_principal(processo& p) {
   if (p.janela != nullptr) {
-    p.visoes.destruir();
+    if (p.visoes) {
+      p.visoes->destruir();
+    }
     ::DestroyWindow(p.janela);
   }
 }

@@ -115,18 +115,19 @@ std::optional<retangulo_de_tela> area_mais_proxima(const retangulo_de_tela& jane
   return melhor != nullptr ? std::optional{*melhor} : std::nullopt;
 }
 
-void registrar_medidas(estado_da_janela& e, const retangulo_de_tela& janela, double escala,
-                       bool maximizada) {
-  e.x = janela.x;
-  e.y = janela.y;
-  e.maximizada = maximizada;
-  if (maximizada || !(escala > 0)) {
-    return;
+amostra_da_janela amostra_em(const retangulo_de_tela& janela, double escala, bool maximizada) {
+  amostra_da_janela a;
+  a.mapeada = true;
+  a.x = janela.x;
+  a.y = janela.y;
+  a.maximizada = maximizada;
+  // A scale that is none gives no size: the entry keeps the one it had.
+  a.estado_conhecido = escala > 0;
+  if (a.estado_conhecido) {
+    a.largura = std::max(1, para_int(janela.largura / escala));
+    a.altura = std::max(1, para_int(janela.altura / escala));
   }
-  e.largura = std::max(1, para_int(janela.largura / escala));
-  e.altura = std::max(1, para_int(janela.altura / escala));
-  e.x_anterior = janela.x;
-  e.y_anterior = janela.y;
+  return a;
 }
 
 }  // namespace norva::windows

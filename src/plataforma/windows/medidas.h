@@ -7,8 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "estado_da_janela.h"
-#include "janela.h"
+#include "nucleo.h"
 
 namespace norva::windows {
 
@@ -54,9 +53,8 @@ abertura calcular_abertura(const estado_da_janela* salvo, double escala,
                            const retangulo_de_tela& area_principal,
                            std::span<const retangulo_de_tela> areas);
 
-// The entry after the window was seen at `janela` (desktop pixels) at `escala`. Only a window
-// in its normal state gives the size and the place to restore to; a maximised one keeps them.
-void registrar_medidas(estado_da_janela& e, const retangulo_de_tela& janela, double escala,
-                       bool maximizada);
+// A reading of the window seen at `janela` (desktop pixels) at `escala`, in the state file's
+// units: its place in desktop pixels, its size in logical ones.
+amostra_da_janela amostra_em(const retangulo_de_tela& janela, double escala, bool maximizada);
 
 }  // namespace norva::windows

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "origem_embutida.h"
+#include "plataforma.h"
 
 namespace norva::windows {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "politicas.h"
+#include "nucleo.h"
 
 namespace norva::windows {
 

@@ -16,14 +16,9 @@
 
 namespace norva::windows {
 
-// The main window's geometry as last seen, and the state file as last read or written.
-// Sizes are logical pixels; positions are the desktop's own (physical) pixels, the one space
-// in which Windows places windows on monitors of different scales.
+// Where the window state file is; the core follows the window and keeps the file's text.
 struct acompanhamento_de_geometria {
   std::filesystem::path caminho;
-  estados_das_janelas estados;
-  std::string texto_no_disco;
-  estado_da_janela atual;
 };
 
 struct estado_da_bandeja {
@@ -49,7 +44,8 @@ struct processo {
   // The running program's full path, in UTF-8.
   std::string caminho_do_programa;
 
-  visoes_da_janela visoes;
+  // The main window's two views; their events go to the core from them.
+  std::unique_ptr<par_de_visoes> visoes;
   HWND janela = nullptr;
   // A ring over the views along the window's edges, through which they resize it.
   HWND bordas = nullptr;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "hub_url.h"
+#include "nucleo.h"
 
 namespace norva {
 

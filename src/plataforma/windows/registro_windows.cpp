@@ -1,7 +1,7 @@
 // The URL scheme's registry values for the Windows build.
 #include "plataforma/windows/registro_windows.h"
 
-#include "identidade.h"
+#include "nucleo.h"
 
 namespace norva {
 

@@ -3,7 +3,6 @@
 
 #include <shellapi.h>
 
-#include "comandos/ponte.h"
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/geometria.h"
@@ -23,22 +22,23 @@ retangulo& lugar_da_visao(processo& p, visao v) {
   return v == visao::barra_de_titulo ? p.barra : p.conteudo;
 }
 
-// The rules place views in logical pixels; the views take physical ones at the window's scale.
+// The rules place views in logical pixels; the views take physical ones at the window's scale,
+// and keep the place until they are made.
 void aplicar_lugar(processo& p, visao v) {
-  if (p.janela != nullptr && p.visoes.existe(v)) {
-    p.visoes.posicionar(v, retangulo_fisico(lugar_da_visao(p, v), escala_da_janela(p.janela)));
+  if (p.janela != nullptr && p.visoes) {
+    p.visoes->posicionar(v, retangulo_fisico(lugar_da_visao(p, v), escala_da_janela(p.janela)));
   }
 }
 
+// The views' part of the seam; the core answers the views' addresses from its own records.
 void ligar_visoes(processo& p, plataforma& s) {
-  s.tem_visao = [&p](visao v) { return p.visoes.existe(v); };
-  s.endereco_atual = [&p](visao v) { return p.visoes.endereco_atual(v); };
-  s.navegar = [&p](visao v, std::string_view endereco) { return p.visoes.navegar(v, endereco); };
+  s.tem_visao = [&p](visao v) { return p.visoes && p.visoes->existe(v); };
+  s.navegar = [&p](visao v, std::string_view endereco) { return p.visoes->navegar(v, endereco); };
   s.executar_script = [&p](visao v, std::string_view script) {
-    return p.visoes.executar_script(v, script);
+    return p.visoes->executar_script(v, script);
   };
   s.executar_script_isolado = [&p](visao v, std::string_view script) {
-    return p.visoes.executar_script_isolado(v, script);
+    return p.visoes->executar_script_isolado(v, script);
   };
   s.mover_visao = [&p](visao v, double x, double y) {
     lugar_da_visao(p, v).x = x;
@@ -50,7 +50,7 @@ void ligar_visoes(processo& p, plataforma& s) {
     lugar_da_visao(p, v).altura = altura;
     aplicar_lugar(p, v);
   };
-  s.limpar_dados_de_navegacao = [&p](visao v) { p.visoes.limpar_dados_de_navegacao(v); };
+  s.limpar_dados_de_navegacao = [&p](visao v) { p.visoes->limpar_dados_de_navegacao(v); };
 }
 
 void ligar_estado_da_janela(processo& p, plataforma& s) {
@@ -120,8 +120,8 @@ void ligar_acoes_da_janela(processo& p, plataforma& s) {
   s.focar = [&p] {
     if (p.janela != nullptr) {
       ::SetForegroundWindow(p.janela);
-      if (p.visoes.existe(visao::conteudo)) {
-        p.visoes.focar(visao::conteudo);
+      if (p.visoes) {
+        p.visoes->focar(visao::conteudo);
       }
     }
   };
@@ -154,7 +154,7 @@ void ligar_aplicacao(processo& p, plataforma& s) {
       return;
     }
     for (const visao v : visoes_que_ouvem(*p.regras)) {
-      p.visoes.entregar_evento(v, evento, carga_json);
+      p.visoes->entregar_evento(v, evento, carga_json);
     }
   };
   // The rules open addresses from inside WebView2's handlers (a navigation, a new window, a

@@ -4,15 +4,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "plataforma/windows/visoes.h"
-#include "resultado.h"
 
 namespace norva::windows {
 
 // The main window's views, or the reason, in words for the user, why there are none.
-resultado<visoes_da_janela> criar_visoes_do_programa(
+resultado<std::unique_ptr<par_de_visoes>> criar_visoes_do_programa(
     const std::filesystem::path& pasta_do_programa);
 
 // The engine behind them, as the self-check reports it.

@@ -10,7 +10,7 @@
 
 namespace norva::windows {
 
-resultado<visoes_da_janela> criar_visoes_do_programa(
+resultado<std::unique_ptr<par_de_visoes>> criar_visoes_do_programa(
     const std::filesystem::path& /*pasta_do_programa*/) {
   wchar_t valor[MAX_PATH + 1] = {};
   const DWORD tamanho = ::GetEnvironmentVariableW(variavel_das_visoes_de_teste, valor, MAX_PATH);

@@ -8,7 +8,7 @@
 
 namespace norva::windows {
 
-resultado<visoes_da_janela> criar_visoes_do_programa(
+resultado<std::unique_ptr<par_de_visoes>> criar_visoes_do_programa(
     const std::filesystem::path& pasta_do_programa) {
   const auto runtime = versao_do_runtime(pasta_do_programa);
   if (!runtime.ok()) {

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/windows/protecao.h"
 #include "plataforma/windows/utf16.h"
-#include "textos.h"
 
 namespace norva::windows {
 
@@ -20,13 +19,17 @@ struct visao_falsa {
 
 struct estado_falso {
   HANDLE registro = INVALID_HANDLE_VALUE;
-  token_de_cada_visao tokens;
-  ouvintes_das_visoes ouvintes;
+  nucleo* n = nullptr;
+  avisos_da_janela avisos;
   visao_falsa barra;
   visao_falsa conteudo;
 
   visao_falsa& de(visao v) { return v == visao::barra_de_titulo ? barra : conteudo; }
 };
+
+// A navigation's load, posted to the view's window: its phases reach the core from the message
+// loop, never inside the call that asked for it.
+constexpr UINT mensagem_de_carga = WM_APP + 1;
 
 // What a double was made for, in its window's user data.
 struct janela_falsa {
@@ -55,9 +58,12 @@ LRESULT atender(estado_falso& e, visao v, const COPYDATASTRUCT& copia) {
   registrar(e, v, "ponte", texto);
   auto chamada = nlohmann::json::parse(texto, nullptr, false);
   if (chamada.is_object()) {
-    chamada["token"] = e.tokens(v);
+    chamada["token"] = token_da_visao(*e.n, v);
   }
-  const auto resposta = e.ouvintes.ao_chamar_ponte(v, chamada);
+  const auto resposta = ao_receber_mensagem(*e.n, mensagem_da_ponte{v, chamada});
+  if (e.avisos.ao_atender_ponte) {
+    e.avisos.ao_atender_ponte(v, chamada, resposta.ok());
+  }
   if (resposta.ok()) {
     registrar(e, v, "resposta", resposta.valor().dump());
   } else {
@@ -85,6 +91,23 @@ void pintar(HWND janela, const janela_falsa& f) {
   ::EndPaint(janela, &pintura);
 }
 
+// Started, committed and finished, as the core hears them from an engine.
+void carregar(estado_falso& e, visao v, LPARAM l) {
+  const std::unique_ptr<std::string> endereco{
+      reinterpret_cast<std::string*>(l)};  // NOLINT: posted by navegar
+  if (e.n == nullptr) {
+    return;
+  }
+  for (const fase_da_carga fase :
+       {fase_da_carga::iniciada, fase_da_carga::confirmada, fase_da_carga::terminada}) {
+    const auto efeitos = ao_mudar_carga(*e.n, evento_de_carga{v, fase, *endereco});
+    if (efeitos.carregar_barra && e.barra.janela != nullptr) {
+      registrar(e, visao::barra_de_titulo, "navegar", *efeitos.carregar_barra);
+      e.barra.endereco = *efeitos.carregar_barra;
+    }
+  }
+}
+
 LRESULT tratar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
   auto* f = dados_da_janela<janela_falsa>(janela, mensagem, l);
   if (f != nullptr) {
@@ -94,6 +117,9 @@ LRESULT tratar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
                       : FALSE;
       case WM_PAINT:
         pintar(janela, *f);
+        return 0;
+      case mensagem_de_carga:
+        carregar(*f->estado, f->qual, l);
         return 0;
       case WM_ERASEBKGND:
         return 1;
@@ -133,82 +159,108 @@ feito criar_janelas(estado_falso& e, HWND pai) {
   return sucesso();
 }
 
-void ligar(const std::shared_ptr<estado_falso>& e, visoes_da_janela& s) {
-  s.criar = [e](HWND pai, const token_de_cada_visao& tokens, ouvintes_das_visoes ouvintes) {
-    e->tokens = tokens;
-    e->ouvintes = std::move(ouvintes);
-    return criar_janelas(*e, pai);
-  };
-  s.existe = [e](visao v) { return e->de(v).janela != nullptr; };
-  s.endereco_atual = [e](visao v) { return e->de(v).endereco; };
-  // A navigation commits at once: the address is the view's from here on.
-  s.navegar = [e](visao v, std::string_view endereco) -> feito {
-    if (e->de(v).janela == nullptr) {
+class visoes_falsas final : public par_de_visoes {
+ public:
+  explicit visoes_falsas(HANDLE registro) { e_.registro = registro; }
+  visoes_falsas(const visoes_falsas&) = delete;
+  visoes_falsas& operator=(const visoes_falsas&) = delete;
+  ~visoes_falsas() override { destruir(); }
+
+  feito criar(HWND pai, nucleo& n, avisos_da_janela avisos) override {
+    e_.n = &n;
+    e_.avisos = std::move(avisos);
+    if (feito criadas = criar_janelas(e_, pai); !criadas.ok()) {
+      return criadas;
+    }
+    // Made at once: ready when the call returns.
+    for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+      if (e_.avisos.ao_ficar_pronta) {
+        e_.avisos.ao_ficar_pronta(v);
+      }
+    }
+    const auto cargas = ao_criar_visoes(n);
+    static_cast<void>(navegar(visao::conteudo, cargas.conteudo));
+    if (cargas.barra) {
+      static_cast<void>(navegar(visao::barra_de_titulo, *cargas.barra));
+    }
+    return sucesso();
+  }
+  [[nodiscard]] bool existe(visao v) const override {
+    return (v == visao::barra_de_titulo ? e_.barra : e_.conteudo).janela != nullptr;
+  }
+  // The address is the view's at once; the core hears of the load from the message loop.
+  feito navegar(visao v, std::string_view endereco) override {
+    HWND janela = e_.de(v).janela;
+    if (janela == nullptr) {
       return falha{std::string{textos::webview_ausente}};
     }
-    registrar(*e, v, "navegar", endereco);
-    e->de(v).endereco = std::string{endereco};
-    ::InvalidateRect(e->de(v).janela, nullptr, TRUE);
+    registrar(e_, v, "navegar", endereco);
+    e_.de(v).endereco = std::string{endereco};
+    ::InvalidateRect(janela, nullptr, TRUE);
+    auto carga = std::make_unique<std::string>(endereco);
+    if (::PostMessageW(janela, mensagem_de_carga, 0, reinterpret_cast<LPARAM>(carga.get())) != 0) {
+      static_cast<void>(carga.release());
+    }
     return sucesso();
-  };
-  s.executar_script = [e](visao v, std::string_view script) -> feito {
-    if (e->de(v).janela == nullptr) {
+  }
+  feito executar_script(visao v, std::string_view script) override {
+    if (e_.de(v).janela == nullptr) {
       return falha{std::string{textos::webview_ausente}};
     }
-    registrar(*e, v, "script", script);
+    registrar(e_, v, "script", script);
     return sucesso();
-  };
-  s.executar_script_isolado = [e](visao v, std::string_view script) -> feito {
-    if (e->de(v).janela == nullptr) {
+  }
+  feito executar_script_isolado(visao v, std::string_view script) override {
+    if (e_.de(v).janela == nullptr) {
       return falha{std::string{textos::webview_ausente}};
     }
-    registrar(*e, v, "script-isolado", script);
+    registrar(e_, v, "script-isolado", script);
     return sucesso();
-  };
-  s.entregar_evento = [e](visao v, std::string_view evento, std::string_view carga) {
-    registrar(*e, v, "evento", std::string{evento} + " " + std::string{carga});
-  };
-  s.posicionar = [e](visao v, const RECT& r) {
-    if (HWND janela = e->de(v).janela; janela != nullptr) {
-      registrar(*e, v, "posicionar",
+  }
+  void entregar_evento(visao v, std::string_view evento, std::string_view carga) override {
+    registrar(e_, v, "evento", std::string{evento} + " " + std::string{carga});
+  }
+  void posicionar(visao v, const RECT& r) override {
+    if (HWND janela = e_.de(v).janela; janela != nullptr) {
+      registrar(e_, v, "posicionar",
                 std::to_string(r.left) + " " + std::to_string(r.top) + " " +
                     std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top));
       ::SetWindowPos(janela, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-  };
-  s.focar = [e](visao v) {
-    if (e->de(v).janela != nullptr) {
-      registrar(*e, v, "foco", "");
-      ::SetFocus(e->de(v).janela);
+  }
+  void focar(visao v) override {
+    if (e_.de(v).janela != nullptr) {
+      registrar(e_, v, "foco", "");
+      ::SetFocus(e_.de(v).janela);
     }
-  };
-  s.avisar_movimento = [e] {
+  }
+  void avisar_movimento() override {
     for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-      registrar(*e, v, "janela-movida", "");
+      registrar(e_, v, "janela-movida", "");
     }
-  };
-  s.limpar_dados_de_navegacao = [e](visao v) { registrar(*e, v, "limpar", ""); };
-  s.destruir = [e] {
+  }
+  void limpar_dados_de_navegacao(visao v) override { registrar(e_, v, "limpar", ""); }
+  void destruir() override {
     for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-      if (e->de(v).janela != nullptr) {
-        ::DestroyWindow(e->de(v).janela);
-        e->de(v).janela = nullptr;
+      if (e_.de(v).janela != nullptr) {
+        ::DestroyWindow(e_.de(v).janela);
+        e_.de(v).janela = nullptr;
       }
     }
-  };
-}
+    e_.n = nullptr;
+  }
+
+ private:
+  estado_falso e_;
+};
 
 }  // namespace
 
-visoes_da_janela criar_visoes_falsas(const std::filesystem::path& registro) {
-  auto e = std::make_shared<estado_falso>();
-  e->registro = ::CreateFileW(registro.c_str(), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  visoes_da_janela s;
-  ligar(e, s);
-  return s;
+std::unique_ptr<par_de_visoes> criar_visoes_falsas(const std::filesystem::path& registro) {
+  return std::make_unique<visoes_falsas>(::CreateFileW(
+      registro.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace norva::windows

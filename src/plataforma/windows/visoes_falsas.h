@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "plataforma/windows/visoes.h"
 
@@ -22,13 +23,14 @@ inline constexpr wchar_t classe_das_visoes_falsas[] = L"br.com.norva.app-visao-d
 // the token, which the double puts in as the bridge script does.
 inline constexpr std::uintptr_t etiqueta_de_chamada_de_teste = 1;
 
-// Lines of the record:
+// A navigation commits at once and its load's phases reach the core from the message loop, as
+// an engine's would. Lines of the record:
 //   <label> navegar <address>          <label> script <script on one line>
 //   <label> script-isolado <script on one line>
 //   <label> evento <name> <payload>    <label> posicionar <left> <top> <width> <height>
 //   <label> limpar                      <label> ponte <call>
 //   <label> foco                        <label> janela-movida
 //   <label> resposta <JSON>             <label> erro <text>
-visoes_da_janela criar_visoes_falsas(const std::filesystem::path& registro);
+std::unique_ptr<par_de_visoes> criar_visoes_falsas(const std::filesystem::path& registro);
 
 }  // namespace norva::windows

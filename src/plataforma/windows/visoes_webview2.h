@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,12 +22,13 @@ using criacao_do_ambiente = std::function<HRESULT(
 // The loader in `pasta_do_programa` creates the environment, whose user data lives in
 // %LOCALAPPDATA%\br.com.norva.app\EBWebView. Creation completes on the UI thread, through the
 // message loop; until each view is ready, a navigation waits for it and placing is kept.
-visoes_da_janela criar_visoes_webview2(const std::filesystem::path& pasta_do_programa);
+std::unique_ptr<par_de_visoes> criar_visoes_webview2(
+    const std::filesystem::path& pasta_do_programa);
 
 // The same over `criacao` (empty: the loader is not WebView2's), the user data folder (none:
 // it could not be found) and the embedded pages that `ler` gives.
-visoes_da_janela criar_visoes_webview2(criacao_do_ambiente criacao,
-                                       std::optional<std::wstring> pasta_de_dados,
-                                       leitor_de_paginas ler);
+std::unique_ptr<par_de_visoes> criar_visoes_webview2(criacao_do_ambiente criacao,
+                                                     std::optional<std::wstring> pasta_de_dados,
+                                                     leitor_de_paginas ler);
 
 }  // namespace norva::windows

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "resultado.h"
-#include "textos.h"
+#include "nucleo.h"
+#include "plataforma.h"
 
 namespace norva::windows {
 

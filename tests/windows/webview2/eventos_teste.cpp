@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 #include "../../apoio/plataforma_falsa.h"
 #include "comandos/ponte.h"
@@ -34,26 +35,47 @@ template <class Caso>
 requires requires(const Caso& c) { c.nome; }
 void PrintTo(const Caso& caso, std::ostream* saida) { *saida << caso.nome; }
 
-// The content view's hooks over a fresh application, and its loads.
+// A core over the recording double, as the layer's views see it, and the content view's
+// navigation as the runtime reports it.
 struct conteudo {
-  cenario c{std::string{hub}, origem_das_paginas};
-  gancho_de_conteudo gancho{c.app, c.estado.origem_do_hub};
-  carga_do_conteudo carga;
-  documento_da_visao documento;
-  teste::visao_falsa visao;
+  conteudo() {
+    n = criar_nucleo(
+        std::string{hub},
+        [this] { return std::optional<std::string>{"t" + std::to_string(++tokens)}; },
+        partida_das_visoes::juntas);
+    ligar_plataforma(*n, falsa.plataforma);
+  }
+  ::norva::teste::plataforma_falsa falsa{origem_das_paginas};
+  int tokens = 0;
+  std::unique_ptr<nucleo> n;
+  navegacao_da_visao navegacao;
+  teste::visao_falsa web;
 
   // What the double of the toolkit was asked, then forgotten.
-  std::vector<std::string> chamadas() { return std::exchange(c.falsa.chamadas, {}); }
+  std::vector<std::string> chamadas() { return std::exchange(falsa.chamadas, {}); }
+  [[nodiscard]] std::optional<std::string> endereco() const {
+    return endereco_atual(*n, visao::conteudo);
+  }
+
+  void iniciar(teste::inicio_falso& args) {
+    ao_iniciar_navegacao(*n, visao::conteudo, navegacao, &args);
+  }
+  void confirmar(teste::conteudo_falso& args) {
+    ao_carregar_conteudo(*n, visao::conteudo, navegacao, &web, &args);
+  }
+  void completar(teste::fim_falso& args) {
+    ao_completar_navegacao(*n, visao::conteudo, navegacao, &args);
+  }
 
   // A load let through, committed and finished as the runtime reports them.
   void carregar(const std::string& endereco, UINT64 id) {
     teste::inicio_falso inicio{endereco, id};
-    ao_iniciar_navegacao(gancho, carga, &inicio);
-    visao.fonte = endereco;
+    iniciar(inicio);
+    web.fonte = endereco;
     teste::conteudo_falso commit{id, false};
-    ao_carregar_conteudo(&carga, documento, &visao, &commit);
+    confirmar(commit);
     teste::fim_falso fim{id, true};
-    ao_completar_navegacao(gancho, carga, documento, &fim);
+    completar(fim);
   }
 };
 
@@ -96,11 +118,11 @@ TEST_P(navegacao, o_runtime_cancela_o_que_a_politica_tira_da_visao) {
   const auto& caso = GetParam();
   conteudo t;
   teste::inicio_falso args{caso.endereco, 7};
-  ao_iniciar_navegacao(t.gancho, t.carga, &args);
+  t.iniciar(args);
   EXPECT_EQ(args.cancelada, caso.cancelada);
-  EXPECT_EQ(efeitos(t.c.falsa.chamadas), caso.efeitos);
+  EXPECT_EQ(efeitos(t.falsa.chamadas), caso.efeitos);
   // Started labels what loads, and only that.
-  EXPECT_EQ(t.c.falsa.chamadas_de("transmitir norva-contexto").empty(), caso.cancelada);
+  EXPECT_EQ(t.falsa.chamadas_de("transmitir norva-contexto").empty(), caso.cancelada);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(navegacao_do_conteudo, inicia_com_o_endereco_da_pagina_embutida_como_as_regras_o_nomeiam) {
   conteudo t;
   teste::inicio_falso args{"http://norva.localhost/index.html?erro=1", 1};
-  ao_iniciar_navegacao(t.gancho, t.carga, &args);
-  EXPECT_THAT(t.c.falsa.chamadas_de("transmitir"), ElementsAre(contexto("Norva · Sem conexão")));
+  t.iniciar(args);
+  EXPECT_THAT(t.falsa.chamadas_de("transmitir"), ElementsAre(contexto("Norva · Sem conexão")));
 }
 
 TEST(navegacao_do_conteudo, um_redirecionamento_para_fora_cancela_e_devolve_o_rotulo) {
@@ -140,14 +162,14 @@ TEST(navegacao_do_conteudo, um_redirecionamento_para_fora_cancela_e_devolve_o_ro
   t.carregar("https://hub.norva.com.br/", 1);
   t.chamadas();
   teste::inicio_falso inicio{"https://hub.norva.com.br/sair", 2};
-  ao_iniciar_navegacao(t.gancho, t.carga, &inicio);
+  t.iniciar(inicio);
   teste::inicio_falso redirecionamento{"https://example.com/", 2, true};
-  ao_iniciar_navegacao(t.gancho, t.carga, &redirecionamento);
+  t.iniciar(redirecionamento);
   EXPECT_FALSE(inicio.cancelada);
   EXPECT_TRUE(redirecionamento.cancelada);
   // The cancelled load ends without a document: the page on screen gets its label again.
   teste::fim_falso fim{2, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED};
-  ao_completar_navegacao(t.gancho, t.carga, t.documento, &fim);
+  t.completar(fim);
   const auto chamadas = t.chamadas();
   EXPECT_THAT(chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
   EXPECT_THAT(chamadas, ::testing::Not(::testing::Contains(::testing::HasSubstr("navegar"))));
@@ -176,15 +198,15 @@ TEST_P(fim_de_carga, termina_como_as_regras_pedem) {
   t.carregar("http://norva.localhost/index.html", 1);
   t.chamadas();
   teste::inicio_falso inicio{"https://hub.norva.com.br/bi", 2};
-  ao_iniciar_navegacao(t.gancho, t.carga, &inicio);
+  t.iniciar(inicio);
   if (caso.confirmada) {
-    t.visao.fonte = "https://hub.norva.com.br/bi";
+    t.web.fonte = "https://hub.norva.com.br/bi";
     teste::conteudo_falso commit{2, caso.pagina_de_erro};
-    ao_carregar_conteudo(&t.carga, t.documento, &t.visao, &commit);
+    t.confirmar(commit);
   }
   t.chamadas();
   teste::fim_falso fim{2, caso.sucesso, caso.estado};
-  ao_completar_navegacao(t.gancho, t.carga, t.documento, &fim);
+  t.completar(fim);
   const auto chamadas = t.chamadas();
   const auto navegou = std::find(chamadas.begin(), chamadas.end(),
                                  "navegar content http://norva.localhost/index.html?erro=1");
@@ -217,26 +239,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(fim_de_carga_do_conteudo, a_pagina_de_erro_e_o_endereco_atual_ate_a_inicial_voltar) {
   conteudo t;
   teste::inicio_falso inicio{"https://hub.norva.com.br/", 3};
-  ao_iniciar_navegacao(t.gancho, t.carga, &inicio);
-  t.visao.fonte = "https://hub.norva.com.br/";
+  t.iniciar(inicio);
+  t.web.fonte = "https://hub.norva.com.br/";
   teste::conteudo_falso commit{3, true};
-  ao_carregar_conteudo(&t.carga, t.documento, &t.visao, &commit);
-  EXPECT_EQ(t.documento.endereco_confirmado, "chrome-error://chromewebdata/");
+  t.confirmar(commit);
+  EXPECT_EQ(t.endereco(), "chrome-error://chromewebdata/");
 }
 
 TEST(fim_de_carga_do_conteudo, o_fim_de_uma_navegacao_substituida_ou_cancelada_nao_conta) {
   conteudo t;
   t.carregar("https://hub.norva.com.br/", 1);
   teste::inicio_falso primeira{"https://hub.norva.com.br/a", 2};
-  ao_iniciar_navegacao(t.gancho, t.carga, &primeira);
+  t.iniciar(primeira);
   teste::inicio_falso cancelada{"https://example.com/", 3};
-  ao_iniciar_navegacao(t.gancho, t.carga, &cancelada);
+  t.iniciar(cancelada);
   teste::inicio_falso segunda{"https://hub.norva.com.br/b", 4};
-  ao_iniciar_navegacao(t.gancho, t.carga, &segunda);
+  t.iniciar(segunda);
   t.chamadas();
   for (const UINT64 id : {UINT64{2}, UINT64{3}}) {
     teste::fim_falso fim{id, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED};
-    ao_completar_navegacao(t.gancho, t.carga, t.documento, &fim);
+    t.completar(fim);
   }
   EXPECT_THAT(t.chamadas(), IsEmpty());
 }
@@ -244,20 +266,20 @@ TEST(fim_de_carga_do_conteudo, o_fim_de_uma_navegacao_substituida_ou_cancelada_n
 TEST(fim_de_carga_do_conteudo, a_saida_no_hub_limpa_os_dados_da_visao) {
   conteudo t;
   t.carregar("https://hub.norva.com.br/entrar?saiu=1", 1);
-  EXPECT_THAT(t.c.falsa.chamadas_de("limpar_dados_de_navegacao"),
+  EXPECT_THAT(t.falsa.chamadas_de("limpar_dados_de_navegacao"),
               ElementsAre("limpar_dados_de_navegacao content"));
 }
 
 TEST(fim_de_carga_do_conteudo, uma_mudanca_no_mesmo_documento_muda_o_endereco_atual) {
   conteudo t;
   t.carregar("https://hub.norva.com.br/", 1);
-  t.visao.fonte = "https://hub.norva.com.br/#bi";
+  t.web.fonte = "https://hub.norva.com.br/#bi";
   teste::mudanca_falsa nova{true};
-  ao_mudar_endereco(t.documento, &t.visao, &nova);
-  EXPECT_EQ(t.documento.endereco_confirmado, "https://hub.norva.com.br/");
+  ao_mudar_endereco(*t.n, visao::conteudo, &t.web, &nova);
+  EXPECT_EQ(t.endereco(), "https://hub.norva.com.br/");
   teste::mudanca_falsa mesma{false};
-  ao_mudar_endereco(t.documento, &t.visao, &mesma);
-  EXPECT_EQ(t.documento.endereco_confirmado, "https://hub.norva.com.br/#bi");
+  ao_mudar_endereco(*t.n, visao::conteudo, &t.web, &mesma);
+  EXPECT_EQ(t.endereco(), "https://hub.norva.com.br/#bi");
 }
 
 // -- NewWindowRequested and external schemes ----------------------------------------------------
@@ -275,11 +297,11 @@ TEST_P(nova_janela, nega_sem_janela_ou_deixa_a_do_runtime) {
   const auto& caso = GetParam();
   conteudo t;
   teste::nova_janela_falsa args{caso.endereco};
-  ao_pedir_nova_janela(t.gancho, &args);
+  ao_pedir_nova_janela(*t.n, &args);
   EXPECT_EQ(args.tratada, caso.negada);
   // The shell never supplies a window of its own.
   EXPECT_FALSE(args.janela_dada);
-  EXPECT_EQ(efeitos(t.c.falsa.chamadas), caso.efeitos);
+  EXPECT_EQ(efeitos(t.falsa.chamadas), caso.efeitos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -324,12 +346,11 @@ class queda : public ::testing::TestWithParam<caso_de_queda> {};
 
 TEST_P(queda, recupera_a_visao_so_quando_a_pagina_se_perdeu) {
   const auto& caso = GetParam();
-  cenario c{origem_das_paginas};
-  recuperacao_das_visoes r;
+  conteudo t;
   teste::queda_falsa args{caso.tipo};
-  EXPECT_EQ(ao_falhar_processo(c.app, r, caso.v, &args, std::chrono::steady_clock::now()),
+  EXPECT_EQ(ao_falhar_processo(*t.n, caso.v, &args, std::chrono::steady_clock::now()),
             caso.navegador_caiu);
-  EXPECT_EQ(c.falsa.chamadas, caso.efeitos);
+  EXPECT_EQ(t.falsa.chamadas, caso.efeitos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,14 +382,13 @@ INSTANTIATE_TEST_SUITE_P(
     nome_do_caso<caso_de_queda>);
 
 TEST(queda_do_conteudo, quedas_seguidas_deixam_a_inicial_no_estado_de_erro) {
-  cenario c{origem_das_paginas};
-  recuperacao_das_visoes r;
+  conteudo t;
   const auto agora = std::chrono::steady_clock::now();
   for (int i = 0; i < 3; ++i) {
     teste::queda_falsa args{COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED};
-    ao_falhar_processo(c.app, r, visao::conteudo, &args, agora + std::chrono::seconds{i});
+    ao_falhar_processo(*t.n, visao::conteudo, &args, agora + std::chrono::seconds{i});
   }
-  EXPECT_EQ(c.falsa.chamadas.back(), "navegar content http://norva.localhost/index.html?erro=1");
+  EXPECT_EQ(t.falsa.chamadas.back(), "navegar content http://norva.localhost/index.html?erro=1");
 }
 
 // -- WebMessageReceived: who is heard -----------------------------------------------------------
@@ -768,34 +788,6 @@ TEST(script_isolado_recusado, um_texto_que_nao_e_utf8_nao_vai_a_lugar_nenhum) {
   EXPECT_FALSE(executar_script_isolado(&visao, "s = '\xff\xfe';").ok());
   EXPECT_THAT(visao.devtools, IsEmpty());
   EXPECT_THAT(visao.scripts, IsEmpty());
-}
-
-// The views record's operations: the session script never reaches the page's own world, where
-// a page script that wrapped fetch would read the sign-in code.
-TEST(scripts_das_visoes, cada_operacao_vai_ao_seu_mundo_e_nenhuma_sem_a_visao_pronta) {
-  teste::visao_falsa barra;
-  teste::visao_falsa pagina;
-  bool prontas = true;
-  visoes_da_janela s;
-  ligar_scripts(s, [&](visao v) -> ICoreWebView2* {
-    if (!prontas) {
-      return nullptr;
-    }
-    return v == visao::conteudo ? &pagina : &barra;
-  });
-  ASSERT_TRUE(s.executar_script(visao::conteudo, "history.back()").ok());
-  EXPECT_THAT(pagina.scripts, ElementsAre("history.back()"));
-  EXPECT_THAT(pagina.devtools, IsEmpty());
-  ASSERT_TRUE(s.executar_script_isolado(visao::conteudo, "fetch('/app/sessao')").ok());
-  EXPECT_THAT(pagina.scripts, ElementsAre("history.back()"));
-  EXPECT_THAT(metodos(pagina), ElementsAre("Page.getFrameTree"));
-  EXPECT_THAT(barra.scripts, IsEmpty());
-  EXPECT_THAT(barra.devtools, IsEmpty());
-  prontas = false;
-  EXPECT_FALSE(s.executar_script(visao::conteudo, "history.back()").ok());
-  EXPECT_FALSE(s.executar_script_isolado(visao::conteudo, "fetch('/app/sessao')").ok());
-  EXPECT_EQ(pagina.scripts.size(), 1U);
-  EXPECT_EQ(pagina.devtools.size(), 1U);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -576,7 +577,11 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   // Reference of ICoreWebView2Controller::Close: event handlers stop running and the view
   // releases them; what never got an answer is let go too.
   void fechar() {
+    if (!fechada) {
+      manipuladores_.emplace_back("Close");
+    }
     fechada = true;
+    remocoes_.clear();
     for (auto* fim : sem_resposta) {
       fim->Release();
     }
@@ -641,19 +646,35 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     }
     fim->AddRef();
     scripts_sem_resposta.push_back(fim);
+    textos_sem_resposta.push_back(documento_criado.back());
     return S_OK;
   }
-  // Answers every document-created script still waiting, as the runtime does later.
+  // Answers every document-created script still waiting, as the runtime does later, each with
+  // an id of its own. Reference of AddScriptToExecuteOnDocumentCreated: a script applies to the
+  // documents created after its completion handler has run, until it is removed.
   void responder_scripts() {
     while (!scripts_sem_resposta.empty()) {
       auto* fim = scripts_sem_resposta.front();
       scripts_sem_resposta.pop_front();
-      entregar([fim] {
-        fim->Invoke(S_OK, L"id");
+      std::string texto = std::move(textos_sem_resposta.front());
+      textos_sem_resposta.pop_front();
+      entregar([this, fim, texto = std::move(texto)] {
+        const std::wstring id = L"script-" + std::to_wstring(++ids_de_script_);
+        em_vigor[utf16_para_utf8(id).value_or("")] = texto;
+        fim->Invoke(S_OK, id.c_str());
         fim->Release();
       });
     }
     bombear();
+  }
+  // Reference of RemoveScriptToExecuteOnDocumentCreated: the script with that id runs in no
+  // document created from then on.
+  HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) override {
+    if (const HRESULT r = conferir("RemoveScriptToExecuteOnDocumentCreated"); FAILED(r)) {
+      return r;
+    }
+    em_vigor.erase(utf16_para_utf8(id).value_or(""));
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(
       LPCWSTR filtro, COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto) override {
@@ -666,43 +687,75 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* marca) override {
-    return guardar(ao_iniciar, h, marca);
+    return guardar("NavigationStarting", ao_iniciar, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* h,
                                                EventRegistrationToken* marca) override {
-    return guardar(ao_carregar, h, marca);
+    return guardar("ContentLoading", ao_carregar, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler* h,
                                               EventRegistrationToken* marca) override {
-    return guardar(ao_mudar, h, marca);
+    return guardar("SourceChanged", ao_mudar, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h,
                                                     EventRegistrationToken* marca) override {
-    return guardar(ao_completar, h, marca);
+    return guardar("NavigationCompleted", ao_completar, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
                                                    EventRegistrationToken* marca) override {
-    return guardar(ao_receber, h, marca);
+    return guardar("WebMessageReceived", ao_receber, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h,
                                               EventRegistrationToken* marca) override {
-    return guardar(ao_falhar, h, marca);
+    return guardar("ProcessFailed", ao_falhar, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
                                                    EventRegistrationToken* marca) override {
-    return guardar(ao_pedir_janela, h, marca);
+    return guardar("NewWindowRequested", ao_pedir_janela, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_WebResourceRequested(
       ICoreWebView2WebResourceRequestedEventHandler* h, EventRegistrationToken* marca) override {
-    return guardar(ao_pedir_recurso, h, marca);
+    return guardar("WebResourceRequested", ao_pedir_recurso, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* h,
                                                     EventRegistrationToken* marca) override {
-    return guardar(ao_pedir_permissao, h, marca);
+    return guardar("PermissionRequested", ao_pedir_permissao, h, marca);
   }
   HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
                                                  EventRegistrationToken* marca) override {
-    return guardar(ao_iniciar_download, h, marca);
+    return guardar("DownloadStarting", ao_iniciar_download, h, marca);
+  }
+  // Reference of each remove_* of ICoreWebView2: the handler added with that token is taken off
+  // and never called again; the view lets it go.
+  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken marca) override {
+    return tirar("NavigationStarting", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_ContentLoading(EventRegistrationToken marca) override {
+    return tirar("ContentLoading", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken marca) override {
+    return tirar("SourceChanged", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken marca) override {
+    return tirar("NavigationCompleted", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken marca) override {
+    return tirar("WebMessageReceived", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken marca) override {
+    return tirar("ProcessFailed", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken marca) override {
+    return tirar("NewWindowRequested", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_WebResourceRequested(EventRegistrationToken marca) override {
+    return tirar("WebResourceRequested", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_PermissionRequested(EventRegistrationToken marca) override {
+    return tirar("PermissionRequested", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken marca) override {
+    return tirar("DownloadStarting", marca);
   }
   // Raises an event for every handler of it, as the runtime does: with a runtime, through the
   // message loop, and never to a closed view.
@@ -741,6 +794,12 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
       invocar(ao_mudar, &mudanca);
       depois([this, id] {
         eventos.emplace_back("ContentLoading");
+        // The new document runs the scripts in place as it is created.
+        documento novo{fonte, {}};
+        for (const auto& [id_do_script, texto] : em_vigor) {
+          novo.scripts.push_back(texto);
+        }
+        documentos.push_back(std::move(novo));
         conteudo_falso carregando{id, false};
         invocar(ao_carregar, &carregando);
         depois([this, id] {
@@ -824,6 +883,17 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   perfil_falso perfil;
   ajustes_falsos ajustes;
   std::vector<std::string> documento_criado;
+  // The document-created scripts in place now, by id.
+  std::map<std::string, std::string> em_vigor;
+  std::deque<std::string> textos_sem_resposta;
+  // Each top-level document the view made, with the document-created scripts that ran in it.
+  struct documento {
+    std::string endereco;
+    std::vector<std::string> scripts;
+  };
+  std::vector<documento> documentos;
+  // "add <event> <token>", "remove <event> <token>" and "Close", in the order they came.
+  [[nodiscard]] const std::vector<std::string>& manipuladores() const { return manipuladores_; }
   std::vector<std::string> filtros;
   // Scripts added ("script") and navigations ("navegar <uri>"), in the order asked.
   std::vector<std::string> ordem;
@@ -851,10 +921,13 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
 
  private:
   HRESULT conferir(const char* metodo) const { return conferir_chamada(metodo, fechada); }
+  // A handler taken off while the event is being raised is not called after all.
   template <class H, class A>
   void invocar(const std::vector<H*>& manipuladores, A* args) {
     for (H* h : std::vector<H*>(manipuladores)) {
-      h->Invoke(this, args);
+      if (std::find(manipuladores.begin(), manipuladores.end(), h) != manipuladores.end()) {
+        h->Invoke(this, args);
+      }
     }
   }
   // With a runtime, later through the message loop and never to a closed view; without one,
@@ -877,7 +950,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     }
   }
   template <class H>
-  HRESULT guardar(std::vector<H*>& manipuladores, H* h, EventRegistrationToken* marca) {
+  HRESULT guardar(const char* evento, std::vector<H*>& manipuladores, H* h,
+                  EventRegistrationToken* marca) {
     if (const HRESULT r = conferir("add_*"); FAILED(r)) {
       return r;
     }
@@ -887,8 +961,27 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     h->AddRef();
     manipuladores.push_back(h);
     marca->value = ++marcas_;
+    manipuladores_.push_back(std::string{"add "} + evento + " " + std::to_string(marca->value));
+    remocoes_[marca->value] = [&manipuladores, h] {
+      std::erase(manipuladores, h);
+      h->Release();
+    };
     return S_OK;
   }
+  HRESULT tirar(const char* evento, EventRegistrationToken marca) {
+    if (const HRESULT r = conferir("remove_*"); FAILED(r)) {
+      return r;
+    }
+    manipuladores_.push_back(std::string{"remove "} + evento + " " + std::to_string(marca.value));
+    if (const auto r = remocoes_.find(marca.value); r != remocoes_.end()) {
+      auto remover = std::move(r->second);
+      remocoes_.erase(r);
+      remover();
+    }
+    return S_OK;
+  }
+  std::map<INT64, std::function<void()>> remocoes_;
+  int ids_de_script_ = 0;
   template <class H>
   static void soltar(std::vector<H*>& manipuladores) {
     for (H* h : manipuladores) {
@@ -897,6 +990,7 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     manipuladores.clear();
   }
   INT64 marcas_ = 0;
+  std::vector<std::string> manipuladores_;
 };
 
 struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {

@@ -13,22 +13,23 @@
 #include "falsos.h"
 #include "identidade.h"
 #include "manifesto.h"
+#include "nucleo.h"
 #include "plataforma/windows/adiamento.h"
+#include "plataforma/windows/com.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/visoes_webview2.h"
 
 namespace norva::windows {
 namespace {
 
-using ::norva::teste::cenario;
+using ::norva::teste::plataforma_falsa;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr wchar_t pasta_de_dados[] = L"C:\\dados\\EBWebView";
-// Each view's page carries a token of its own.
-std::string token(visao v) { return v == visao::barra_de_titulo ? "tok-barra" : "tok-123"; }
 
-// The main window's views over a fake runtime, seen by the rules as the layer's system does.
+// The main window's views over a fake runtime, their events going to a core over the recording
+// double of the toolkit, whose views are these.
 class janela_de_visoes {
  public:
   // First, so that it outlives every fake and reports what the program did against it.
@@ -36,19 +37,27 @@ class janela_de_visoes {
   janela_de_visoes() {
     // The program's UI thread is an STA before anything touches COM; so is the test's.
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    c.falsa.plataforma.tem_visao = [this](visao v) { return visoes.existe(v); };
-    c.falsa.plataforma.endereco_atual = [this](visao v) { return visoes.endereco_atual(v); };
-    c.falsa.plataforma.navegar = [this](visao v, std::string_view endereco) {
-      return visoes.navegar(v, endereco);
+    auto& s = falsa.plataforma;
+    s.tem_visao = [this](visao v) { return visoes->existe(v); };
+    s.navegar = [this](visao v, std::string_view endereco) { return visoes->navegar(v, endereco); };
+    s.executar_script = [this](visao v, std::string_view script) {
+      return visoes->executar_script(v, script);
+    };
+    s.executar_script_isolado = [this](visao v, std::string_view script) {
+      return visoes->executar_script_isolado(v, script);
     };
     // The system opener as the program's: ShellExecuteW runs a message loop of its own, so it
     // goes through the same posting, and here pumps as it would.
-    c.falsa.plataforma.abrir_no_sistema =
-        abrir_depois([this, registrar = c.falsa.plataforma.abrir_no_sistema](std::string_view e) {
-          const feito aberto = registrar(e);
-          runtime.bombear();
-          return aberto;
-        });
+    s.abrir_no_sistema = abrir_depois([this, registrar = s.abrir_no_sistema](std::string_view e) {
+      const feito aberto = registrar(e);
+      runtime.bombear();
+      return aberto;
+    });
+    n = criar_nucleo(
+        "https://hub.norva.com.br",
+        [this] { return std::optional<std::string>{"tok-" + std::to_string(++tokens)}; },
+        partida_das_visoes::juntas);
+    ligar_plataforma(*n, falsa.plataforma);
     visoes = criar_visoes_webview2(
         [this](PCWSTR, PCWSTR pasta, ICoreWebView2EnvironmentOptions* opcoes,
                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fim) {
@@ -75,25 +84,20 @@ class janela_de_visoes {
   janela_de_visoes& operator=(const janela_de_visoes&) = delete;
   // As the program ends: the views closed, then let go.
   ~janela_de_visoes() {
-    if (visoes.destruir) {
-      visoes.destruir();
-    }
-    visoes = {};
+    visoes->destruir();
+    visoes.reset();
     for (auto* fim : ambientes_pedidos) {
       fim->Release();
     }
     ::CoUninitialize();
   }
 
-  // Creates the views and asks for their pages, as the main window does.
+  // Creates the views, as the main window does; they load the core's first pages.
   void abrir() {
-    ouvintes_das_visoes ouvintes;
-    ouvintes.ao_ficar_pronta = [this](visao v) { prontas.push_back(v); };
-    ouvintes.ao_falhar = [this](std::string_view d) { falhas.emplace_back(d); };
-    ouvintes.app = &c.app;
-    ASSERT_TRUE(visoes.criar(nullptr, &token, ouvintes).ok());
-    static_cast<void>(visoes.navegar(visao::barra_de_titulo, origem_das_paginas.pagina_da_barra()));
-    static_cast<void>(visoes.navegar(visao::conteudo, origem_das_paginas.pagina_inicial()));
+    avisos_da_janela avisos;
+    avisos.ao_ficar_pronta = [this](visao v) { prontas.push_back(v); };
+    avisos.ao_falhar = [this](std::string_view d) { falhas.emplace_back(d); };
+    ASSERT_TRUE(visoes->criar(nullptr, *n, avisos).ok());
   }
 
   // The runtime's answers, in the order it gives them.
@@ -132,6 +136,8 @@ class janela_de_visoes {
     return ambientes.back().controladores.at(v == visao::conteudo ? 0 : 1);
   }
   teste::visao_falsa& web(visao v) { return controlador(v).web; }
+  [[nodiscard]] std::string token(visao v) const { return token_da_visao(*n, v); }
+  [[nodiscard]] std::optional<std::string> endereco(visao v) const { return endereco_atual(*n, v); }
 
   // The bridge's template with every mark, and the two scripts that go in or beside it.
   std::map<std::string, std::string, std::less<>> paginas{
@@ -145,11 +151,13 @@ class janela_de_visoes {
   std::deque<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*> ambientes_pedidos;
   // Stable addresses: each is handed out by pointer.
   std::deque<teste::ambiente_falso> ambientes;
-  cenario c{"https://hub.norva.com.br", origem_das_paginas};
+  plataforma_falsa falsa{origem_das_paginas};
+  int tokens = 0;
+  std::unique_ptr<nucleo> n;
   std::vector<visao> prontas;
   std::vector<std::string> falhas;
   // Last, so that it lets the fakes go before they go.
-  visoes_da_janela visoes;
+  std::unique_ptr<par_de_visoes> visoes;
 };
 
 // A case of a table is printed by its name.
@@ -157,9 +165,9 @@ template <class Caso>
 requires requires(const Caso& c) { c.nome; }
 void PrintTo(const Caso& caso, std::ostream* saida) { *saida << caso.nome; }
 
-std::string ponte_esperada(visao v) {
+std::string ponte_esperada(const std::string& token) {
   return "ponte(" + nlohmann::json(origem_das_paginas.origem()).dump() + ", " +
-         nlohmann::json(token(v)).dump() + ");pontejs();";
+         nlohmann::json(token).dump() + ");pontejs();";
 }
 
 // -- Start-up --------------------------------------------------------------------------------
@@ -167,7 +175,7 @@ std::string ponte_esperada(visao v) {
 TEST(inicio_das_visoes, um_ambiente_na_pasta_de_dados_e_dois_controladores_mostrados_no_lugar) {
   janela_de_visoes j;
   const RECT lugar{0, 0, 1280, 40};
-  j.visoes.posicionar(visao::barra_de_titulo, lugar);
+  j.visoes->posicionar(visao::barra_de_titulo, lugar);
   j.abrir();
   EXPECT_THAT(j.pastas, ElementsAre(pasta_de_dados));
   EXPECT_THAT(j.com_opcoes, ElementsAre(true));
@@ -195,16 +203,16 @@ TEST(inicio_das_visoes, os_scripts_do_documento_vem_antes_da_primeira_navegacao_
   j.criar_controladores();
   // Scripts added, unanswered: not ready, and the pages asked for still wait.
   EXPECT_THAT(j.web(visao::barra_de_titulo).documento_criado,
-              ElementsAre(ponte_esperada(visao::barra_de_titulo)));
+              ElementsAre(ponte_esperada(j.token(visao::barra_de_titulo))));
   // The start page's configuration, for the embedded origin's top-level document only.
   const std::string configuracao =
       "if(window===window.top&&window.location.origin===\"" + origem_das_paginas.origem() + "\"){" +
-      script_de_configuracao(j.c.estado, sistema_da_casca::windows) + "}";
+      script_de_configuracao(j.n->estado, sistema_da_casca::windows) + "}";
   EXPECT_THAT(j.web(visao::conteudo).documento_criado,
-              ElementsAre("inicio();", configuracao, ponte_esperada(visao::conteudo)));
+              ElementsAre("inicio();", configuracao, ponte_esperada(j.token(visao::conteudo))));
   EXPECT_NE(configuracao.find("DESKTOP · WINDOWS"), std::string::npos);
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-    EXPECT_FALSE(j.visoes.existe(v));
+    EXPECT_FALSE(j.visoes->existe(v));
     EXPECT_THAT(j.web(v).navegacoes, IsEmpty());
   }
   j.responder_scripts();
@@ -218,7 +226,7 @@ TEST(inicio_das_visoes, os_scripts_do_documento_vem_antes_da_primeira_navegacao_
   EXPECT_EQ(j.controlador(visao::conteudo).focos, 1);
   EXPECT_EQ(j.controlador(visao::barra_de_titulo).focos, 0);
   // Once ready, a navigation goes out at once.
-  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
   EXPECT_THAT(j.web(visao::conteudo).navegacoes,
               ElementsAre(origem_das_paginas.pagina_inicial(), "https://hub.norva.com.br/"));
 }
@@ -277,19 +285,19 @@ TEST(foco_e_movimento, o_foco_vai_a_visao_pronta_e_o_movimento_as_duas) {
   janela_de_visoes j;
   j.abrir();
   // Before its view is ready there is nothing to take it.
-  j.visoes.focar(visao::conteudo);
-  j.visoes.avisar_movimento();
+  j.visoes->focar(visao::conteudo);
+  j.visoes->avisar_movimento();
   j.criar_ambientes();
   j.criar_controladores();
-  j.visoes.focar(visao::conteudo);
+  j.visoes->focar(visao::conteudo);
   EXPECT_EQ(j.controlador(visao::conteudo).focos, 0);
   j.responder_scripts();
   const int ao_ficar_pronta = j.controlador(visao::conteudo).focos;
-  j.visoes.focar(visao::conteudo);
+  j.visoes->focar(visao::conteudo);
   EXPECT_EQ(j.controlador(visao::conteudo).focos, ao_ficar_pronta + 1);
   EXPECT_EQ(j.controlador(visao::barra_de_titulo).focos, 0);
-  j.visoes.avisar_movimento();
-  j.visoes.avisar_movimento();
+  j.visoes->avisar_movimento();
+  j.visoes->avisar_movimento();
   EXPECT_EQ(j.controlador(visao::conteudo).posicoes_avisadas, 2);
   EXPECT_EQ(j.controlador(visao::barra_de_titulo).posicoes_avisadas, 2);
 }
@@ -361,7 +369,7 @@ TEST_P(queda_de_processo, cada_visao_perdida_carrega_a_pagina_que_a_recupera_qua
   j.web(visao::barra_de_titulo).disparar(j.web(visao::barra_de_titulo).ao_completar, &carregada);
   const std::size_t navegacoes_antes_barra = j.web(visao::barra_de_titulo).navegacoes.size();
   const std::size_t navegacoes_antes_conteudo = j.web(visao::conteudo).navegacoes.size();
-  j.c.falsa.chamadas.clear();
+  j.falsa.chamadas.clear();
 
   teste::queda_falsa queda{caso.tipo};
   auto& antigo = j.ambientes.back();
@@ -392,7 +400,7 @@ TEST_P(queda_de_processo, cada_visao_perdida_carrega_a_pagina_que_a_recupera_qua
   if (!caso.paginas_da_barra.empty()) {
     EXPECT_THAT(j.web(visao::barra_de_titulo).eventos,
                 ::testing::Contains("NavigationCompleted ok"));
-    EXPECT_FALSE(j.c.falsa.chamadas_de("transmitir norva-contexto").empty());
+    EXPECT_FALSE(j.falsa.chamadas_de("transmitir norva-contexto").empty());
   }
   EXPECT_THAT(j.falhas, IsEmpty());
 }
@@ -437,8 +445,8 @@ TEST(contrato_do_runtime, controladores_que_falham_dao_o_codigo_ao_usuario_uma_v
   ASSERT_EQ(j.falhas.size(), 1U);
   EXPECT_THAT(j.falhas[0], ::testing::HasSubstr("está instalado"));
   EXPECT_THAT(j.falhas[0], ::testing::HasSubstr("(código 0x80070005)"));
-  EXPECT_FALSE(j.visoes.existe(visao::conteudo));
-  EXPECT_FALSE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  EXPECT_FALSE(j.visoes->existe(visao::conteudo));
+  EXPECT_FALSE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
 }
 
 // A thread outside a single-threaded apartment cannot make the environment, and the user is told
@@ -460,9 +468,7 @@ TEST(contrato_do_runtime, fora_de_um_sta_o_ambiente_falha_com_o_codigo_documenta
       if (modo) {
         ::CoInitializeEx(nullptr, *modo);
       }
-      ouvintes_das_visoes ouvintes;
-      ouvintes.app = &j.c.app;
-      const feito criadas = j.visoes.criar(nullptr, &token, ouvintes);
+      const feito criadas = j.visoes->criar(nullptr, *j.n, {});
       erro = criadas.ok() ? std::nullopt : std::optional<std::string>{criadas.erro().mensagem};
       if (modo) {
         ::CoUninitialize();
@@ -487,9 +493,9 @@ TEST(contrato_do_runtime, as_primeiras_paginas_carregam_pelos_eventos_na_ordem_d
     EXPECT_THAT(j.web(v).eventos,
                 ElementsAre("NavigationStarting " + pagina, "SourceChanged", "ContentLoading",
                             "HistoryChanged", "DOMContentLoaded", "NavigationCompleted ok"));
-    EXPECT_EQ(j.visoes.endereco_atual(v), pagina);
+    EXPECT_EQ(j.endereco(v), pagina);
   }
-  EXPECT_THAT(j.c.falsa.chamadas,
+  EXPECT_THAT(j.falsa.chamadas,
               ::testing::Contains(::testing::StartsWith("transmitir norva-contexto")));
 }
 
@@ -502,16 +508,16 @@ TEST(contrato_do_runtime, um_redirecionamento_para_fora_e_cancelado_no_novo_inic
   auto& conteudo = j.web(visao::conteudo);
   conteudo.eventos.clear();
   conteudo.redirecionamentos["https://hub.norva.com.br/sair"] = "https://example.com/";
-  j.c.falsa.chamadas.clear();
-  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/sair").ok());
+  j.falsa.chamadas.clear();
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/sair").ok());
   // Nothing is raised inside the call that caused it.
   EXPECT_THAT(conteudo.eventos, IsEmpty());
   j.runtime.bombear();
   EXPECT_THAT(conteudo.eventos, ElementsAre("NavigationStarting https://hub.norva.com.br/sair",
                                             "NavigationStarting https://example.com/ redirecionada",
                                             "NavigationCompleted cancelada"));
-  EXPECT_THAT(j.c.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
-  EXPECT_EQ(j.visoes.endereco_atual(visao::conteudo), origem_das_paginas.pagina_inicial());
+  EXPECT_THAT(j.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
+  EXPECT_EQ(j.endereco(visao::conteudo), origem_das_paginas.pagina_inicial());
 }
 
 // "Threading model for WebView2 apps", Reentrancy: an address the policy sends out of the view,
@@ -522,12 +528,12 @@ TEST(contrato_do_runtime, o_que_sai_da_visao_abre_depois_do_manipulador) {
   j.abrir();
   j.responder();
   auto& conteudo = j.web(visao::conteudo);
-  j.c.falsa.chamadas.clear();
-  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://example.com/a").ok());
+  j.falsa.chamadas.clear();
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://example.com/a").ok());
   j.runtime.bombear();
   conteudo.pedir_janela("mailto:a@b.com");
   EXPECT_THAT(
-      j.c.falsa.chamadas_de("abrir_no_sistema"),
+      j.falsa.chamadas_de("abrir_no_sistema"),
       ElementsAre("abrir_no_sistema https://example.com/a", "abrir_no_sistema mailto:a@b.com"));
   EXPECT_THAT(conteudo.eventos, ::testing::Contains("NavigationCompleted cancelada"));
 }
@@ -538,14 +544,14 @@ TEST(contrato_do_runtime, depois_de_fechar_nenhum_evento_chega_ao_programa) {
   janela_de_visoes j;
   j.abrir();
   j.responder();
-  ASSERT_TRUE(j.visoes.navegar(visao::conteudo, "https://hub.norva.com.br/bi").ok());
-  j.c.falsa.chamadas.clear();
-  j.visoes.destruir();
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/bi").ok());
+  j.falsa.chamadas.clear();
+  j.visoes->destruir();
   j.runtime.bombear();
   EXPECT_TRUE(j.controlador(visao::conteudo).fechado);
   EXPECT_TRUE(j.controlador(visao::barra_de_titulo).fechado);
-  EXPECT_THAT(j.c.falsa.chamadas, IsEmpty());
-  EXPECT_FALSE(j.visoes.existe(visao::conteudo));
+  EXPECT_THAT(j.falsa.chamadas, IsEmpty());
+  EXPECT_FALSE(j.visoes->existe(visao::conteudo));
 }
 
 // Reference of ICoreWebView2NewWindowRequestedEventArgs: what the handler answers is what the
@@ -554,13 +560,13 @@ TEST(contrato_do_runtime, um_pedido_de_janela_negado_nao_abre_janela_nenhuma) {
   janela_de_visoes j;
   j.abrir();
   j.responder();
-  j.c.falsa.chamadas.clear();
+  j.falsa.chamadas.clear();
   auto& conteudo = j.web(visao::conteudo);
   conteudo.pedir_janela("https://example.com/");
   conteudo.pedir_janela("https://hub.norva.com.br/rotinas");
   EXPECT_THAT(conteudo.janelas, ElementsAre("https://example.com/ nenhuma",
                                             "https://hub.norva.com.br/rotinas nenhuma"));
-  EXPECT_THAT(j.c.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
+  EXPECT_THAT(j.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
 }
 
 // -- Permissions and downloads -----------------------------------------------------------------
@@ -640,9 +646,9 @@ TEST_P(download, so_de_uma_pagina_do_hub_no_topo_do_conteudo) {
   j.abrir();
   j.responder();
   if (caso.pagina != nullptr) {
-    ASSERT_TRUE(j.visoes.navegar(caso.v, caso.pagina).ok());
+    ASSERT_TRUE(j.visoes->navegar(caso.v, caso.pagina).ok());
     j.runtime.bombear();
-    ASSERT_EQ(j.visoes.endereco_atual(caso.v), caso.pagina);
+    ASSERT_EQ(j.endereco(caso.v), caso.pagina);
   }
   j.web(caso.v).baixar(caso.endereco);
   EXPECT_THAT(j.web(caso.v).downloads,
@@ -668,6 +674,164 @@ INSTANTIATE_TEST_SUITE_P(
                                        "https://hub.norva.com.br/relatorio.pdf", "cancelado"}),
     [](const ::testing::TestParamInfo<caso_de_download>& caso) { return caso.param.nome; });
 
+// -- The bridge's token -------------------------------------------------------------------------
+
+// A bridge call as the runtime delivers it from the view's start page, and whether the core
+// took it.
+bool chamada_aceita(teste::visao_falsa& web, const std::string& token) {
+  const std::string texto =
+      R"({"id":1,"chamada":{"token":")" + token + R"(","tipo":"comando","nome":"obter_config"}})";
+  teste::mensagem_falsa args{origem_das_paginas.pagina_inicial(), texto};
+  web.postadas.clear();
+  web.disparar(web.ao_receber, &args);
+  return !web.postadas.empty() && nlohmann::json::parse(web.postadas.back())["ok"] == true;
+}
+
+// Reference of AddScriptToExecuteOnDocumentCreated: the runtime runs the script in every
+// document the view makes, whatever its origin. The bridge's script holds the view's token, so
+// it is in place only for the embedded pages; a view that left them and came back has another
+// token, and the one the view's processes saw before opens nothing.
+TEST(token_da_ponte, sai_das_paginas_embutidas_e_volta_com_outro_que_nenhuma_pagina_de_fora_viu) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& conteudo = j.web(visao::conteudo);
+  const std::string inicial = origem_das_paginas.pagina_inicial();
+  const std::string primeiro = j.token(visao::conteudo);
+  ASSERT_EQ(j.endereco(visao::conteudo), inicial);
+  EXPECT_THAT(conteudo.documentos.back().scripts, ::testing::Contains(ponte_esperada(primeiro)));
+  EXPECT_TRUE(chamada_aceita(conteudo, primeiro));
+
+  for (const char* pagina : {"https://hub.norva.com.br/", "https://hub.norva.com.br/bi"}) {
+    ASSERT_TRUE(j.visoes->navegar(visao::conteudo, pagina).ok());
+    j.runtime.bombear();
+    ASSERT_EQ(j.endereco(visao::conteudo), pagina);
+  }
+  const std::string segundo = j.token(visao::conteudo);
+  EXPECT_NE(segundo, primeiro);
+
+  // Back on the start page (the rules send it there after a failure): it waits until the
+  // bridge's script with the new token is in place.
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, inicial).ok());
+  j.runtime.bombear();
+  EXPECT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/bi");
+  j.responder_scripts();
+  ASSERT_EQ(j.endereco(visao::conteudo), inicial);
+  EXPECT_THAT(conteudo.documentos.back().scripts, ::testing::Contains(ponte_esperada(segundo)));
+  EXPECT_FALSE(chamada_aceita(conteudo, primeiro));
+  EXPECT_TRUE(chamada_aceita(conteudo, segundo));
+
+  // No document but the embedded pages' ever ran a script with a token in it.
+  for (const auto& documento : conteudo.documentos) {
+    if (origem_das_paginas.contem(documento.endereco)) {
+      continue;
+    }
+    for (const auto& script : documento.scripts) {
+      EXPECT_EQ(script.find("tok-"), std::string::npos) << documento.endereco << ": " << script;
+    }
+  }
+  EXPECT_THAT(j.falhas, IsEmpty());
+}
+
+// The title bar's view shows its own page and nothing else: a link or a script's location there
+// is cancelled at its start.
+TEST(barra_de_titulo, nao_sai_da_sua_pagina) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& barra = j.web(visao::barra_de_titulo);
+  barra.eventos.clear();
+  ASSERT_TRUE(j.visoes->navegar(visao::barra_de_titulo, "https://example.com/").ok());
+  j.runtime.bombear();
+  EXPECT_THAT(barra.eventos, ElementsAre("NavigationStarting https://example.com/",
+                                         "NavigationCompleted cancelada"));
+  EXPECT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
+}
+
+// -- Scripts -----------------------------------------------------------------------------------
+
+std::vector<std::string> metodos(const teste::visao_falsa& visao) {
+  std::vector<std::string> nomes;
+  for (const auto& pedido : visao.devtools) {
+    nomes.push_back(pedido.metodo);
+  }
+  return nomes;
+}
+
+// The session script never reaches the page's own world, where a page script that wrapped fetch
+// would read the sign-in code; and a view that is not ready runs nothing.
+TEST(scripts_das_visoes, cada_operacao_vai_ao_seu_mundo_e_nenhuma_sem_a_visao_pronta) {
+  janela_de_visoes j;
+  j.abrir();
+  EXPECT_FALSE(j.visoes->executar_script(visao::conteudo, "history.back()").ok());
+  EXPECT_FALSE(j.visoes->executar_script_isolado(visao::conteudo, "fetch('/app/sessao')").ok());
+  j.responder();
+  auto& pagina = j.web(visao::conteudo);
+  auto& barra = j.web(visao::barra_de_titulo);
+  ASSERT_TRUE(j.visoes->executar_script(visao::conteudo, "history.back()").ok());
+  EXPECT_THAT(pagina.scripts, ElementsAre("history.back()"));
+  EXPECT_THAT(pagina.devtools, IsEmpty());
+  ASSERT_TRUE(j.visoes->executar_script_isolado(visao::conteudo, "fetch('/app/sessao')").ok());
+  EXPECT_THAT(pagina.scripts, ElementsAre("history.back()"));
+  EXPECT_THAT(metodos(pagina), ElementsAre("Page.getFrameTree"));
+  EXPECT_THAT(barra.scripts, IsEmpty());
+  EXPECT_THAT(barra.devtools, IsEmpty());
+  j.visoes->destruir();
+  EXPECT_FALSE(j.visoes->executar_script(visao::conteudo, "history.back()").ok());
+  EXPECT_FALSE(j.visoes->executar_script_isolado(visao::conteudo, "fetch('/app/sessao')").ok());
+  EXPECT_EQ(pagina.scripts.size(), 1U);
+  EXPECT_EQ(pagina.devtools.size(), 1U);
+}
+
+// -- Handlers --------------------------------------------------------------------------------
+
+// The handlers a view was given, and whether each was taken off with its own token, the last
+// first, and all before Close.
+void conferir_manipuladores(const teste::visao_falsa& web) {
+  const auto& m = web.manipuladores();
+  std::vector<std::string> postos;
+  std::vector<std::string> tirados;
+  for (const auto& linha : m) {
+    if (linha.rfind("add ", 0) == 0) {
+      EXPECT_THAT(tirados, IsEmpty()) << "registrado depois de uma remoção: " << linha;
+      postos.push_back(linha.substr(4));
+    } else if (linha.rfind("remove ", 0) == 0) {
+      tirados.push_back(linha.substr(7));
+    }
+  }
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m.back(), "Close");
+  EXPECT_FALSE(postos.empty());
+  EXPECT_EQ(tirados, std::vector<std::string>(postos.rbegin(), postos.rend()));
+  EXPECT_TRUE(web.ao_iniciar.empty() && web.ao_carregar.empty() && web.ao_mudar.empty() &&
+              web.ao_completar.empty() && web.ao_receber.empty() && web.ao_falhar.empty() &&
+              web.ao_pedir_janela.empty() && web.ao_pedir_recurso.empty() &&
+              web.ao_pedir_permissao.empty() && web.ao_iniciar_download.empty());
+}
+
+// References of each remove_* and of ICoreWebView2Controller::Close: the views take off every
+// handler they added, with the token it came with, in reverse order, before they close, as the
+// program ends and as the views are remade after the browser process died.
+TEST(contrato_do_runtime, cada_manipulador_sai_com_a_sua_marca_e_em_ordem_inversa_antes_de_close) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& antigo = j.ambientes.back();
+  teste::queda_falsa queda{COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED};
+  antigo.controladores[0].web.disparar(antigo.controladores[0].web.ao_falhar, &queda);
+  for (auto& controlador : antigo.controladores) {
+    SCOPED_TRACE("visões refeitas");
+    conferir_manipuladores(controlador.web);
+  }
+  j.responder();
+  j.visoes->destruir();
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    SCOPED_TRACE(rotulo_da_visao(v));
+    conferir_manipuladores(j.web(v));
+  }
+}
+
 // The double itself: it refuses what the documentation refuses, so that a fault of the program
 // shows as a failed test.
 TEST(contrato_do_runtime, o_duble_recusa_outra_thread_chamada_depois_de_close_e_reentrada) {
@@ -686,6 +850,43 @@ TEST(contrato_do_runtime, o_duble_recusa_outra_thread_chamada_depois_de_close_e_
   runtime.bombear();
   // The nested loop, and the delivery it ran inside the handler.
   EXPECT_EQ(runtime.violacoes.size(), 4U);
+  runtime.violacoes.clear();
+}
+
+// The double's remove_*: the handler goes at once, even from an event being raised, is never
+// called again and is let go; after Close taking one off is a call after Close.
+TEST(contrato_do_runtime, o_duble_nunca_chama_um_manipulador_tirado_e_o_solta) {
+  teste::runtime_falso runtime;
+  teste::controlador_falso controlador;
+  auto& web = controlador.web;
+  int chamadas = 0;
+  EventRegistrationToken segundo{};
+  auto primeiro_h =
+      manipular<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler>(
+          [&](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*) {
+            ++chamadas;
+            web.remove_ProcessFailed(segundo);
+            return S_OK;
+          });
+  auto segundo_h =
+      manipular<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler>(
+          [&](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*) {
+            chamadas += 100;
+            return S_OK;
+          });
+  EventRegistrationToken primeiro{};
+  ASSERT_EQ(web.add_ProcessFailed(primeiro_h.get(), &primeiro), S_OK);
+  ASSERT_EQ(web.add_ProcessFailed(segundo_h.get(), &segundo), S_OK);
+  teste::queda_falsa queda{COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED};
+  web.disparar(web.ao_falhar, &queda);
+  EXPECT_EQ(chamadas, 1);
+  ASSERT_EQ(web.remove_ProcessFailed(primeiro), S_OK);
+  web.disparar(web.ao_falhar, &queda);
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_TRUE(web.ao_falhar.empty());
+  ASSERT_EQ(controlador.Close(), S_OK);
+  EXPECT_EQ(web.remove_ProcessFailed(primeiro), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  EXPECT_THAT(runtime.violacoes, ElementsAre("remove_* depois de Close"));
   runtime.violacoes.clear();
 }
 
