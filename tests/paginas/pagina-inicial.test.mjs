@@ -487,8 +487,11 @@ describe("configuration with the document", () => {
         await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
         await pausa(200);
         const pendente = () => pagina.evaluate(() => document.documentElement.classList.contains("fontes-pendentes"));
+        const grade = () => pagina.evaluate(() => getComputedStyle(document.body).backgroundImage);
         assert.equal(await pendente(), true, "laid out before the wait was over");
         assert.equal(await pagina.isVisible("#estado-carregando h1"), false);
+        // Until then the page is the window's plain paper: the grid comes with the cards.
+        assert.equal(await grade(), "none");
         await pagina.clock.runFor(49);
         await pausa(100);
         assert.equal(await pendente(), true, "laid out before the wait was over");
@@ -496,6 +499,7 @@ describe("configuration with the document", () => {
         await pagina.clock.runFor(1);
         await pagina.waitForSelector("#estado-carregando h1", { state: "visible", timeout: 5000 });
         assert.equal(await pagina.evaluate(() => document.fonts.check('1em "Archivo"')), true);
+        assert.match(await grade(), /linear-gradient/);
       });
     } finally {
       await hub.fechar();
