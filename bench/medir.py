@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Measures what the shell costs beyond the page it shows, beside the bare engine, in one table.
 """bench/medir [--rodadas N] [--sem-chromium] [--sem-decisoes] [--etapas] [--latencia MS]
-             [--sem-latencia] [--desenho-de-cada-um] [--build PASTA]
+             [--sem-latencia] [--desenho-de-cada-um] [--antes PASTA] [--build PASTA]
 
 Under one Xvfb display with openbox and a private session bus, it starts in turn, in a rotating
 order, the shell (norva), the baseline (one window, one web view loading the hub page directly)
@@ -25,6 +25,10 @@ says which. --desenho-de-cada-um gives the others the environment as it is inste
 comparison of earlier notes. A second table repeats the start-up over a hub that answers each
 request after --latencia milliseconds (40 by default), as a remote hub would: there the shell's
 probe costs one round trip that a bare window does not pay.
+
+--antes PASTA adds another build of the shell (a folder holding its `norva` and `norva-janela`,
+say a copy taken before a change) to the same rotation, so that a change is measured before
+and after under the same load; each table then gets a column for it.
 """
 import argparse
 import json
@@ -59,9 +63,15 @@ def eh_sinal_de_carga(entrada):
     return caminho == "/__carregou" and query.get("p") == [PAGINA]
 
 
+def eh_casca(nome):
+    return nome in ("casca", "antes")
+
+
 def comando_do_programa(nome, opcoes, hub, casa):
     if nome == "casca":
         return [os.path.join(opcoes.build, "norva")]
+    if nome == "antes":
+        return [os.path.join(opcoes.antes, "norva")]
     if nome == "base":
         return [os.path.join(opcoes.build, "bench", "norva_linha_de_base"), hub + PAGINA]
     comando = [shutil.which("chromium"), f"--app={hub}{PAGINA}", f"--user-data-dir={casa}/cr",
@@ -104,7 +114,7 @@ def ambiente_da_rodada(ambiente, casa, etapas, nome, opcoes):
                XDG_RUNTIME_DIR=f"{casa}/run", NORVA_HUB_URL=ambiente.hub + PAGINA)
     if etapas:
         env["NORVA_ETAPAS"] = "1"
-    if nome != "casca" and not opcoes.desenho_de_cada_um:
+    if not eh_casca(nome) and not opcoes.desenho_de_cada_um:
         valor = desenho_da_casca()
         if valor is None:
             env.pop(VARIAVEL_DO_DESENHO, None)
@@ -203,11 +213,11 @@ def ler_ocio(processo, pids, ambiente, opcoes, resultado):
     resultado["pedidos_no_ocio"] = len(ambiente.registro_desde(posicao))
 
 
-def segunda_partida(env, ambiente, opcoes, resultado):
+def segunda_partida(env, ambiente, programa, resultado):
     posicao = ambiente.posicao_do_registro()
     codigo = f"bench{time.time_ns()}"
     inicio = time.monotonic()
-    saida = subprocess.run([os.path.join(opcoes.build, "norva"), f"norva://sessao?codigo={codigo}"],
+    saida = subprocess.run([programa, f"norva://sessao?codigo={codigo}"],
                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            timeout=amb.TEMPO_LIMITE)
     resultado["entrega"] = time.monotonic() - inicio
@@ -248,7 +258,7 @@ def uma_rodada(nome, ambiente, opcoes, completa=True):
         resultado["pedido"] = pedido["t"] - inicio
         resultado["carga"] = carga["t"] - inicio
         time.sleep(ASSENTAR)
-        resultado.update(quadros.tempos(vigia.encerrar(), inicio, nome == "casca"))
+        resultado.update(quadros.tempos(vigia.encerrar(), inicio, eh_casca(nome)))
         if etapas:
             resultado["etapas"] = {**ler_etapas(marcas, inicio),
                                    **etapas_do_registro(ambiente.registro_desde(posicao), inicio),
@@ -261,8 +271,9 @@ def uma_rodada(nome, ambiente, opcoes, completa=True):
             return resultado
         ler_ocio(processo, pids, ambiente, opcoes, resultado)
         conhecidos |= amb.identidades(processos_da_rodada(processo.pid))
-        if nome == "casca":
-            segunda_partida(env, ambiente, opcoes, resultado)
+        if eh_casca(nome):
+            programa = comando_do_programa(nome, opcoes, ambiente.hub, casa)[0]
+            segunda_partida(env, ambiente, programa, resultado)
     finally:
         vigia.encerrar()
         amb.terminar_arvore(processo, conhecidos)
@@ -298,10 +309,15 @@ def main():
                             help="sem a segunda tabela, sobre o hub com latência")
     argumentos.add_argument("--desenho-de-cada-um", action="store_true",
                             help="base e chromium sem o ajuste de desenho da casca")
+    argumentos.add_argument("--antes", metavar="PASTA",
+                            help="outra compilação da casca, medida na mesma rotação")
     argumentos.add_argument("--build", default=os.environ.get("NORVA_BUILD",
                                                               os.path.join(amb.RAIZ, "build")))
     opcoes = argumentos.parse_args()
     programas = ["casca", "base"]
+    if opcoes.antes:
+        opcoes.antes = os.path.abspath(opcoes.antes)
+        programas.insert(0, "antes")
     if not opcoes.sem_chromium and shutil.which("chromium"):
         programas.append("chromium")
     decisoes = {} if opcoes.sem_decisoes else medir_decisoes(opcoes)
@@ -310,6 +326,7 @@ def main():
         com_latencia, falhas_com_latencia = rodar(programas, opcoes, opcoes.latencia, False)
     print(texto_do_desenho(opcoes))
     tabela.imprimir(medidas, falhas, decisoes, opcoes.ocioso)
+    tabela.imprimir_antes_e_depois(medidas)
     if opcoes.etapas:
         tabela.imprimir_etapas(medidas)
     if opcoes.sem_latencia:
@@ -317,6 +334,7 @@ def main():
     print()
     print(f"com latência: o hub responde a cada pedido depois de {opcoes.latencia:g} ms")
     tabela.imprimir_com_latencia(com_latencia, falhas_com_latencia, opcoes.latencia / 1000)
+    tabela.imprimir_antes_e_depois(com_latencia)
     if opcoes.etapas:
         tabela.imprimir_etapas(com_latencia)
     return 0 if not any(falhas.values()) and not any(falhas_com_latencia.values()) else 1

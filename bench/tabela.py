@@ -134,10 +134,37 @@ def imprimir_pinturas(casca, base, chromium):
                 casas=0))
 
 
+def imprimir_antes_e_depois(medidas):
+    """With --antes: the start-up figures of the other build beside this one's, in one run."""
+    antes = medidas.get("antes")
+    if antes is None:
+        return
+    casca, base = medidas["casca"], medidas["base"]
+    print()
+    cabecalho = (f"{'antes e depois (mediana)':44} {'antes':>9} {'depois':>9} {'base':>9} "
+                 f"{'depois/antes':>13}")
+    print(cabecalho)
+    print("-" * len(cabecalho))
+    for rotulo, chave in (("início → 1º pedido da página do hub (s)", "pedido"),
+                          ("início → evento load da página (s)", "carga"),
+                          ("início → janela na tela (s)", "janela"),
+                          ("início → cartão da página inicial pintado (s)", "cartao"),
+                          ("início → 1ª pintura da página do hub (s)", "hub"),
+                          ("PSS da árvore de processos (MiB)", "pss"),
+                          ("segunda partida: exec → saída 0 (s)", "entrega")):
+        m_antes, m_depois = mediana(antes, chave), mediana(casca, chave)
+        if math.isnan(m_antes) and math.isnan(m_depois):
+            continue
+        print(f"{rotulo:44} {numero(m_antes):>9} {numero(m_depois):>9} "
+              f"{numero(mediana(base, chave)):>9} {numero(razao_de(m_depois, m_antes), 2):>13}")
+    print(f"rodadas válidas: antes {len(antes)}, depois {len(casca)}, base {len(base)}")
+
+
 def imprimir_etapas(medidas):
     """Stage by stage: the median time after exec of each mark, and the step from the mark
-    before it, for the shell and the baseline; marks in the order of the shell's medians."""
-    casca, base = medidas["casca"], medidas["base"]
+    before it, for the shell (and the build before a change, with --antes) and the baseline;
+    marks in the order of the shell's medians."""
+    programas = [nome for nome in ("antes", "casca", "base") if nome in medidas]
 
     def medianas(rodadas):
         nomes = {nome for r in rodadas for nome in r.get("etapas", {})}
@@ -145,23 +172,28 @@ def imprimir_etapas(medidas):
                                         if nome in r.get("etapas", {}))
                 for nome in nomes}
 
-    m_casca, m_base = medianas(casca), medianas(base)
-    if not m_casca and not m_base:
+    m = {programa: medianas(medidas[programa]) for programa in programas}
+    if not any(m.values()):
         return
-    nomes = sorted(set(m_casca) | set(m_base),
-                   key=lambda nome: (m_casca.get(nome, m_base.get(nome, math.inf)), nome))
+    ordem = [m["casca"], m["base"]] + ([m["antes"]] if "antes" in m else [])
+
+    def posicao(nome):
+        return (next((x[nome] for x in ordem if nome in x), math.inf), nome)
+
+    nomes = sorted(set().union(*m.values()), key=posicao)
     print()
-    cabecalho = (f"{'etapa (mediana; s após o exec; passo em ms)':58} {'casca':>8} {'passo':>7} "
-                 f"{'base':>8} {'passo':>7}")
+    cabecalho = f"{'etapa (mediana; s após o exec; passo em ms)':58} " + " ".join(
+        f"{programa:>8} {'passo':>7}" for programa in programas)
     print(cabecalho)
     print("-" * len(cabecalho))
-    anterior = {"casca": 0.0, "base": 0.0}
+    anterior = {programa: 0.0 for programa in programas}
     for nome in nomes:
         celulas = []
-        for programa, m in (("casca", m_casca), ("base", m_base)):
-            if nome in m:
-                celulas += [f"{m[nome]:8.3f}", f"{1000 * (m[nome] - anterior[programa]):7.1f}"]
-                anterior[programa] = m[nome]
+        for programa in programas:
+            if nome in m[programa]:
+                valor = m[programa][nome]
+                celulas += [f"{valor:8.3f}", f"{1000 * (valor - anterior[programa]):7.1f}"]
+                anterior[programa] = valor
             else:
                 celulas += [f"{'':8}", f"{'':7}"]
         print(f"{nome[:58]:58} " + " ".join(celulas))

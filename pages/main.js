@@ -1,7 +1,8 @@
 // Start page: takes the hub address from the shell, checks that the hub answers and opens it,
 // or shows the error card with its retry button. Loaded async from the head: the first probe
-// leaves as soon as this runs, before the styles and fonts are in, and the rest waits for the
-// document to be parsed.
+// leaves as soon as this runs (or has left already, sent by the shell as the document started),
+// before the styles and fonts are in, and the rest waits for the document to be parsed. A hub
+// that answers at once gets its navigation under way before the cards are laid out.
 (() => {
   "use strict";
 
@@ -10,6 +11,7 @@
   const TEXTO_SEM_CONEXAO = "Norva · Sem conexão";
   const TEXTO_CONECTANDO = "Conectando à Norva…";
   const ESPERA_MAXIMA_DAS_FONTES_MS = 400;
+  const ESPERA_PELO_HUB_MS = 50;
 
   // Looked up once: the shell injects the bridge before any page script runs, or not at all.
   const ponte = window.__NORVA_PONTE__;
@@ -110,6 +112,7 @@
   }
 
   function mostrarErro() {
+    liberarCartoes();
     semConexao = true;
     cartaoCarregando.hidden = true;
     cartaoErro.hidden = false;
@@ -131,8 +134,41 @@
     }
   }
 
-  // The first attempt's probe, started as the script starts when the address is already known.
-  let primeiraSonda = temConfiguracao && !abrirNoErro ? hubResponde(hubUrl) : null;
+  // The first attempt's probe, when the address is already known: the one that the shell sent
+  // to that address as the document started, or one started as this script starts.
+  function primeiraSondaDe() {
+    if (!temConfiguracao || abrirNoErro) {
+      return null;
+    }
+    const doDocumento = window.__NORVA_SONDA__;
+    if (doDocumento && typeof doDocumento.then === "function") {
+      return Promise.resolve(doDocumento).then(
+        (responde) => responde === true,
+        () => false,
+      );
+    }
+    return hubResponde(hubUrl);
+  }
+  let primeiraSonda = primeiraSondaDe();
+
+  // Laying the cards out (styles, fonts, text) is the page's heaviest work, on the one thread
+  // that must also take the probe's answer and start the hub's navigation: on the first attempt
+  // it waits until the attempt fails or has run for a while, so that a hub that answers at once
+  // replaces the page without its cards ever being drawn.
+  let cartoesLiberados = false;
+  function liberarCartoes() {
+    if (cartoesLiberados) {
+      return;
+    }
+    cartoesLiberados = true;
+    quandoOEstiloChegar(() =>
+      mostrarQuandoAsFontesChegarem([
+        '1em "Archivo"',
+        '400 1em "IBM Plex Mono"',
+        '500 1em "IBM Plex Mono"',
+      ]),
+    );
+  }
 
   async function conectar() {
     if (tentando) {
@@ -204,13 +240,11 @@
 
     // The faces are known once the style sheet that declares them is in; asked for before
     // that, none matches and the text would be laid out at once in the fallback stack.
-    quandoOEstiloChegar(() =>
-      mostrarQuandoAsFontesChegarem([
-        '1em "Archivo"',
-        '400 1em "IBM Plex Mono"',
-        '500 1em "IBM Plex Mono"',
-      ]),
-    );
+    if (primeiraSonda) {
+      setTimeout(liberarCartoes, ESPERA_PELO_HUB_MS);
+    } else {
+      liberarCartoes();
+    }
     if (abrirNoErro) {
       mostrarErro();
     } else {

@@ -1,6 +1,7 @@
 // Start page in Chromium: start-up with and without erro=1, the health probe, retries, the
 // fallback without a bridge, the content policy, and every text and design value.
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import http from "node:http";
 import { after, before, describe, test } from "node:test";
 import {
@@ -331,6 +332,13 @@ function configuracaoDoDocumento(pagina, valor) {
   }, valor);
 }
 
+// The shell's document-start probe, the file itself, put after the configuration as the
+// shell puts it.
+const SONDA_DO_DOCUMENTO = fs.readFileSync(new URL("../../pages/sonda-inicial.js", import.meta.url), "utf8");
+function sondaDoDocumento(pagina) {
+  return pagina.addInitScript({ content: SONDA_DO_DOCUMENTO });
+}
+
 describe("configuration with the document", () => {
   test("the first attempt probes the configured hub with no obter_config, and the footer names the system", async () => {
     const hub = await criarHub();
@@ -379,6 +387,136 @@ describe("configuration with the document", () => {
         await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
         assert.deepEqual(ponte.nomes(), ["atualizar_contexto", "obter_config", "abrir_hub"]);
         assert.equal(hub.sondas().length, 1);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  test("the document's probe is the first attempt's: it leaves before main.js arrives, and the page sends no other", async () => {
+    const hub = await criarHub();
+    try {
+      await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina, ponte }) => {
+        const script = adiado();
+        let sondasAntesDoScript = null;
+        await pagina.route(/\/main\.js$/, async (rota) => {
+          await script.promessa;
+          sondasAntesDoScript = hub.sondas().length;
+          await rota.continue();
+        });
+        await configuracaoDoDocumento(pagina, { hub_url: hub.url, rodape: "DESKTOP · LINUX" });
+        await sondaDoDocumento(pagina);
+        await pagina.goto(`${paginas.origem}/index.html`, { waitUntil: "commit" });
+        await esperarAte(() => hub.sondas().length === 1, "the document's probe");
+        script.resolver();
+        await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+        await pausa(100);
+        assert.equal(sondasAntesDoScript, 1);
+        assert.deepEqual(ponte.nomes(), ["abrir_hub"]);
+        assert.equal(hub.sondas().length, 1);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  // The document's probe decides the first attempt: a hub that drops it is not asked again.
+  const RESPOSTAS_DA_SONDA = [
+    { nome: "answered 404", modo: 404, abre: true },
+    { nome: "answered 500", modo: 500, abre: true },
+    { nome: "dropped", modo: "derrubar", abre: false },
+  ];
+  for (const caso of RESPOSTAS_DA_SONDA) {
+    test(`the document's probe ${caso.nome}: ${caso.abre ? "abrir_hub" : "the error card"}, one probe`, async () => {
+      const hub = await criarHub({ modo: caso.modo });
+      try {
+        await comPagina({ hubUrl: await enderecoSemServidor() }, async ({ pagina, ponte }) => {
+          await configuracaoDoDocumento(pagina, { hub_url: hub.url, rodape: "DESKTOP · LINUX" });
+          await sondaDoDocumento(pagina);
+          await pagina.goto(`${paginas.origem}/index.html`);
+          const ultimo = caso.abre ? "abrir_hub" : "atualizar_contexto";
+          await esperarAte(() => ponte.nomes().includes(ultimo), ultimo);
+          await pausa(100);
+          assert.deepEqual(ponte.nomes(), [ultimo]);
+          assert.equal(hub.sondas().length, 1);
+          if (!caso.abre) {
+            assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
+          }
+        });
+      } finally {
+        await hub.fechar();
+      }
+    });
+  }
+
+  // Where the document's script sends nothing, and the page's own script does what it did.
+  const SEM_SONDA_DO_DOCUMENTO = [
+    { nome: "erro=1", caminho: "/index.html?erro=1", hub: true, sondasDaPagina: 0 },
+    { nome: "an empty address", caminho: "/index.html", hub: false, sondasDaPagina: 1 },
+    { nome: "another page of the origin", caminho: "/titlebar.html", hub: true, sondasDaPagina: 0 },
+  ];
+  for (const caso of SEM_SONDA_DO_DOCUMENTO) {
+    test(`the document's script sends no probe for ${caso.nome}`, async () => {
+      const hub = await criarHub();
+      try {
+        await comPagina({ hubUrl: hub.url }, async ({ pagina }) => {
+          await configuracaoDoDocumento(pagina, { hub_url: caso.hub ? hub.url : "", rodape: "" });
+          await sondaDoDocumento(pagina);
+          await pagina.route(/\/main\.js$/, (rota) => rota.abort());
+          await pagina.goto(`${paginas.origem}${caso.caminho}`);
+          await pausa(150);
+          assert.equal(hub.sondas().length, 0);
+          assert.equal(await pagina.evaluate(() => "__NORVA_SONDA__" in window), false);
+        });
+      } finally {
+        await hub.fechar();
+      }
+    });
+  }
+
+  test("a hub that answers at once gets abrir_hub before the cards are laid out; a slower start lays them out after the wait", async () => {
+    const hub = await criarHub();
+    try {
+      await comPagina({}, async ({ pagina, ponte }) => {
+        // Paused, so that only runFor moves the page's timers.
+        await pagina.clock.install({ time: 1_000_000 });
+        await pagina.clock.pauseAt(1_001_000);
+        await configuracaoDoDocumento(pagina, { hub_url: hub.url, rodape: "DESKTOP · LINUX" });
+        await sondaDoDocumento(pagina);
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await esperarAte(() => ponte.nomes().includes("abrir_hub"), "abrir_hub");
+        await pausa(200);
+        const pendente = () => pagina.evaluate(() => document.documentElement.classList.contains("fontes-pendentes"));
+        const grade = () => pagina.evaluate(() => getComputedStyle(document.body).backgroundImage);
+        assert.equal(await pendente(), true, "laid out before the wait was over");
+        assert.equal(await pagina.isVisible("#estado-carregando h1"), false);
+        // Until then the page is the window's plain paper: the grid comes with the cards.
+        assert.equal(await grade(), "none");
+        await pagina.clock.runFor(49);
+        await pausa(100);
+        assert.equal(await pendente(), true, "laid out before the wait was over");
+        // The fake bridge navigates nowhere: the page is still there when the wait ends.
+        await pagina.clock.runFor(1);
+        await pagina.waitForSelector("#estado-carregando h1", { state: "visible", timeout: 5000 });
+        assert.equal(await pagina.evaluate(() => document.fonts.check('1em "Archivo"')), true);
+        assert.match(await grade(), /linear-gradient/);
+      });
+    } finally {
+      await hub.fechar();
+    }
+  });
+
+  test("a first attempt that fails lays the error card out without the wait", async () => {
+    const hub = await criarHub({ modo: "derrubar" });
+    try {
+      await comPagina({}, async ({ pagina }) => {
+        await pagina.clock.install({ time: 1_000_000 });
+        await pagina.clock.pauseAt(1_001_000);
+        await configuracaoDoDocumento(pagina, { hub_url: hub.url, rodape: "DESKTOP · LINUX" });
+        await sondaDoDocumento(pagina);
+        await pagina.goto(`${paginas.origem}/index.html`);
+        await pagina.waitForSelector("#estado-erro h1", { state: "visible", timeout: 5000 });
+        assert.deepEqual(await lerTela(pagina), TELA_DE_ERRO);
       });
     } finally {
       await hub.fechar();
@@ -835,8 +973,8 @@ describe("look", () => {
           await pagina.clock.install({ time: 1_000_000 });
           await pagina.clock.pauseAt(1_001_000);
         }
-        // The fonts are preloaded, so a page whose fonts never come never fires load; its
-        // async script may run after DOMContentLoaded, and shows the error card when it does.
+        // The page's async script may run after DOMContentLoaded, and shows the error card
+        // when it does.
         await pagina.goto(`${paginas.origem}/index.html?erro=1`, { waitUntil: "domcontentloaded" });
         await pagina.waitForSelector("#estado-erro:not([hidden])", { state: "attached" });
         if (caso.bloqueadas) {

@@ -60,6 +60,7 @@ constexpr caso_de_pedido casos[] = {
     {"raiz", "{origem}/", html, true, em::nenhuma},
     {"script_injetado_nao_e_servido", "{origem}/ponte.js", html, true, em::nenhuma},
     {"script_de_inicio_nao_e_servido", "{origem}/init-conteudo.js", html, true, em::nenhuma},
+    {"sonda_inicial_nao_e_servida", "{origem}/sonda-inicial.js", html, true, em::nenhuma},
     {"licenca_da_fonte_nao_e_servida", "{origem}/assets/fontes/OFL-archivo.txt", html, true,
      em::nenhuma},
     {"subida_de_pasta_resolvida", "{origem}/assets/../index.html", html, true},

@@ -76,8 +76,10 @@ class Instancia(CasoNoWine):
         self.assertNotIn("content navegar http://127.0.0.1:8796/entrar", self.linhas())
 
     def test_cada_partida_grava_o_registro_do_esquema_onde_difere(self):
+        # The registration runs once the window is up and nothing else is pending.
         wine("reg", "delete", CHAVE, "/f")
         processo = self.iniciar_e_esperar()
+        esperar(lambda: consultar_registro() == esperados(self.programa), 10)
         self.assertEqual(consultar_registro(), esperados(self.programa))
         self.assertEqual(self.sair(processo), 0)
         # Moved elsewhere, with one value changed by hand and one removed: one start repairs it.
@@ -85,6 +87,7 @@ class Instancia(CasoNoWine):
         wine("reg", "add", CHAVE, "/ve", "/d", "outra coisa", "/f")
         wine("reg", "delete", CHAVE + r"\DefaultIcon", "/f")
         processo = self.iniciar_e_esperar(programa=outro)
+        esperar(lambda: consultar_registro() == esperados(outro), 10)
         self.assertEqual(consultar_registro(), esperados(outro))
         self.assertEqual(self.sair(processo), 0)
 

@@ -147,12 +147,13 @@ class CasoNoWine(unittest.TestCase):
         shutil.copy(caminho(executavel), destino)
         return destino
 
-    def iniciar(self, *argumentos, programa=None):
-        """A start of the program with the views' double; its standard error goes to a file."""
+    def iniciar(self, *argumentos, programa=None, ambiente=None):
+        """A start of the program with the views' double; its standard error goes to a file
+        (erro<n>.txt in the test's folder, n counting the starts from 0)."""
         erro = open(os.path.join(self.pasta, f"erro{len(self.processos)}.txt"), "w+b")
         self.addCleanup(erro.close)
         env = dict(os.environ, NORVA_HUB_URL="http://127.0.0.1:8796",
-                   NORVA_VISOES_DE_TESTE=para_windows(self.registro))
+                   NORVA_VISOES_DE_TESTE=para_windows(self.registro), **(ambiente or {}))
         # Files, not pipes: a Wine process started on the way must not hold the test open.
         processo = subprocess.Popen([caminho("NORVA_EMULADOR"), programa or self.programa,
                                      *argumentos], env=env, stdin=subprocess.DEVNULL,
@@ -160,8 +161,8 @@ class CasoNoWine(unittest.TestCase):
         self.processos.append(processo)
         return processo
 
-    def iniciar_e_esperar(self, *argumentos, programa=None):
-        processo = self.iniciar(*argumentos, programa=programa)
+    def iniciar_e_esperar(self, *argumentos, programa=None, ambiente=None):
+        processo = self.iniciar(*argumentos, programa=programa, ambiente=ambiente)
         vista = esperar(lambda: (janela() or {}).get("visivel") == 1, 30)
         self.assertTrue(vista, "a janela principal não apareceu")
         return processo

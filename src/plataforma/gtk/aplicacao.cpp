@@ -68,14 +68,24 @@ gboolean registrar_esquema_depois(gpointer dados) noexcept {
   return G_SOURCE_REMOVE;
 }
 
+// Loading the icon theme, or drawing the tiles, costs milliseconds that the window need not
+// wait for: GTK gives a default icon set later to the windows already on screen.
+gboolean definir_icones_depois(gpointer) noexcept {
+  protegido("definir_icones", [] {
+    // The installed hicolor icons carry the identifier's name, like the desktop entry.
+    const std::string nome_do_icone{identidade::identificador};
+    if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nome_do_icone.c_str())) {
+      gtk_window_set_default_icon_name(nome_do_icone.c_str());
+    } else {
+      definir_icone_embutido();
+    }
+  });
+  marcar_etapa("ícones");
+  return G_SOURCE_REMOVE;
+}
+
 void configurar(programa& p, const std::vector<std::string>& argumentos) {
-  // The installed hicolor icons carry the identifier's name, like the desktop entry.
-  const std::string nome_do_icone{identidade::identificador};
-  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), nome_do_icone.c_str())) {
-    gtk_window_set_default_icon_name(nome_do_icone.c_str());
-  } else {
-    definir_icone_embutido();
-  }
+  g_idle_add(&definir_icones_depois, nullptr);
   // GTK's start-up capitalises the window class ("Br.com.norva.app"); the desktop entry's
   // StartupWMClass names the identifier itself. Windows take the class when they are realised.
   gdk_set_program_class(std::string{identidade::identificador}.c_str());

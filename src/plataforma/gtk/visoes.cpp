@@ -35,17 +35,24 @@ void adicionar_script_de_inicio(WebKitUserContentManager* gerente) {
   webkit_user_script_unref(inicio);
 }
 
-// The start page has its configuration when its script starts, with no bridge round trip.
-void adicionar_script_de_configuracao(const programa& p, WebKitUserContentManager* gerente) {
-  const std::string script =
-      script_de_configuracao_da_pagina(*p.regras, sistema_da_casca::gnu_linux);
+void adicionar_script_das_paginas(WebKitUserContentManager* gerente, const std::string& script) {
   const std::string padrao = origem_das_paginas.pagina("/*");
   const char* permitidos[] = {padrao.c_str(), nullptr};
-  WebKitUserScript* configuracao =
+  WebKitUserScript* usuario =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, permitidos, nullptr);
-  webkit_user_content_manager_add_script(gerente, configuracao);
-  webkit_user_script_unref(configuracao);
+  webkit_user_content_manager_add_script(gerente, usuario);
+  webkit_user_script_unref(usuario);
+}
+
+// The start page has its configuration when its script starts, with no bridge round trip, and
+// its first probe leaves with the document, ahead of the other scripts.
+void adicionar_script_de_configuracao(const programa& p, WebKitUserContentManager* gerente) {
+  adicionar_script_das_paginas(
+      gerente, script_de_configuracao_da_pagina(*p.regras, sistema_da_casca::gnu_linux));
+  if (const auto sonda = ler_arquivo_das_paginas("sonda-inicial.js")) {
+    adicionar_script_das_paginas(gerente, *sonda);
+  }
 }
 
 GdkRGBA cor(unsigned rrggbb) {
@@ -134,11 +141,11 @@ void aplicar_aparencia(WebKitWebView* visao, const aparencia_da_pagina& aparenci
 
 void criar_visao_de_conteudo(programa& p) {
   WebKitUserContentManager* do_conteudo = webkit_user_content_manager_new();
+  adicionar_script_de_configuracao(p, do_conteudo);
   adicionar_script_de_inicio(do_conteudo);
   instalar_impressao_so_no_topo(do_conteudo);
   instalar_anuncios_dos_quadros(do_conteudo);
   instalar_ponte(p.conteudo, do_conteudo, token_da_visao(*p.regras, visao::conteudo));
-  adicionar_script_de_configuracao(p, do_conteudo);
   // A window a script opens without a gesture (from a timer, after a fetch) reaches the
   // new-window hook, as every request does on the Windows runtime; the rules decide it.
   p.conteudo.visao = criar_visao(p, do_conteudo, ajustes_para(visao::conteudo));

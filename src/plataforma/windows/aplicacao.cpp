@@ -13,6 +13,7 @@
 
 #include "diagnostico/coleta.h"
 #include "nucleo.h"
+#include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
 #include "plataforma/windows/copia_do_usuario.h"
 #include "plataforma/windows/diagnostico_windows.h"
@@ -77,6 +78,14 @@ void configurar(processo& p) {
   passos.criar_janela = [&p] { return criar_janela_principal(p); };
   passos.criar_bandeja = [&p] { return criar_bandeja(p); };
   observar_passos(passos);
+  // Runs once nothing else is pending: the window, the environment's creation and the views'
+  // first pages go first. Deferred after the self-check's wrapper, which notes it when done.
+  passos.registrar_esquema = [registrar = std::move(passos.registrar_esquema)] {
+    adiar_para_o_ocio([registrar] {
+      registrar();
+      marcar_etapa("esquema registrado");
+    });
+  };
   if (const feito configurado = ao_iniciar(*p.regras, passos, argumentos_do_programa());
       !configurado.ok()) {
     falhar(identidade::erro_ao_configurar, configurado.erro().mensagem);
