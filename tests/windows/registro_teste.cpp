@@ -1,6 +1,6 @@
 // The scheme's registration in the registry: what a first start writes, that a start with
 // nothing changed writes nothing, and that a changed, missing or mistyped value is repaired.
-#include "plataforma/windows/registro.h"
+#include "plataforma/windows/registro_de_esquema.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -26,7 +26,7 @@
 #include "plataforma/windows/processo.h"
 #include "plataforma/windows/programa.h"
 #include "plataforma/windows/rede.h"
-#include "plataforma/windows/registro.h"
+#include "plataforma/windows/registro_de_esquema.h"
 #include "plataforma/windows/sistema.h"
 #include "plataforma/windows/token.h"
 #include "plataforma/windows/utf16.h"

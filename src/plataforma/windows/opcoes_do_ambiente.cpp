@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "plataforma/windows/paginas.h"
-#include "plataforma/windows/politicas_windows.h"
+#include "plataforma/windows/politicas_do_sistema.h"
 #include "plataforma/windows/utf16.h"
 
 namespace norva::windows {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "plataforma/windows/arquivos.h"
-#include "plataforma/windows/politicas_windows.h"
+#include "plataforma/windows/politicas_do_sistema.h"
 #include "plataforma/windows/utf16.h"
 
 // Windows 8 and later, declared by the Windows SDK's ws2tcpip.h; MinGW-w64's header lacks

@@ -18,7 +18,7 @@
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/etapas.h"
 #include "plataforma/windows/eventos_webview2.h"
-#include "plataforma/windows/janelas_avulsas.h"
+#include "plataforma/windows/janela_avulsa.h"
 #include "plataforma/windows/opcoes_do_ambiente.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/utf16.h"

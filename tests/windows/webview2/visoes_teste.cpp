@@ -18,7 +18,7 @@
 #include "nucleo_interno.h"
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/com.h"
-#include "plataforma/windows/janelas_avulsas.h"
+#include "plataforma/windows/janela_avulsa.h"
 #include "plataforma/windows/medidas.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/visoes_webview2.h"

@@ -1,7 +1,7 @@
 // Popup windows: a plain window per allowed request, sized by the page's window features, its
 // view made from the opener's environment and handed to the runtime under the request's
 // deferral, with the content view's policies and none of its bridge or scripts.
-#include "plataforma/windows/janelas_avulsas.h"
+#include "plataforma/windows/janela_avulsa.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 // Compares each value of the scheme's registry table with the registry and writes the others.
-#include "plataforma/windows/registro.h"
+#include "plataforma/windows/registro_de_esquema.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // Reads the policy key of each hive with RegQueryValueExW; the rules decide what counts.
-#include "plataforma/windows/politicas_windows.h"
+#include "plataforma/windows/politicas_do_sistema.h"
 
 #include <windows.h>
 
