@@ -68,7 +68,7 @@ ponteiro_de_diagnostico iniciar_diagnostico(origem_embutida paginas,
                                             std::vector<std::string> esperadas) {
   return ponteiro_de_diagnostico{new execucao_do_diagnostico{
       std::chrono::steady_clock::now(),
-      diagnostico::iniciar_coleta(std::move(paginas), "", std::move(esperadas)), nullptr}};
+      diagnostico::iniciar_coleta(paginas, "", std::move(esperadas)), nullptr}};
 }
 
 std::string etapa_da_visao(visao v) {
