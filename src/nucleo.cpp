@@ -298,6 +298,34 @@ decisao_de_janela ao_pedir_janela(nucleo& n, std::string_view endereco) {
   return ao_pedir_janela(n.gancho, endereco);
 }
 
+decisao_de_janela ao_pedir_janela(nucleo& n, const pedido_de_janela& pedido,
+                                  std::chrono::steady_clock::time_point agora) {
+  const auto endereco = url::parse(pedido.endereco);
+  if (!endereco) {
+    return decisao_de_janela::negar;
+  }
+  const auto efeito = efeito_do_endereco(n.gancho, *endereco);
+  iniciativa quem = pedido.quem;
+  if (efeito == efeito_da_navegacao::entrada || efeito == efeito_da_navegacao::saida_da_sessao) {
+    const auto documento =
+        pedido.documento ? url::parse(*pedido.documento) : std::optional<url::url_record>{};
+    if (pedido.documento && !(documento && eh_origem_do_hub(*documento, n.estado.origem_do_hub))) {
+      quem.quem = iniciador::subquadro;
+    }
+  }
+  auto& aberturas = n.etapas.aberturas;
+  if (decidir_iniciativa(quem, efeito, aberturas, agora) == permissao_da_iniciativa::descartar) {
+    return decisao_de_janela::negar;
+  }
+  // The rule leaves the user's own clicks uncounted; an engine that reports a gesture for them
+  // cannot tell one from a script inside it, so every hand-off counts here.
+  if (efeito == efeito_da_navegacao::abridor_do_sistema && pedido.gesto_sem_clique &&
+      !admitir_abertura(aberturas, agora)) {
+    return decisao_de_janela::negar;
+  }
+  return ao_pedir_janela(n.gancho, pedido.endereco);
+}
+
 bool ao_navegar_na_janela_avulsa(nucleo& n, std::string_view endereco) {
   return ao_navegar_na_janela_avulsa(n.gancho, endereco);
 }

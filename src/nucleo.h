@@ -25,6 +25,7 @@
 #include "manifesto.h"
 #include "navegacao/anuncios.h"
 #include "navegacao/eventos_do_conteudo.h"
+#include "navegacao/iniciativa.h"
 #include "navegacao/nome_livre.h"
 #include "navegacao/permissao.h"
 #include "navegacao/politica.h"
@@ -226,6 +227,22 @@ struct acao_de_janela {
 };
 void ao_ver_pedido_de_janela(nucleo& n, const acao_de_janela& a);
 decisao_de_janela ao_pedir_janela(nucleo& n, const acao_de_janela& a);
+
+// The same with what the engine says of who asked. A sign-in, a sign-out or a hand-off to the
+// system opener that the frame rule refuses is dropped: no window, nothing else.
+struct pedido_de_janela {
+  std::string endereco;
+  iniciativa quem{via_de_navegacao::nova_janela, iniciador::subquadro, false, false};
+  // The address of the document that asked, when the engine names it: a sign-in or sign-out
+  // that no hub document asked for counts as a frame's.
+  std::optional<std::string> documento;
+  // The engine's user-gesture flag stands for the trusted click too: it cannot tell the user's
+  // click on the element from a script run inside a gesture, and hand-offs to the system opener
+  // are counted all the same.
+  bool gesto_sem_clique = false;
+};
+decisao_de_janela ao_pedir_janela(nucleo& n, const pedido_de_janela& pedido,
+                                  std::chrono::steady_clock::time_point agora);
 bool ao_navegar_na_janela_avulsa(nucleo& n, std::string_view endereco);
 bool sai_da_janela_avulsa(nucleo& n, std::string_view endereco);
 

@@ -1,6 +1,7 @@
 // The embedded-page origin's addresses and the exact test of an address against it.
 #include "origem_embutida.h"
 
+#include "chaves.h"
 #include "identidade.h"
 
 namespace norva {
@@ -32,6 +33,17 @@ bool origem_embutida::contem(const url::url_record& endereco) const {
 bool origem_embutida::contem(std::string_view endereco) const {
   const auto registro = url::parse(endereco);
   return registro && contem(*registro);
+}
+
+bool origem_embutida::eh_imitacao(const url::url_record& endereco) const {
+  if (esquema.empty() || contem(endereco)) {
+    return false;
+  }
+  if (eh_esquema_proprio(endereco.scheme)) {
+    return true;
+  }
+  const bool esquema_da_web = endereco.scheme == "http" || endereco.scheme == "https";
+  return esquema_da_web && chave_de_host(endereco) == identidade::host_das_paginas;
 }
 
 bool origem_embutida::eh_esquema_proprio(std::string_view esquema_do_endereco) const {

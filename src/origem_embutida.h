@@ -29,6 +29,13 @@ struct origem_embutida {
   // The same on the text, which must parse.
   [[nodiscard]] bool contem(std::string_view endereco) const;
 
+  // An address that passes for this origin without being it: the pages' host (in any letter
+  // case, with trailing dots) over http, https or the origin's scheme with another scheme, a
+  // port or a user name; or any other address of a scheme of the layer's own. Chromium takes
+  // every *.localhost name for the loopback, where any local program could answer as the
+  // pages; nothing of the layer answers these.
+  [[nodiscard]] bool eh_imitacao(const url::url_record& endereco) const;
+
   // The origin's scheme when it is one of the layer's own: every address under it, whatever
   // its host, is the layer's. http and https never are, since web pages share them.
   [[nodiscard]] bool eh_esquema_proprio(std::string_view esquema_do_endereco) const;

@@ -39,6 +39,9 @@ constexpr linha tabela[] = {
     {"blob:https://www.exemplo.com.br/5b3c8f0e-0000-4000-8000-000000000000", destino::descartar},
     {"norva://entrar", destino::entrada},
     {"about:blank", destino::carregar},
+    // The embedded pages' host elsewhere than their origin, which Chromium takes to the loopback.
+    {"http://norva.localhost:8080/", destino::descartar},
+    {"https://norva.localhost/", destino::descartar},
 };
 
 veredito decidir(std::string endereco, destino esperado, std::string_view origem_do_hub,

@@ -96,6 +96,11 @@ destino decidir_navegacao(std::string_view origem_do_hub, const origem_embutida&
   if (endereco.scheme == identidade::esquema) {
     return destino::entrada;
   }
+  // What passes for the embedded pages without being them would show a local program's page as
+  // ours, and the system's browser has no business with it either.
+  if (paginas.eh_imitacao(endereco)) {
+    return destino::descartar;
+  }
   if (pode_carregar(endereco, origem_do_hub, paginas)) {
     return destino::carregar;
   }

@@ -67,6 +67,48 @@ TEST_P(EhPaginaEmbutida, PaginasDaOrigem) {
   }
 }
 
+// What passes for the pages without being them: the addresses that a page, a redirect or a
+// link can hand the view, which Chromium would take to the loopback or the layer answers with
+// nothing.
+TEST_P(EhPaginaEmbutida, ImitacoesDaOrigem) {
+  struct caso {
+    const char* nome;
+    const char* endereco;  // a model for `teste::na_origem`
+    em imitacao;
+  };
+  constexpr caso casos[] = {
+      {"outra_porta_por_http", "http://norva.localhost:8080/", em::ambas},
+      {"https", "https://norva.localhost/", em::ambas},
+      {"usuario_por_http", "http://eu@norva.localhost/", em::ambas},
+      {"ponto_final_por_http", "http://norva.localhost./", em::ambas},
+      {"maiusculas_e_ponto_final", "HTTPS://NORVA.LocalHost../index.html", em::ambas},
+      {"outra_porta", "{esquema}://norva.localhost:8080/index.html", em::ambas},
+      {"usuario", "{esquema}://eu@norva.localhost/index.html", em::ambas},
+      {"usuario_e_senha", "{esquema}://eu:s@norva.localhost/", em::ambas},
+      {"ponto_final", "{esquema}://norva.localhost./index.html", em::ambas},
+      {"host_em_maiusculas", "{ESQUEMA}://NORVA.LOCALHOST/", em::esquema_proprio},
+      {"outro_host_do_esquema", "{esquema}://outro/", em::esquema_proprio},
+      {"sem_host_no_esquema", "{esquema}:/index.html", em::esquema_proprio},
+      {"origem_da_outra_plataforma", "{outra}/index.html", em::esquema_proprio},
+      // The origin itself, and what only begins or ends like its host.
+      {"pagina_inicial", "{origem}/index.html?erro=1", em::nenhuma},
+      {"host_com_sufixo", "http://norva.localhost.evil.example/", em::nenhuma},
+      {"subdominio", "https://x.norva.localhost/", em::nenhuma},
+      {"pagina_do_hub", "https://hub.norva.com.br/", em::nenhuma},
+      {"blob_da_pagina", "blob:{origem}/0c1d", em::nenhuma},
+      {"about", "about:blank", em::nenhuma},
+      {"pagina_de_erro", "chrome-error://chromewebdata/", em::nenhuma},
+      {"websocket_no_host", "ws://norva.localhost/", em::nenhuma},
+  };
+  for (const auto& caso : casos) {
+    const std::string texto = teste::na_origem(caso.endereco, GetParam());
+    SCOPED_TRACE(std::string{caso.nome} + " " + texto);
+    const auto endereco = url::parse(texto);
+    ASSERT_TRUE(endereco);
+    EXPECT_EQ(GetParam().eh_imitacao(*endereco), teste::vale(caso.imitacao, GetParam()));
+  }
+}
+
 // A record that names no scheme serves nothing.
 TEST(OrigemEmbutida, SemEsquemaNadaEhEmbutido) {
   const origem_embutida nenhuma{};

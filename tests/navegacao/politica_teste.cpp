@@ -133,36 +133,51 @@ const caso casos[] = {
     {"norva_maiusculo", "NORVA://sessao?codigo=abc", entrada, negar, efeito::entrada,
      hub_de_producao, "norva://sessao?codigo=abc"},
     // The embedded pages, on either origin: never a web page for the system or the hub, and
-    // never in a new window. The embedded-page host over http or https is internal on any
-    // port, user name, letter case or trailing dot; a host that only begins with it is not.
+    // never in a new window.
     {"pagina_inicial", "{origem}/index.html", carregar, negar, efeito::nenhum},
     {"pagina_inicial_com_erro", "{origem}/index.html?erro=1", carregar, negar, efeito::nenhum},
     {"barra_de_titulo", "{origem}/titlebar.html", carregar, negar, efeito::nenhum},
+    {"pagina_inicial_com_esquema_em_maiusculas", "{ESQUEMA}://norva.localhost/index.html", carregar,
+     negar, efeito::nenhum},
+    // What passes for them without being them (another scheme, port, user name or a trailing
+    // dot on the pages' host, which Chromium takes for the loopback, or another address of a
+    // scheme of the layer's own) is nobody's: not loaded, not handed on, no window. The http
+    // origin's parser lower-cases the host and drops the default port.
+    {"paginas_por_http", "http://norva.localhost/index.html", descartar, negar, efeito::nenhum,
+     hub_de_producao, nullptr, em::esquema_proprio},
+    {"paginas_por_http", "http://norva.localhost/index.html", carregar, negar, efeito::nenhum,
+     hub_de_producao, nullptr, em::http},
+    {"paginas_em_maiusculas", "HTTP://NORVA.LOCALHOST/", descartar, negar, efeito::nenhum,
+     hub_de_producao, nullptr, em::esquema_proprio},
+    {"paginas_em_maiusculas", "HTTP://NORVA.LOCALHOST/", carregar, negar, efeito::nenhum,
+     hub_de_producao, nullptr, em::http},
+    {"pagina_inicial_em_maiusculas", "{ESQUEMA}://NORVA.LOCALHOST/index.html", descartar, negar,
+     efeito::nenhum, hub_de_producao, nullptr, em::esquema_proprio},
     {"pagina_inicial_em_maiusculas", "{ESQUEMA}://NORVA.LOCALHOST/index.html", carregar, negar,
+     efeito::nenhum, hub_de_producao, nullptr, em::http},
+    {"paginas_por_https", "https://norva.localhost/index.html", descartar, negar, efeito::nenhum},
+    {"paginas_em_outra_porta", "http://norva.localhost:8080/", descartar, negar, efeito::nenhum},
+    {"paginas_com_usuario", "http://user@norva.localhost/", descartar, negar, efeito::nenhum},
+    {"paginas_com_ponto_final", "http://norva.localhost./", descartar, negar, efeito::nenhum},
+    {"esquema_em_outra_porta", "{esquema}://norva.localhost:8080/index.html", descartar, negar,
      efeito::nenhum},
-    {"paginas_por_http", "http://norva.localhost/index.html", carregar, negar, efeito::nenhum},
-    {"paginas_por_https", "https://norva.localhost/index.html", carregar, negar, efeito::nenhum},
-    {"paginas_em_outra_porta", "http://norva.localhost:8080/", carregar, negar, efeito::nenhum},
-    {"paginas_com_usuario", "http://user@norva.localhost/", carregar, negar, efeito::nenhum},
-    {"paginas_em_maiusculas", "HTTP://NORVA.LOCALHOST/", carregar, negar, efeito::nenhum},
-    {"paginas_com_ponto_final", "http://norva.localhost./", carregar, negar, efeito::nenhum},
+    {"esquema_com_usuario", "{esquema}://eu@norva.localhost/index.html", descartar, negar,
+     efeito::nenhum},
+    {"esquema_com_ponto_final", "{esquema}://norva.localhost./index.html", descartar, negar,
+     efeito::nenhum},
     {"host_das_paginas_com_sufixo", "http://norva.localhost.evil.example/", sistema, negar,
      efeito::sistema},
     {"subdominio_do_host_das_paginas", "http://x.norva.localhost/", sistema, negar,
      efeito::sistema},
     {"blob_das_paginas", "blob:{origem}/1", descartar, negar, efeito::nenhum},
-    // Every address of a scheme of the layer's own is the layer's; under http the same host
-    // with a suffix is a web page like any other.
-    {"outro_host_do_esquema", "{esquema}://norva.localhost.evil.example/", carregar, negar,
+    // Another host of a scheme of the layer's own is the layer's, and serves nothing; under
+    // http the same host with a suffix is a web page like any other.
+    {"outro_host_do_esquema", "{esquema}://norva.localhost.evil.example/", descartar, negar,
      efeito::nenhum, hub_de_producao, nullptr, em::esquema_proprio},
     {"outro_host_do_esquema", "{esquema}://norva.localhost.evil.example/", sistema, negar,
      efeito::sistema, hub_de_producao, nullptr, em::http},
-    // The other platform's origin: the http one is internal everywhere; a scheme that the
-    // layer does not serve is nothing at all.
-    {"origem_da_outra_plataforma", "{outra}/index.html", carregar, negar, efeito::nenhum,
-     hub_de_producao, nullptr, em::esquema_proprio},
-    {"origem_da_outra_plataforma", "{outra}/index.html", descartar, negar, efeito::nenhum,
-     hub_de_producao, nullptr, em::http},
+    // The other platform's origin is nothing at all on either.
+    {"origem_da_outra_plataforma", "{outra}/index.html", descartar, negar, efeito::nenhum},
 };
 
 struct gancho_de_teste {

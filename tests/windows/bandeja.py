@@ -56,7 +56,7 @@ class Bandeja(CasoNoWine):
         # Shown again and laid out, with the page it had, and the keyboard in the content view.
         self.esperar_linha("titlebar posicionar 0 0 1920 60", depois_de=antes)
         self.esperar_linha("content foco", depois_de=antes)
-        self.assertNotIn("content navegar http://norva.localhost/index.html",
+        self.assertNotIn("content navegar norva-app://norva.localhost/index.html",
                          self.linhas()[antes:])
 
     def test_clique_direito_abre_o_menu_sem_mostrar_a_janela(self):

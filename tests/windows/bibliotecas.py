@@ -19,7 +19,7 @@ class BibliotecasPlantadas(CasoNoWine):
         for nome in ("dwmapi.dll", "bcrypt.dll"):
             shutil.copy(caminho("NORVA_DLL_PLANTADA"), os.path.join(pasta, nome))
         processo = self.iniciar_e_esperar()
-        self.esperar_linha("content navegar http://norva.localhost/index.html")
+        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
         self.assertEqual([nome for nome in os.listdir(pasta) if nome.endswith(".carregada")], [])
         self.assertEqual(self.sair(processo), 0)
 

@@ -17,7 +17,7 @@ import unittest
 
 from norva_no_wine import CasoNoWine, caminho, para_windows, ponte, wine
 
-INICIAL = "content navegar http://norva.localhost/index.html"
+INICIAL = "content navegar norva-app://norva.localhost/index.html"
 
 
 def ler_ambiente_do_usuario(nome):
@@ -104,9 +104,9 @@ class Diagnostico(CasoNoWine):
             with self.subTest(etapa=etapa):
                 self.assertEqual(self.item(texto, etapa)[0], "ok")
         self.assertEqual(self.item(texto, "página inicial carregada")[1],
-                         "página inicial carregada: http://norva.localhost/index.html")
+                         "página inicial carregada: norva-app://norva.localhost/index.html")
         self.assertEqual(self.item(texto, "página da barra carregada")[1],
-                         "página da barra carregada: http://norva.localhost/titlebar.html")
+                         "página da barra carregada: norva-app://norva.localhost/titlebar.html")
         self.assertIn("a página seguiu com abrir_hub", self.item(texto, "ponte")[1])
         self.assertIn("(http://127.0.0.1:8796)", self.item(texto, "hub responde")[1])
         registro = self.item(texto, "esquema norva: registro")

@@ -46,7 +46,7 @@ def esperados(programa):
 class Instancia(CasoNoWine):
     def test_segunda_partida_passa_o_endereco_e_termina_com_zero(self):
         primeira = self.iniciar_e_esperar()
-        self.esperar_linha("content navegar http://norva.localhost/index.html")
+        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
         # From the tray, as a browser hands a sign-in back while the window is closed.
         subprocess.run(["wmctrl", "-c", "Norva"], check=True)
         self.assertTrue(esperar(lambda: janela()["visivel"] == 0, 10))
@@ -60,7 +60,7 @@ class Instancia(CasoNoWine):
         self.assertIsNone(primeira.poll())
         # The second start made no views of its own: the title bar opened its page once.
         self.assertEqual(self.linhas().count(
-            "titlebar navegar http://norva.localhost/titlebar.html"), 1)
+            "titlebar navegar norva-app://norva.localhost/titlebar.html"), 1)
 
     def test_segunda_partida_sem_argumentos_traz_a_janela_minimizada(self):
         self.iniciar_e_esperar()
@@ -143,7 +143,7 @@ class Intrusos(CasoNoWine):
                 recebido, parar = self.segurar_os_nomes(modo)
                 antes = len(self.linhas())
                 primeira = self.iniciar_e_esperar()
-                self.esperar_linha("content navegar http://norva.localhost/index.html",
+                self.esperar_linha("content navegar norva-app://norva.localhost/index.html",
                                    depois_de=antes)
                 self.passar_codigo("X1" + modo)
                 self.assertIsNone(primeira.poll())
@@ -153,7 +153,7 @@ class Intrusos(CasoNoWine):
 
     def test_intruso_depois_da_primeira_partida(self):
         primeira = self.iniciar_e_esperar()
-        self.esperar_linha("content navegar http://norva.localhost/index.html")
+        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
         recebido, _ = self.segurar_os_nomes("depois")
         self.passar_codigo("X2")
         # No start without arguments reaches it either.

@@ -80,8 +80,8 @@ class Janela(CasoNoWine):
         self.assertEqual((estado["cliente_largura"], estado["cliente_altura"]), (1920, 1200))
         self.assertEqual(visoes(), {"titlebar": (0, 0, 1920, BARRA),
                                     "content": (0, BARRA, 1920, 1200 - BARRA)})
-        self.esperar_linha("titlebar navegar http://norva.localhost/titlebar.html")
-        self.esperar_linha("content navegar http://norva.localhost/index.html")
+        self.esperar_linha("titlebar navegar norva-app://norva.localhost/titlebar.html")
+        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
         # The window manager draws nothing around it either.
         janela_x = janela_no_x()
         extensoes = subprocess.run(["xprop", "-id", janela_x, "_NET_FRAME_EXTENTS"],
@@ -95,7 +95,7 @@ class Janela(CasoNoWine):
 
     def test_maximizar_e_restaurar_pela_barra_transmitem_norva_max(self):
         self.iniciar_e_esperar()
-        self.esperar_linha("content navegar http://norva.localhost/index.html")
+        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
         antes = len(self.linhas())
         self.assertTrue(ponte("titlebar", MAXIMIZAR))
         cheia = {"titlebar": (0, 0, TELA[0], BARRA), "content": (0, BARRA, TELA[0],
@@ -173,7 +173,7 @@ class Janela(CasoNoWine):
 
     def test_botao_maximizar_e_o_do_sistema_e_o_clique_alterna(self):
         self.iniciar_e_esperar()
-        self.esperar_linha("titlebar navegar http://norva.localhost/titlebar.html")
+        self.esperar_linha("titlebar navegar norva-app://norva.localhost/titlebar.html")
         centro = botao_maximizar(INICIAL["largura"], INICIAL["x"], INICIAL["y"])
         # HTMAXBUTTON over the button, from the main window and from the region of ours that
         # lies over the bar's view there; the buttons beside it stay the page's.

@@ -110,7 +110,7 @@ class Politicas(CasoNoWine):
                                         stderr=subprocess.DEVNULL)
         self.processos.append(processo)
         # The start page's part, played through the double's bridge; the hub does not answer.
-        self.esperar_linha("content navegar http://norva.localhost/index.html")
+        self.esperar_linha("content navegar norva-app://norva.localhost/index.html")
         self.assertTrue(ponte("content", {"tipo": "comando", "nome": "obter_config"}))
         processo.wait(timeout=40)
         with open(saida, encoding="utf-8") as arquivo:

@@ -249,10 +249,75 @@ efeitos_da_carga ao_completar_navegacao(nucleo& n, visao v, navegacao_da_visao& 
   return ao_mudar_carga(n, evento_de_carga{v, fase_da_carga::terminada, confirmado});
 }
 
-void ao_pedir_nova_janela(nucleo& n, ICoreWebView2NewWindowRequestedEventArgs* args) {
-  if (ao_pedir_janela(n, endereco_de(args)) == decisao_de_janela::negar) {
-    args->put_Handled(TRUE);
+namespace {
+
+// The main frame has no parent; a frame that names neither its kind nor its parent is no main
+// frame the layer can vouch for.
+iniciador quem_pediu(ICoreWebView2FrameInfo* quadro) {
+  const auto quadro2 =
+      com_ptr<ICoreWebView2FrameInfo>::copiar(quadro).como<ICoreWebView2FrameInfo2>(
+          IID_ICoreWebView2FrameInfo2);
+  if (!quadro2) {
+    return iniciador::subquadro;
   }
+  auto tipo = COREWEBVIEW2_FRAME_KIND_UNKNOWN;
+  if (SUCCEEDED(quadro2->get_FrameKind(&tipo)) && tipo != COREWEBVIEW2_FRAME_KIND_UNKNOWN) {
+    return tipo == COREWEBVIEW2_FRAME_KIND_MAIN_FRAME ? iniciador::quadro_principal
+                                                      : iniciador::subquadro;
+  }
+  com_ptr<ICoreWebView2FrameInfo> pai;
+  return SUCCEEDED(quadro2->get_ParentFrameInfo(pai.receber())) && !pai
+             ? iniciador::quadro_principal
+             : iniciador::subquadro;
+}
+
+}  // namespace
+
+pedido_de_janela pedido_de_nova_janela(ICoreWebView2NewWindowRequestedEventArgs* args) {
+  pedido_de_janela pedido;
+  pedido.endereco = endereco_de(args);
+  BOOL do_usuario = FALSE;
+  if (FAILED(args->get_IsUserInitiated(&do_usuario))) {
+    do_usuario = FALSE;
+  }
+  // The runtime says whether a gesture of the user started the request, nothing finer: which
+  // element was clicked and whether the click was trusted stay inside the page.
+  pedido.quem.gesto_do_usuario = do_usuario != FALSE;
+  pedido.quem.clique_confiavel_no_elemento = do_usuario != FALSE;
+  pedido.gesto_sem_clique = true;
+  com_ptr<ICoreWebView2FrameInfo> quadro;
+  const auto args3 = com_ptr<ICoreWebView2NewWindowRequestedEventArgs>::copiar(args)
+                         .como<ICoreWebView2NewWindowRequestedEventArgs3>(
+                             IID_ICoreWebView2NewWindowRequestedEventArgs3);
+  if (!args3 || FAILED(args3->get_OriginalSourceFrameInfo(quadro.receber())) || !quadro) {
+    pedido.documento = std::string{};
+    return pedido;
+  }
+  pedido.quem.quem = quem_pediu(quadro.get());
+  LPWSTR fonte = nullptr;
+  pedido.documento = SUCCEEDED(quadro->get_Source(&fonte))
+                         ? texto_do_runtime(fonte).value_or(std::string{})
+                         : std::string{};
+  return pedido;
+}
+
+bool ao_pedir_nova_janela(nucleo& n, ICoreWebView2NewWindowRequestedEventArgs* args,
+                          std::chrono::steady_clock::time_point agora) {
+  if (ao_pedir_janela(n, pedido_de_nova_janela(args), agora) == decisao_de_janela::negar) {
+    args->put_Handled(TRUE);
+    return false;
+  }
+  return true;
+}
+
+void ao_iniciar_navegacao_avulsa(nucleo& n, ICoreWebView2NavigationStartingEventArgs* args) {
+  if (!ao_navegar_na_janela_avulsa(n, endereco_de(args))) {
+    args->put_Cancel(TRUE);
+  }
+}
+
+void ao_iniciar_download_avulso(ICoreWebView2DownloadStartingEventArgs* args) {
+  args->put_Cancel(TRUE);
 }
 
 void ao_lancar_esquema_externo(ICoreWebView2LaunchingExternalUriSchemeEventArgs* args) {
@@ -325,12 +390,25 @@ bool ao_falhar_processo(nucleo& n, visao v, ICoreWebView2ProcessFailedEventArgs*
   }
 }
 
+void filtrar_as_paginas(ICoreWebView2* web) {
+  // Reference of ICoreWebView2_22 and of AddWebResourceRequestedFilter: the filter without
+  // source kinds misses what frames of another origin and workers ask for, and a filter
+  // counts only for the navigations that start after it.
+  if (auto web22 =
+          com_ptr<ICoreWebView2>::copiar(web).como<ICoreWebView2_22>(IID_ICoreWebView2_22)) {
+    web22->AddWebResourceRequestedFilterWithRequestSourceKinds(
+        filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
+  } else {
+    web->AddWebResourceRequestedFilter(filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  }
+}
+
 void ao_pedir_recurso(ICoreWebView2Environment* ambiente,
                       ICoreWebView2WebResourceRequestedEventArgs* args,
                       const leitor_de_paginas& ler) {
-  // A request left without an answer would go on to the network, and Chromium takes every
-  // *.localhost name for the loopback, where any local program could answer as this origin:
-  // one that cannot be read gets the 404 too.
+  // Every request of the pages' scheme comes here and nowhere else: one that names no file of
+  // the origin, or that cannot be read, gets the 404 rather than the runtime's failure.
   com_ptr<ICoreWebView2WebResourceRequest> pedido;
   const bool legivel = SUCCEEDED(args->get_Request(pedido.receber())) && pedido;
   auto r = legivel ? resposta_da_origem_embutida(endereco_de(pedido.get()), origem_das_paginas)

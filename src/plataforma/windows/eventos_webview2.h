@@ -49,9 +49,24 @@ void ao_mudar_endereco(nucleo& n, visao v, ICoreWebView2* web,
 efeitos_da_carga ao_completar_navegacao(nucleo& n, visao v, navegacao_da_visao& nav,
                                         ICoreWebView2NavigationCompletedEventArgs* args);
 
-// NewWindowRequested of the content view: Deny is handled with no window; Allow leaves the
-// runtime's own popup.
-void ao_pedir_nova_janela(nucleo& n, ICoreWebView2NewWindowRequestedEventArgs* args);
+// What NewWindowRequested tells of who asked: IsUserInitiated, and the frame the request came
+// from (ICoreWebView2NewWindowRequestedEventArgs3's OriginalSourceFrameInfo: its kind through
+// ICoreWebView2FrameInfo2, or its parent, and its address). A request whose frame cannot be
+// read counts as a frame's.
+pedido_de_janela pedido_de_nova_janela(ICoreWebView2NewWindowRequestedEventArgs* args);
+
+// NewWindowRequested of the content view or of a popup: Deny is handled with no window. True
+// for Allow: the caller gives the request a view of ours under its deferral, since a popup the
+// runtime opens by itself has none of our handlers.
+bool ao_pedir_nova_janela(nucleo& n, ICoreWebView2NewWindowRequestedEventArgs* args,
+                          std::chrono::steady_clock::time_point agora);
+
+// NavigationStarting of a popup (top level only): web addresses stay in it; mail, telephone
+// and sign-in addresses go where the content view would send them, and the popup stays.
+void ao_iniciar_navegacao_avulsa(nucleo& n, ICoreWebView2NavigationStartingEventArgs* args);
+
+// DownloadStarting of a popup: only the content view's hub pages download.
+void ao_iniciar_download_avulso(ICoreWebView2DownloadStartingEventArgs* args);
 
 // LaunchingExternalUriScheme: the runtime never launches anything itself. A top-level address
 // of another scheme was handed on at NavigationStarting; a frame's goes nowhere.
@@ -71,6 +86,10 @@ void ao_iniciar_download(nucleo& n, visao v, ICoreWebView2DownloadStartingEventA
 // environment brings them back, which is the caller's to make.
 bool ao_falhar_processo(nucleo& n, visao v, ICoreWebView2ProcessFailedEventArgs* args,
                         std::chrono::steady_clock::time_point agora);
+
+// Routes every request of the embedded pages' scheme, from whichever source, to
+// WebResourceRequested; before the view's first navigation.
+void filtrar_as_paginas(ICoreWebView2* web);
 
 // WebResourceRequested on the embedded origin: a file of the manifest's table with its type
 // (and the content policy for the two pages), 404 for anything else. `ler` gives a file's bytes

@@ -18,6 +18,7 @@
 #include "plataforma/windows/com.h"
 #include "plataforma/windows/etapas.h"
 #include "plataforma/windows/eventos_webview2.h"
+#include "plataforma/windows/janelas_avulsas.h"
 #include "plataforma/windows/opcoes_do_ambiente.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/utf16.h"
@@ -175,6 +176,8 @@ class visoes_webview2 final : public par_de_visoes {
     janela_ = janela;
     n_ = &n;
     avisos_ = std::move(avisos);
+    avulsas_ = std::make_unique<janelas_avulsas>(
+        n, janela, ler_, [](ICoreWebView2* web) { ajustar(web, visao::conteudo); });
     for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
       de(v).token = token_da_visao(n, v);
     }
@@ -361,7 +364,7 @@ class visoes_webview2 final : public par_de_visoes {
   void ligar(visao v) {
     auto& vw = de(v);
     const com_ptr<ICoreWebView2>& web = vw.web;
-    web->AddWebResourceRequestedFilter(filtro_das_paginas, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    filtrar_as_paginas(web.get());
     registrar<ICoreWebView2WebResourceRequestedEventHandler,
               IID_ICoreWebView2WebResourceRequestedEventHandler>(
         vw, web, &ICoreWebView2::add_WebResourceRequested,
@@ -437,13 +440,26 @@ class visoes_webview2 final : public par_de_visoes {
           return S_OK;
         });
     if (v != visao::conteudo) {
+      // The bar opens no window, not even one of the runtime's own.
+      registrar<ICoreWebView2NewWindowRequestedEventHandler,
+                IID_ICoreWebView2NewWindowRequestedEventHandler>(
+          vw, web, &ICoreWebView2::add_NewWindowRequested,
+          &ICoreWebView2::remove_NewWindowRequested,
+          [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            args->put_Handled(TRUE);
+            return S_OK;
+          });
       return;
     }
     registrar<ICoreWebView2NewWindowRequestedEventHandler,
               IID_ICoreWebView2NewWindowRequestedEventHandler>(
         vw, web, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
         [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-          ao_pedir_nova_janela(*n_, args);
+          if (avulsas_) {
+            avulsas_->ao_pedir(ambiente_.get(), args);
+          } else {
+            args->put_Handled(TRUE);
+          }
           return S_OK;
         });
     registrar<ICoreWebView2LaunchingExternalUriSchemeEventHandler,
@@ -457,8 +473,12 @@ class visoes_webview2 final : public par_de_visoes {
         });
   }
 
-  // Every handler off, the last registered first, while the views are still open.
+  // Every handler off, the last registered first, while the views are still open; the popups
+  // first, which the content view opened.
   void desligar() {
+    if (avulsas_) {
+      avulsas_->fechar_todas();
+    }
     for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
       auto& remocoes = de(v).remocoes;
       std::for_each(remocoes.rbegin(), remocoes.rend(), [](const auto& remover) { remover(); });
@@ -684,6 +704,7 @@ class visoes_webview2 final : public par_de_visoes {
   com_ptr<ICoreWebView2Environment> ambiente_;
   visao_webview2 barra_;
   visao_webview2 conteudo_;
+  std::unique_ptr<janelas_avulsas> avulsas_;
   bool falhou_ = false;
 };
 

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         caso_de_navegacao{"hub", "https://hub.norva.com.br/fechamento", false, {}},
         caso_de_navegacao{"modulo", "https://bi.norva.com.br/", false, {}},
         caso_de_navegacao{"login_microsoft", "https://login.microsoftonline.com/x", false, {}},
-        caso_de_navegacao{"pagina_embutida", "http://norva.localhost/index.html", false, {}},
+        caso_de_navegacao{"pagina_embutida", "norva-app://norva.localhost/index.html", false, {}},
         caso_de_navegacao{"dados", "data:text/html,oi", false, {}},
         caso_de_navegacao{"site_de_fora",
                           "https://example.com/a",
@@ -144,6 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
         caso_de_navegacao{"correio", "mailto:a@b.com", true, {"abrir_no_sistema mailto:a@b.com"}},
         caso_de_navegacao{"ftp", "ftp://example.com/", true, {}},
         caso_de_navegacao{"blob_de_fora", "blob:https://example.com/1", true, {}},
+        // What passes for the embedded pages goes nowhere: Chromium would take the pages' host
+        // to the loopback, and the scheme's other addresses are nobody's.
+        caso_de_navegacao{"paginas_em_outra_porta", "http://norva.localhost:8080/", true, {}},
+        caso_de_navegacao{"paginas_por_https", "https://norva.localhost/", true, {}},
+        caso_de_navegacao{"paginas_com_usuario", "http://eu@norva.localhost/", true, {}},
+        caso_de_navegacao{"paginas_com_ponto_final", "http://norva.localhost./", true, {}},
+        caso_de_navegacao{"paginas_por_http", "http://norva.localhost/index.html", true, {}},
+        caso_de_navegacao{"esquema_em_outra_porta", "norva-app://norva.localhost:8080/", true, {}},
+        caso_de_navegacao{"esquema_com_usuario", "norva-app://eu@norva.localhost/", true, {}},
+        caso_de_navegacao{"esquema_com_ponto_final", "norva-app://norva.localhost./", true, {}},
+        caso_de_navegacao{"outro_host_do_esquema", "norva-app://outro/index.html", true, {}},
         caso_de_navegacao{"entrada",
                           "norva://sessao?codigo=abc",
                           true,
@@ -152,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(navegacao_do_conteudo, inicia_com_o_endereco_da_pagina_embutida_como_as_regras_o_nomeiam) {
   conteudo t;
-  teste::inicio_falso args{"http://norva.localhost/index.html?erro=1", 1};
+  teste::inicio_falso args{"norva-app://norva.localhost/index.html?erro=1", 1};
   t.iniciar(args);
   EXPECT_THAT(t.falsa.chamadas_de("transmitir"), ElementsAre(contexto("Norva · Sem conexão")));
 }
@@ -195,7 +206,7 @@ class fim_de_carga : public ::testing::TestWithParam<caso_de_fim> {};
 TEST_P(fim_de_carga, termina_como_as_regras_pedem) {
   const auto& caso = GetParam();
   conteudo t;
-  t.carregar("http://norva.localhost/index.html", 1);
+  t.carregar("norva-app://norva.localhost/index.html", 1);
   t.chamadas();
   teste::inicio_falso inicio{"https://hub.norva.com.br/bi", 2};
   t.iniciar(inicio);
@@ -209,7 +220,7 @@ TEST_P(fim_de_carga, termina_como_as_regras_pedem) {
   t.completar(fim);
   const auto chamadas = t.chamadas();
   const auto navegou = std::find(chamadas.begin(), chamadas.end(),
-                                 "navegar content http://norva.localhost/index.html?erro=1");
+                                 "navegar content norva-app://norva.localhost/index.html?erro=1");
   EXPECT_EQ(navegou != chamadas.end(), caso.vai_para_o_erro);
   EXPECT_THAT(chamadas, ::testing::Contains(contexto(caso.rotulo_da_pagina != nullptr
                                                          ? rotulo_de(caso.rotulo_da_pagina)
@@ -231,9 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A download ends the navigation without a document: the start page keeps its label.
         caso_de_fim{"download", false, false, false,
                     COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED, false,
-                    "http://norva.localhost/index.html"},
+                    "norva-app://norva.localhost/index.html"},
         caso_de_fim{"parada", false, false, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED,
-                    false, "http://norva.localhost/index.html"}),
+                    false, "norva-app://norva.localhost/index.html"}),
     nome_do_caso<caso_de_fim>);
 
 TEST(fim_de_carga_do_conteudo, a_pagina_de_erro_e_o_endereco_atual_ate_a_inicial_voltar) {
@@ -296,10 +307,11 @@ class nova_janela : public ::testing::TestWithParam<caso_de_janela> {};
 TEST_P(nova_janela, nega_sem_janela_ou_deixa_a_do_runtime) {
   const auto& caso = GetParam();
   conteudo t;
-  teste::nova_janela_falsa args{caso.endereco};
-  ao_pedir_nova_janela(*t.n, &args);
+  // The user's click in the hub's top-level document: only the policy decides.
+  teste::nova_janela_falsa args{caso.endereco, teste::clique_no_hub()};
+  EXPECT_EQ(ao_pedir_nova_janela(*t.n, &args, std::chrono::steady_clock::now()), !caso.negada);
   EXPECT_EQ(args.tratada, caso.negada);
-  // The shell never supplies a window of its own.
+  // An allowed window is the views' to give.
   EXPECT_FALSE(args.janela_dada);
   EXPECT_EQ(efeitos(t.falsa.chamadas), caso.efeitos);
 }
@@ -317,13 +329,127 @@ INSTANTIATE_TEST_SUITE_P(
                        "https://example.com/",
                        true,
                        {"abrir_no_sistema https://example.com/"}},
-        caso_de_janela{"pagina_embutida", "http://norva.localhost/index.html", true, {}},
+        caso_de_janela{"pagina_embutida", "norva-app://norva.localhost/index.html", true, {}},
         caso_de_janela{"dados", "data:text/html,x", true, {}},
         caso_de_janela{"entrada",
                        "norva://sessao?codigo=xyz",
                        true,
                        {"navegar content https://hub.norva.com.br/entrar"}}),
     nome_do_caso<caso_de_janela>);
+
+// -- NewWindowRequested: who asked ----------------------------------------------------------------
+
+// The frame the runtime names (OriginalSourceFrameInfo) and IsUserInitiated: a frame never signs
+// the user in or out nor hands anything to the system opener; the hub's top-level document does
+// so only after a gesture of the user.
+using quadro = teste::origem_da_janela::quadro;
+
+struct caso_de_quem_pediu {
+  const char* nome;
+  const char* endereco;
+  bool do_usuario;
+  // Nothing: the runtime names no frame.
+  const quadro* de;
+  bool negada;
+  std::vector<std::string> efeitos;
+};
+
+class quem_pediu_a_janela : public ::testing::TestWithParam<caso_de_quem_pediu> {};
+
+TEST_P(quem_pediu_a_janela, so_o_topo_do_hub_com_gesto_entra_sai_ou_abre) {
+  const auto& caso = GetParam();
+  conteudo t;
+  teste::origem_da_janela origem{caso.do_usuario, std::nullopt, std::nullopt};
+  if (caso.de != nullptr) {
+    origem.de = *caso.de;
+  }
+  teste::nova_janela_falsa args{caso.endereco, origem};
+  EXPECT_EQ(ao_pedir_nova_janela(*t.n, &args, std::chrono::steady_clock::now()), !caso.negada);
+  EXPECT_EQ(args.tratada, caso.negada);
+  EXPECT_EQ(efeitos(t.falsa.chamadas), caso.efeitos);
+}
+
+const quadro topo_do_hub{"", "https://hub.norva.com.br/rotinas",
+                         COREWEBVIEW2_FRAME_KIND_MAIN_FRAME};
+const quadro iframe_de_fora{"anuncio", "https://intruso.example/", COREWEBVIEW2_FRAME_KIND_IFRAME};
+const quadro iframe_do_hub{"", "https://hub.norva.com.br/quadro", COREWEBVIEW2_FRAME_KIND_IFRAME};
+const quadro topo_da_microsoft{"", "https://login.microsoftonline.com/",
+                               COREWEBVIEW2_FRAME_KIND_MAIN_FRAME};
+// A frame that names no kind: its parent says it is not the main frame.
+const quadro sem_tipo{"", "https://intruso.example/", COREWEBVIEW2_FRAME_KIND_UNKNOWN};
+constexpr const char* codigo = "norva://sessao?codigo=xyz";
+constexpr const char* saida = "https://hub.norva.com.br/entrar?saiu=1";
+
+INSTANTIATE_TEST_SUITE_P(
+    quadros, quem_pediu_a_janela,
+    ::testing::Values(
+        caso_de_quem_pediu{
+            "codigo_de_um_quadro_sem_gesto", codigo, false, &iframe_de_fora, true, {}},
+        caso_de_quem_pediu{
+            "codigo_de_um_quadro_com_gesto", codigo, true, &iframe_de_fora, true, {}},
+        caso_de_quem_pediu{"codigo_de_um_quadro_do_hub", codigo, true, &iframe_do_hub, true, {}},
+        caso_de_quem_pediu{"codigo_de_quadro_sem_tipo", codigo, true, &sem_tipo, true, {}},
+        caso_de_quem_pediu{"codigo_sem_quadro_conhecido", codigo, true, nullptr, true, {}},
+        caso_de_quem_pediu{"codigo_do_topo_sem_gesto", codigo, false, &topo_do_hub, true, {}},
+        caso_de_quem_pediu{
+            "codigo_do_topo_de_outra_pagina", codigo, true, &topo_da_microsoft, true, {}},
+        caso_de_quem_pediu{"codigo_do_topo_do_hub_com_gesto",
+                           codigo,
+                           true,
+                           &topo_do_hub,
+                           true,
+                           {"navegar content https://hub.norva.com.br/entrar"}},
+        caso_de_quem_pediu{"saida_de_um_quadro", saida, true, &iframe_do_hub, true, {}},
+        caso_de_quem_pediu{"saida_do_topo_do_hub",
+                           saida,
+                           true,
+                           &topo_do_hub,
+                           true,
+                           {std::string{"navegar content "} + saida}},
+        caso_de_quem_pediu{
+            "fora_de_um_quadro_com_gesto", "mailto:a@b.com", true, &iframe_de_fora, true, {}},
+        caso_de_quem_pediu{
+            "fora_do_topo_sem_gesto", "https://example.com/", false, &topo_do_hub, true, {}},
+        caso_de_quem_pediu{"fora_do_topo_com_gesto",
+                           "https://example.com/",
+                           true,
+                           &topo_da_microsoft,
+                           true,
+                           {"abrir_no_sistema https://example.com/"}},
+        // The policy's own answers stand for the rest, whoever asks.
+        caso_de_quem_pediu{"power_bi_de_um_quadro",
+                           "https://app.powerbi.com/r",
+                           false,
+                           &iframe_de_fora,
+                           false,
+                           {}},
+        caso_de_quem_pediu{"hub_de_um_quadro",
+                           "https://hub.norva.com.br/bi",
+                           false,
+                           &iframe_de_fora,
+                           true,
+                           {"navegar content https://hub.norva.com.br/bi"}}),
+    nome_do_caso<caso_de_quem_pediu>);
+
+// Beyond three hand-offs to the system opener within five seconds the rest are dropped; the
+// count starts again once the oldest is five seconds old.
+TEST(quem_pediu_a_janela, o_abridor_do_sistema_recebe_tres_em_cinco_segundos) {
+  using namespace std::chrono_literals;
+  conteudo t;
+  const auto inicio = std::chrono::steady_clock::now();
+  const std::vector<std::chrono::milliseconds> instantes{0ms,    100ms,  200ms, 300ms,
+                                                         4900ms, 5000ms, 5100ms};
+  for (std::size_t i = 0; i < instantes.size(); ++i) {
+    teste::nova_janela_falsa args{"mailto:a" + std::to_string(i) + "@b.com",
+                                  teste::clique_no_hub()};
+    ao_pedir_nova_janela(*t.n, &args, inicio + instantes[i]);
+    EXPECT_TRUE(args.tratada);
+  }
+  EXPECT_THAT(efeitos(t.falsa.chamadas),
+              ElementsAre("abrir_no_sistema mailto:a0@b.com", "abrir_no_sistema mailto:a1@b.com",
+                          "abrir_no_sistema mailto:a2@b.com", "abrir_no_sistema mailto:a5@b.com",
+                          "abrir_no_sistema mailto:a6@b.com"));
+}
 
 TEST(esquema_externo, o_runtime_nunca_lanca_nada_por_conta_propria) {
   teste::esquema_externo_falso args;
@@ -358,15 +484,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(caso_de_queda{"pagina_do_conteudo",
                                     visao::conteudo,
                                     COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
-                                    {"navegar content http://norva.localhost/index.html"}},
+                                    {"navegar content norva-app://norva.localhost/index.html"}},
                       caso_de_queda{"conteudo_travado",
                                     visao::conteudo,
                                     COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE,
-                                    {"navegar content http://norva.localhost/index.html"}},
+                                    {"navegar content norva-app://norva.localhost/index.html"}},
                       caso_de_queda{"pagina_da_barra",
                                     visao::barra_de_titulo,
                                     COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
-                                    {"navegar titlebar http://norva.localhost/titlebar.html"}},
+                                    {"navegar titlebar norva-app://norva.localhost/titlebar.html"}},
                       caso_de_queda{"quadro",
                                     visao::conteudo,
                                     COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED,
@@ -388,7 +514,8 @@ TEST(queda_do_conteudo, quedas_seguidas_deixam_a_inicial_no_estado_de_erro) {
     teste::queda_falsa args{COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED};
     ao_falhar_processo(*t.n, visao::conteudo, &args, agora + std::chrono::seconds{i});
   }
-  EXPECT_EQ(t.falsa.chamadas.back(), "navegar content http://norva.localhost/index.html?erro=1");
+  EXPECT_EQ(t.falsa.chamadas.back(),
+            "navegar content norva-app://norva.localhost/index.html?erro=1");
 }
 
 // -- WebMessageReceived: who is heard -----------------------------------------------------------
@@ -430,8 +557,9 @@ const std::string envelope = R"({"id":4,"chamada":)" + chamada + "}";
 INSTANTIATE_TEST_SUITE_P(
     remetentes, mensagem,
     ::testing::Values(
-        caso_de_mensagem{"pagina_inicial", "http://norva.localhost/index.html", envelope, chamada},
-        caso_de_mensagem{"barra_de_titulo", "http://norva.localhost/titlebar.html", envelope,
+        caso_de_mensagem{"pagina_inicial", "norva-app://norva.localhost/index.html", envelope,
+                         chamada},
+        caso_de_mensagem{"barra_de_titulo", "norva-app://norva.localhost/titlebar.html", envelope,
                          chamada},
         caso_de_mensagem{"pagina_do_hub", "https://hub.norva.com.br/", envelope, std::nullopt},
         caso_de_mensagem{"pagina_de_fora", "https://example.com/", envelope, std::nullopt},
@@ -439,14 +567,20 @@ INSTANTIATE_TEST_SUITE_P(
                          std::nullopt},
         caso_de_mensagem{"https_no_host_das_paginas", "https://norva.localhost/index.html",
                          envelope, std::nullopt},
-        caso_de_mensagem{"esquema_do_gtk", "norva-app://norva.localhost/index.html", envelope,
+        caso_de_mensagem{"http_no_host_das_paginas", "http://norva.localhost/index.html", envelope,
                          std::nullopt},
-        caso_de_mensagem{"nao_e_texto", "http://norva.localhost/index.html", std::nullopt,
+        caso_de_mensagem{"ponto_final", "norva-app://norva.localhost./index.html", envelope,
                          std::nullopt},
-        caso_de_mensagem{"sem_id", "http://norva.localhost/index.html",
+        caso_de_mensagem{"usuario", "norva-app://eu@norva.localhost/index.html", envelope,
+                         std::nullopt},
+        caso_de_mensagem{"outro_host_do_esquema", "norva-app://outro/index.html", envelope,
+                         std::nullopt},
+        caso_de_mensagem{"nao_e_texto", "norva-app://norva.localhost/index.html", std::nullopt,
+                         std::nullopt},
+        caso_de_mensagem{"sem_id", "norva-app://norva.localhost/index.html",
                          R"({"chamada":)" + chamada + "}", std::nullopt},
-        caso_de_mensagem{"nao_e_json", "http://norva.localhost/index.html", "{", std::nullopt},
-        caso_de_mensagem{"grande_demais", "http://norva.localhost/index.html",
+        caso_de_mensagem{"nao_e_json", "norva-app://norva.localhost/index.html", "{", std::nullopt},
+        caso_de_mensagem{"grande_demais", "norva-app://norva.localhost/index.html",
                          R"({"id":4,"chamada":{"x":")" + std::string(3 * 65536, 'x') + R"("}})",
                          std::nullopt}),
     nome_do_caso<caso_de_mensagem>);
@@ -459,15 +593,15 @@ TEST(mensagem_pela_ponte, a_porta_da_ponte_ainda_confere_o_token_e_o_endereco_da
     bool ok;
   };
   for (const auto& [token, endereco, ok] :
-       {caso{"certo", "http://norva.localhost/index.html", true},
-        caso{"errado", "http://norva.localhost/index.html", false},
+       {caso{"certo", "norva-app://norva.localhost/index.html", true},
+        caso{"errado", "norva-app://norva.localhost/index.html", false},
         caso{"certo", "https://hub.norva.com.br/", false}}) {
     cenario c{origem_das_paginas};
     c.falsa.enderecos[visao::conteudo] = endereco;
-    teste::visao_falsa visao{"http://norva.localhost/index.html"};
+    teste::visao_falsa visao{"norva-app://norva.localhost/index.html"};
     const std::string texto = R"({"id":1,"chamada":{"token":")" + std::string{token} +
                               R"(","tipo":"comando","nome":"obter_config"}})";
-    teste::mensagem_falsa args{"http://norva.localhost/index.html", texto};
+    teste::mensagem_falsa args{"norva-app://norva.localhost/index.html", texto};
     ao_receber_mensagem(&visao, &args, [&](const nlohmann::json& ch) {
       return atender_chamada_lida(c.app, visao::conteudo, "certo", ch);
     });
@@ -529,28 +663,38 @@ TEST_P(recurso, serve_a_tabela_e_nada_mais) {
 
 INSTANTIATE_TEST_SUITE_P(
     enderecos, recurso,
-    ::testing::Values(caso_de_recurso{"pagina", "http://norva.localhost/index.html?erro=1", 200,
-                                      "text/html; charset=utf-8", true, "<!doctype html>inicial"},
-                      caso_de_recurso{"script", "http://norva.localhost/main.js", 200,
-                                      "text/javascript; charset=utf-8", false, "main();"},
-                      caso_de_recurso{"fora_da_tabela", "http://norva.localhost/ponte.js", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"caminho_que_sobe",
-                                      "http://norva.localhost/assets/../index.html%2e", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"outra_porta", "http://norva.localhost:81/index.html", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"},
-                      caso_de_recurso{"com_usuario", "http://eu@norva.localhost/index.html", 404,
-                                      "text/plain; charset=utf-8", false, "Não encontrado"}),
+    ::testing::Values(
+        caso_de_recurso{"pagina", "norva-app://norva.localhost/index.html?erro=1", 200,
+                        "text/html; charset=utf-8", true, "<!doctype html>inicial"},
+        caso_de_recurso{"script", "norva-app://norva.localhost/main.js", 200,
+                        "text/javascript; charset=utf-8", false, "main();"},
+        caso_de_recurso{"fora_da_tabela", "norva-app://norva.localhost/ponte.js", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"caminho_que_sobe", "norva-app://norva.localhost/assets/../index.html%2e",
+                        404, "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"outra_porta", "http://norva.localhost:81/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"com_usuario", "http://eu@norva.localhost/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"esquema_em_outra_porta", "norva-app://norva.localhost:81/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"esquema_com_usuario", "norva-app://eu@norva.localhost/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"esquema_com_ponto_final", "norva-app://norva.localhost./index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"outro_host_do_esquema", "norva-app://outro/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"},
+        caso_de_recurso{"pagina_por_http", "http://norva.localhost/index.html", 404,
+                        "text/plain; charset=utf-8", false, "Não encontrado"}),
     nome_do_caso<caso_de_recurso>);
 
-// Under the filter nothing may go on to the network: Chromium takes every *.localhost name for
-// the loopback, where any local program could answer as the embedded origin.
+// A request of the pages' scheme that no answer is given for fails in the runtime: every one,
+// even one that cannot be read, gets our 404.
 TEST(recurso_ilegivel, recebe_404_e_nao_segue_para_a_rede) {
   for (const bool sem_pedido : {true, false}) {
     SCOPED_TRACE(sem_pedido ? "sem pedido" : "sem endereco");
     teste::ambiente_falso ambiente;
-    teste::recurso_falso args{"http://norva.localhost/index.html"};
+    teste::recurso_falso args{"norva-app://norva.localhost/index.html"};
     args.sem_pedido = sem_pedido;
     args.pedido.sem_uri = !sem_pedido;
     ao_pedir_recurso(&ambiente, &args, [](std::string_view) -> std::optional<std::string_view> {
@@ -565,9 +709,9 @@ TEST(recurso_ilegivel, recebe_404_e_nao_segue_para_a_rede) {
 
 TEST(operacoes, navegar_entrega_o_endereco_ao_runtime) {
   teste::visao_falsa visao;
-  ASSERT_TRUE(navegar(&visao, "http://norva.localhost/index.html?erro=1").ok());
+  ASSERT_TRUE(navegar(&visao, "norva-app://norva.localhost/index.html?erro=1").ok());
   ASSERT_TRUE(navegar(&visao, "https://hub.norva.com.br/entrar").ok());
-  EXPECT_THAT(visao.navegacoes, ElementsAre("http://norva.localhost/index.html?erro=1",
+  EXPECT_THAT(visao.navegacoes, ElementsAre("norva-app://norva.localhost/index.html?erro=1",
                                             "https://hub.norva.com.br/entrar"));
 }
 

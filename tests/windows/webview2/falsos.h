@@ -15,6 +15,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -303,32 +305,180 @@ struct adiamento_falso : falso<base_falsaICoreWebView2Deferral> {
   std::function<void()> ao_completar;
 };
 
-struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventArgs> {
-  explicit nova_janela_falsa(std::string u)
-      : falso({&IID_IUnknown, &IID_ICoreWebView2NewWindowRequestedEventArgs}), uri(std::move(u)) {}
+// Reference of ICoreWebView2FrameInfo and ICoreWebView2FrameInfo2: a frame's name, its
+// document's address, its kind and its parent (none for the main frame).
+struct quadro_falso : falso<base_falsaICoreWebView2FrameInfo2> {
+  quadro_falso(std::string n, std::string f, COREWEBVIEW2_FRAME_KIND k)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2FrameInfo, &IID_ICoreWebView2FrameInfo2}),
+        nome(std::move(n)),
+        fonte(std::move(f)),
+        tipo(k) {}
+  HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* saida) override {
+    *saida = texto_do_runtime(nome);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
+    *saida = texto_do_runtime(fonte);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_FrameKind(COREWEBVIEW2_FRAME_KIND* saida) override {
+    *saida = tipo;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ParentFrameInfo(ICoreWebView2FrameInfo** saida) override {
+    *saida = nullptr;
+    if (tipo == COREWEBVIEW2_FRAME_KIND_MAIN_FRAME) {
+      return S_OK;
+    }
+    pai.AddRef();
+    *saida = &pai;
+    return S_OK;
+  }
+  std::string nome;
+  std::string fonte;
+  COREWEBVIEW2_FRAME_KIND tipo;
+  // Whoever the parent is, it is a frame of the page.
+  struct pai_falso : falso<base_falsaICoreWebView2FrameInfo2> {
+    pai_falso() : falso({&IID_IUnknown, &IID_ICoreWebView2FrameInfo}) {}
+  } pai;
+};
+
+// Who asked for a window: whether a gesture of the user started it, and the frame it came from
+// (none: the runtime does not name it, as before ICoreWebView2NewWindowRequestedEventArgs3).
+struct origem_da_janela {
+  bool do_usuario = false;
+  struct quadro {
+    std::string nome;
+    std::string fonte;
+    COREWEBVIEW2_FRAME_KIND tipo = COREWEBVIEW2_FRAME_KIND_MAIN_FRAME;
+  };
+  std::optional<quadro> de;
+  // window.open's width and height, when it named them.
+  std::optional<SIZE> tamanho;
+};
+
+// Reference of ICoreWebView2WindowFeatures: HasSize, then Width and Height, of window.open's
+// features.
+struct recursos_falsos : falso<base_falsaICoreWebView2WindowFeatures> {
+  explicit recursos_falsos(std::optional<SIZE> t)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WindowFeatures}), tamanho(t) {}
+  HRESULT STDMETHODCALLTYPE get_HasSize(BOOL* saida) override {
+    *saida = tamanho ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Width(UINT32* saida) override {
+    *saida = tamanho ? static_cast<UINT32>(tamanho->cx) : 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Height(UINT32* saida) override {
+    *saida = tamanho ? static_cast<UINT32>(tamanho->cy) : 0;
+    return S_OK;
+  }
+  std::optional<SIZE> tamanho;
+};
+
+// The top-level document of a hub page, after the user's click.
+inline origem_da_janela clique_no_hub() {
+  return {
+      true,
+      origem_da_janela::quadro{"", "https://hub.norva.com.br/", COREWEBVIEW2_FRAME_KIND_MAIN_FRAME},
+      std::nullopt};
+}
+
+// Reference of ICoreWebView2NewWindowRequestedEventArgs: IsUserInitiated for a request that a
+// user gesture started; put_NewWindow takes a view of the opener's environment that has not
+// navigated, once, before the runtime has acted on the request (at the handler's return, or at
+// the deferral's Complete); Handled without a window gives the opener a window that never
+// loads. The reference names no error code for a refused view: E_INVALIDARG here, and
+// ERROR_INVALID_STATE for a request already acted on or already given a view.
+// Args3's OriginalSourceFrameInfo names the frame that asked.
+struct nova_janela_falsa : falso<base_falsaICoreWebView2NewWindowRequestedEventArgs3> {
+  explicit nova_janela_falsa(std::string u, origem_da_janela o = {})
+      : falso({&IID_IUnknown, &IID_ICoreWebView2NewWindowRequestedEventArgs,
+               &IID_ICoreWebView2NewWindowRequestedEventArgs2,
+               &IID_ICoreWebView2NewWindowRequestedEventArgs3}),
+        uri(std::move(u)),
+        origem(std::move(o)),
+        recursos(origem.tamanho) {
+    if (origem.de) {
+      quadro.emplace(origem.de->nome, origem.de->fonte, origem.de->tipo);
+    }
+  }
   HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** saida) override {
+    if (resolvida) {
+      return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
     adiada = true;
     adiamento.AddRef();
     *saida = &adiamento;
     return S_OK;
   }
-  bool adiada = false;
-  adiamento_falso adiamento;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
     *saida = texto_do_runtime(uri);
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** saida) override {
+    recursos.AddRef();
+    *saida = &recursos;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* saida) override {
+    *saida = origem.do_usuario ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_OriginalSourceFrameInfo(ICoreWebView2FrameInfo** saida) override {
+    if (!quadro) {
+      *saida = nullptr;
+      return E_NOTIMPL;
+    }
+    quadro->AddRef();
+    *saida = &*quadro;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL valor) override {
+    if (resolvida) {
+      return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
     tratada = valor != FALSE;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2*) override {
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* web) override {
+    if (resolvida || janela_dada) {
+      recusas.emplace_back("depois de resolvida ou dada");
+      return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
+    if (web == nullptr) {
+      return E_POINTER;
+    }
+    if (const HRESULT r = aceitar ? aceitar(web) : S_OK; FAILED(r)) {
+      return r;
+    }
+    web->AddRef();
+    dada = web;
     janela_dada = true;
     return S_OK;
   }
+  ~nova_janela_falsa() override {
+    if (dada != nullptr) {
+      dada->Release();
+    }
+  }
+  nova_janela_falsa(const nova_janela_falsa&) = delete;
+  nova_janela_falsa& operator=(const nova_janela_falsa&) = delete;
   std::string uri;
+  origem_da_janela origem;
+  recursos_falsos recursos;
+  std::optional<quadro_falso> quadro;
+  bool adiada = false;
+  adiamento_falso adiamento;
   bool tratada = false;
   bool janela_dada = false;
+  // The runtime has acted on the request.
+  bool resolvida = false;
+  ICoreWebView2* dada = nullptr;
+  // The opener's check of a view given to it; refusals that were not about the view.
+  std::function<HRESULT(ICoreWebView2*)> aceitar;
+  std::vector<std::string> recusas;
 };
 
 struct esquema_externo_falso : falso<base_falsaICoreWebView2LaunchingExternalUriSchemeEventArgs> {
@@ -506,6 +656,152 @@ struct ajustes_falsos : falso<base_falsaICoreWebView2Settings3> {
   std::optional<std::string> agente;
 };
 
+struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {
+  explicit pedido_falso(std::string u)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequest}), uri(std::move(u)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
+    if (sem_uri) {
+      *saida = nullptr;
+      return E_FAIL;
+    }
+    *saida = texto_do_runtime(uri);
+    return S_OK;
+  }
+  std::string uri;
+  bool sem_uri = false;
+};
+
+struct resposta_falsa : falso<base_falsaICoreWebView2WebResourceResponse> {
+  resposta_falsa() : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceResponse}) {}
+  int status = 0;
+  std::string razao;
+  std::string cabecalhos;
+  std::string corpo;
+};
+
+struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArgs> {
+  explicit recurso_falso(std::string uri)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequestedEventArgs}),
+        pedido(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** saida) override {
+    if (sem_pedido) {
+      *saida = nullptr;
+      return E_FAIL;
+    }
+    pedido.AddRef();
+    *saida = &pedido;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* r) override {
+    resposta = static_cast<resposta_falsa*>(r);
+    return S_OK;
+  }
+  pedido_falso pedido;
+  bool sem_pedido = false;
+  resposta_falsa* resposta = nullptr;
+};
+
+// A custom scheme as the environment was created with it.
+struct esquema_registrado {
+  std::string nome;
+  bool seguro = false;
+  std::vector<std::string> origens_permitidas;
+  bool com_autoridade = false;
+};
+
+// Reference of ICoreWebView2CustomSchemeRegistration: the registrations are read when the
+// environment is created and are immutable for the life of its browser process; what the
+// options hold later changes nothing. Reference of ICoreWebView2EnvironmentOptions4: the array
+// and each registration in it are the caller's to free and release.
+inline std::vector<esquema_registrado> registros_do_ambiente(ICoreWebView2EnvironmentOptions* o) {
+  std::vector<esquema_registrado> lidos;
+  ICoreWebView2EnvironmentOptions4* o4 = nullptr;
+  if (o == nullptr ||
+      FAILED(
+          o->QueryInterface(IID_ICoreWebView2EnvironmentOptions4, reinterpret_cast<void**>(&o4))) ||
+      o4 == nullptr) {
+    return lidos;
+  }
+  UINT32 quantos = 0;
+  ICoreWebView2CustomSchemeRegistration** registros = nullptr;
+  if (SUCCEEDED(o4->GetCustomSchemeRegistrations(&quantos, &registros))) {
+    for (UINT32 i = 0; i < quantos; ++i) {
+      auto* r = registros[i];
+      esquema_registrado e;
+      LPWSTR nome = nullptr;
+      if (SUCCEEDED(r->get_SchemeName(&nome)) && nome != nullptr) {
+        e.nome = utf16_para_utf8(nome).value_or("");
+        ::CoTaskMemFree(nome);
+      }
+      BOOL valor = FALSE;
+      e.seguro = SUCCEEDED(r->get_TreatAsSecure(&valor)) && valor != FALSE;
+      valor = FALSE;
+      e.com_autoridade = SUCCEEDED(r->get_HasAuthorityComponent(&valor)) && valor != FALSE;
+      UINT32 quantas = 0;
+      LPWSTR* origens = nullptr;
+      if (SUCCEEDED(r->GetAllowedOrigins(&quantas, &origens))) {
+        for (UINT32 j = 0; j < quantas; ++j) {
+          e.origens_permitidas.push_back(utf16_para_utf8(origens[j]).value_or(""));
+          ::CoTaskMemFree(origens[j]);
+        }
+        ::CoTaskMemFree(origens);
+      }
+      r->Release();
+      lidos.push_back(std::move(e));
+    }
+    ::CoTaskMemFree(registros);
+  }
+  o4->Release();
+  return lidos;
+}
+
+// Reference of ICoreWebView2CustomSchemeRegistration: the registrations are checked when the
+// environment is created, and a list that names a scheme twice fails the creation
+// (E_INVALIDARG, as the API's own review gives it).
+inline HRESULT conferir_registros(const std::vector<esquema_registrado>& registros) {
+  for (std::size_t i = 0; i < registros.size(); ++i) {
+    if (registros[i].nome.empty()) {
+      return E_INVALIDARG;
+    }
+    for (std::size_t j = i + 1; j < registros.size(); ++j) {
+      if (registros[i].nome == registros[j].nome) {
+        return E_INVALIDARG;
+      }
+    }
+  }
+  return S_OK;
+}
+
+// Reference of AddWebResourceRequestedFilter (and of AllowedOrigins, which matches the same
+// way): `*` stands for any run of characters, `?` for one character or none.
+inline bool casa_com_curinga(std::string_view padrao, std::string_view texto) {
+  if (padrao.empty()) {
+    return texto.empty();
+  }
+  if (padrao.front() == '*') {
+    for (std::size_t i = 0; i <= texto.size(); ++i) {
+      if (casa_com_curinga(padrao.substr(1), texto.substr(i))) {
+        return true;
+      }
+    }
+    return false;
+  }
+  if (padrao.front() == '?') {
+    return casa_com_curinga(padrao.substr(1), texto) ||
+           (!texto.empty() && casa_com_curinga(padrao.substr(1), texto.substr(1)));
+  }
+  return !texto.empty() && padrao.front() == texto.front() &&
+         casa_com_curinga(padrao.substr(1), texto.substr(1));
+}
+
+// Who asks for a resource, as COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS tells them apart.
+enum class fonte_do_pedido {
+  documento,
+  quadro_de_outra_origem,
+  worker_compartilhado,
+  service_worker
+};
+
 // A DevTools method as the view was asked it.
 struct chamada_do_devtools {
   std::string metodo;
@@ -514,10 +810,21 @@ struct chamada_do_devtools {
 
 // A view: its source, and what it was asked to post, run and load. DevTools methods answer
 // later, as the runtime's do: each waits until the test gives its answer.
-struct visao_falsa : falso<base_falsaICoreWebView2_13> {
+struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   explicit visao_falsa(std::string f = "")
-      : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_4, &IID_ICoreWebView2_13}),
+      : falso({&IID_IUnknown, &IID_ICoreWebView2, &IID_ICoreWebView2_4, &IID_ICoreWebView2_13,
+               &IID_ICoreWebView2_22}),
         fonte(std::move(f)) {}
+  // A runtime older than ICoreWebView2_22 (reference of ICoreWebView2_22: WebView2 Win32
+  // 1.0.2365.46) does not answer for it.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID pedido, void** saida) override {
+    if (sem_interface_22 && IsEqualIID(pedido, IID_ICoreWebView2_22)) {
+      *saida = nullptr;
+      return E_NOINTERFACE;
+    }
+    return falso::QueryInterface(pedido, saida);
+  }
+  bool sem_interface_22 = false;
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* saida) override {
     if (const HRESULT r = conferir("get_Source"); FAILED(r)) {
       return r;
@@ -600,6 +907,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     soltar(ao_pedir_recurso);
     soltar(ao_pedir_permissao);
     soltar(ao_iniciar_download);
+    soltar(ao_pedir_fechar);
+    soltar(ao_mudar_titulo);
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     if (const HRESULT r = conferir("Navigate"); FAILED(r)) {
@@ -683,7 +992,124 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     }
     filtros.push_back(utf16_para_utf8(filtro).value_or("") +
                       (contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL ? " todos" : " alguns"));
+    // Reference of AddWebResourceRequestedFilter: it does not behave as expected for iframes;
+    // reference of ICoreWebView2_22: frames of another origin and workers need source kinds.
+    filtros_dados.push_back({utf16_para_utf8(filtro).value_or(""), contexto,
+                             COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT, false});
     return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
+      LPCWSTR filtro, COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto,
+      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS fontes) override {
+    if (const HRESULT r = conferir("AddWebResourceRequestedFilterWithRequestSourceKinds");
+        FAILED(r)) {
+      return r;
+    }
+    filtros.push_back(utf16_para_utf8(filtro).value_or("") +
+                      (contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL ? " todos" : " alguns") +
+                      (fontes == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL
+                           ? " de todas as fontes"
+                           : " de algumas fontes"));
+    filtros_dados.push_back({utf16_para_utf8(filtro).value_or(""), contexto, fontes, true});
+    return S_OK;
+  }
+  struct filtro_dado {
+    std::string padrao;
+    COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto;
+    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS fontes;
+    bool com_fontes;
+  };
+  std::vector<filtro_dado> filtros_dados;
+  // The schemes that the view's environment was created with; null for a view outside any
+  // environment of the fake's (the layer's event tests), whose navigations request nothing.
+  const std::vector<esquema_registrado>* esquemas = nullptr;
+  // What went on to the network.
+  std::vector<std::string> rede;
+  // Each top-level document asked for, as "<address> <what became of it>".
+  std::vector<std::string> documentos_pedidos;
+
+  // A resource asked for by `fonte`, with the Origin header `origem` when the request carries
+  // one, as the runtime routes it; what became of it: the status it was answered with, "rede",
+  // or why it failed. Through the message loop.
+  std::string pedir(
+      const std::string& endereco, fonte_do_pedido quem = fonte_do_pedido::documento,
+      const std::optional<std::string>& origem = std::nullopt,
+      COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH) {
+    std::string resultado = "nao entregue";
+    entregar([this, endereco, quem, origem, contexto, &resultado] {
+      resultado = encaminhar(endereco, quem, origem, contexto);
+    });
+    bombear();
+    return resultado;
+  }
+
+  // Reference of ICoreWebView2CustomSchemeRegistration (and the contract's table): a request
+  // of a registered scheme reaches WebResourceRequested and nothing else, never the network; a
+  // scheme nobody registered is not one the runtime can load; a request of a registered scheme
+  // that carries an Origin header goes ahead only when AllowedOrigins matches that origin (the
+  // reference asks this of every origin, the scheme's own too, and so does the double).
+  // Reference of AddWebResourceRequestedFilter and ICoreWebView2_22: only a filter that
+  // matches the address, the resource context and the source raises the event.
+  std::string encaminhar(const std::string& endereco, fonte_do_pedido quem,
+                         const std::optional<std::string>& origem,
+                         COREWEBVIEW2_WEB_RESOURCE_CONTEXT contexto) {
+    const std::string esquema = esquema_de(endereco);
+    const esquema_registrado* registrado = nullptr;
+    if (esquemas != nullptr) {
+      for (const auto& e : *esquemas) {
+        if (e.nome == esquema) {
+          registrado = &e;
+        }
+      }
+    }
+    const bool da_web = esquema == "http" || esquema == "https";
+    if (registrado == nullptr && !da_web) {
+      return "falhou: esquema sem registro";
+    }
+    if (registrado != nullptr && origem &&
+        std::none_of(registrado->origens_permitidas.begin(), registrado->origens_permitidas.end(),
+                     [&](const std::string& p) { return casa_com_curinga(p, *origem); })) {
+      return "falhou: origem fora da lista";
+    }
+    const bool filtrado =
+        std::any_of(filtros_dados.begin(), filtros_dados.end(), [&](const filtro_dado& f) {
+          return casa_com_curinga(f.padrao, endereco) &&
+                 (f.contexto == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || f.contexto == contexto) &&
+                 cobre(f, quem);
+        });
+    if (filtrado) {
+      recurso_falso args{endereco};
+      invocar(ao_pedir_recurso, &args);
+      if (args.resposta != nullptr) {
+        return std::to_string(args.resposta->status);
+      }
+    }
+    if (registrado != nullptr) {
+      return "falhou: sem resposta";
+    }
+    rede.push_back(endereco);
+    return "rede";
+  }
+  static bool cobre(const filtro_dado& f, fonte_do_pedido quem) {
+    if (!f.com_fontes) {
+      return quem == fonte_do_pedido::documento;
+    }
+    switch (quem) {
+      case fonte_do_pedido::documento:
+      case fonte_do_pedido::quadro_de_outra_origem:
+        return (f.fontes & COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT) != 0;
+      case fonte_do_pedido::worker_compartilhado:
+        return (f.fontes & COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER) != 0;
+      case fonte_do_pedido::service_worker:
+        return (f.fontes & COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER) != 0;
+    }
+    return false;
+  }
+  static std::string esquema_de(const std::string& endereco) {
+    std::string esquema = endereco.substr(0, endereco.find(':'));
+    std::transform(esquema.begin(), esquema.end(), esquema.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return esquema;
   }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* marca) override {
@@ -725,6 +1151,21 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
                                                  EventRegistrationToken* marca) override {
     return guardar("DownloadStarting", ao_iniciar_download, h, marca);
   }
+  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
+      ICoreWebView2WindowCloseRequestedEventHandler* h, EventRegistrationToken* marca) override {
+    return guardar("WindowCloseRequested", ao_pedir_fechar, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(
+      ICoreWebView2DocumentTitleChangedEventHandler* h, EventRegistrationToken* marca) override {
+    return guardar("DocumentTitleChanged", ao_mudar_titulo, h, marca);
+  }
+  HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* saida) override {
+    if (const HRESULT r = conferir("get_DocumentTitle"); FAILED(r)) {
+      return r;
+    }
+    *saida = texto_do_runtime(titulo);
+    return S_OK;
+  }
   // Reference of each remove_* of ICoreWebView2: the handler added with that token is taken off
   // and never called again; the view lets it go.
   HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken marca) override {
@@ -757,6 +1198,26 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken marca) override {
     return tirar("DownloadStarting", marca);
   }
+  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken marca) override {
+    return tirar("WindowCloseRequested", marca);
+  }
+  HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken marca) override {
+    return tirar("DocumentTitleChanged", marca);
+  }
+  // window.close() in the page (reference of ICoreWebView2::add_WindowCloseRequested): the
+  // runtime asks the host, which closes the view itself.
+  void pedir_fechar() {
+    entregar([this] { invocar(ao_pedir_fechar, static_cast<IUnknown*>(nullptr)); });
+    bombear();
+  }
+  // The page's title changed.
+  void mudar_titulo(std::string novo) {
+    entregar([this, novo = std::move(novo)] {
+      titulo = novo;
+      invocar(ao_mudar_titulo, static_cast<IUnknown*>(nullptr));
+    });
+    bombear();
+  }
   // Raises an event for every handler of it, as the runtime does: with a runtime, through the
   // message loop, and never to a closed view.
   template <class H, class A>
@@ -786,6 +1247,16 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     if (const auto destino = redirecionamentos.find(endereco); destino != redirecionamentos.end()) {
       depois([this, d = destino->second, id] { iniciar(d, id, true); });
       return;
+    }
+    // The document itself is a request like any other, and one that fails commits nothing.
+    if (esquemas != nullptr) {
+      const std::string pedido = encaminhar(endereco, fonte_do_pedido::documento, std::nullopt,
+                                            COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT);
+      documentos_pedidos.push_back(endereco + " " + pedido);
+      if (pedido.starts_with("falhou")) {
+        depois([this, id] { completar(id, false, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN); });
+        return;
+      }
     }
     depois([this, endereco, id] {
       fonte = endereco;
@@ -820,10 +1291,12 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
 
   // A page asks for a window (reference of ICoreWebView2NewWindowRequestedEventArgs): with no
   // deferral the runtime acts once the handlers return; under a deferral, once it completes.
-  // Left unhandled and with no window given, the runtime opens a popup of its own.
-  void pedir_janela(const std::string& endereco) {
-    entregar([this, endereco] {
-      auto args = std::make_shared<nova_janela_falsa>(endereco);
+  // Left unhandled and with no window given, the runtime opens a popup of its own, which none
+  // of the program's handlers hear; a view given to it loads the address then.
+  void pedir_janela(const std::string& endereco, origem_da_janela origem = {}) {
+    entregar([this, endereco, origem = std::move(origem)] {
+      auto args = std::make_shared<nova_janela_falsa>(endereco, origem);
+      args->aceitar = [this](ICoreWebView2* web) { return aceitar_janela(web); };
       pedidos_de_janela.push_back(args);
       invocar(ao_pedir_janela, args.get());
       if (args->adiada && !args->adiamento.completo) {
@@ -863,14 +1336,37 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
     });
     bombear();
   }
-  void resolver_janela(const nova_janela_falsa& args) {
-    janelas.push_back(args.uri + (args.tratada       ? " nenhuma"
-                                  : args.janela_dada ? " do programa"
-                                                     : " do runtime"));
+  void resolver_janela(nova_janela_falsa& args) {
+    args.resolvida = true;
+    janelas.push_back(args.uri + (args.janela_dada ? " do programa"
+                                  : args.tratada   ? " nenhuma"
+                                                   : " do runtime"));
+    if (args.janela_dada) {
+      // The runtime's own hold on the view it was given ends here: the view lives on with
+      // its controller.
+      auto* nova = static_cast<visao_falsa*>(std::exchange(args.dada, nullptr));
+      nova->Release();
+      nova->entregar(
+          [nova, uri = args.uri] { nova->iniciar(uri, ++nova->ultima_navegacao, false); });
+    }
   }
-
+  // put_NewWindow's rule for a view given to a request of this view. Its web contents are
+  // replaced: a resource filter added before applies to them no more (the reference says to
+  // add them after).
+  HRESULT aceitar_janela(ICoreWebView2* web) const {
+    auto* nova = static_cast<visao_falsa*>(web);
+    if (nova == this || nova->ambiente != ambiente || !nova->navegacoes.empty() ||
+        !nova->documentos.empty()) {
+      return E_INVALIDARG;
+    }
+    nova->filtros.clear();
+    return S_OK;
+  }
   std::string fonte;
   bool fechada = false;
+  // The environment that made the view.
+  const void* ambiente = nullptr;
+  std::string titulo;
   // The runtime follows these: a navigation to the key goes on to the value.
   std::map<std::string, std::string> redirecionamentos;
   // What the runtime raised, in order.
@@ -909,6 +1405,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   std::vector<ICoreWebView2WebResourceRequestedEventHandler*> ao_pedir_recurso;
   std::vector<ICoreWebView2PermissionRequestedEventHandler*> ao_pedir_permissao;
   std::vector<ICoreWebView2DownloadStartingEventHandler*> ao_iniciar_download;
+  std::vector<ICoreWebView2WindowCloseRequestedEventHandler*> ao_pedir_fechar;
+  std::vector<ICoreWebView2DocumentTitleChangedEventHandler*> ao_mudar_titulo;
   std::vector<std::string> permissoes;
   std::vector<std::string> downloads;
   std::vector<std::string> postadas;
@@ -991,51 +1489,6 @@ struct visao_falsa : falso<base_falsaICoreWebView2_13> {
   }
   INT64 marcas_ = 0;
   std::vector<std::string> manipuladores_;
-};
-
-struct pedido_falso : falso<base_falsaICoreWebView2WebResourceRequest> {
-  explicit pedido_falso(std::string u)
-      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequest}), uri(std::move(u)) {}
-  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* saida) override {
-    if (sem_uri) {
-      *saida = nullptr;
-      return E_FAIL;
-    }
-    *saida = texto_do_runtime(uri);
-    return S_OK;
-  }
-  std::string uri;
-  bool sem_uri = false;
-};
-
-struct resposta_falsa : falso<base_falsaICoreWebView2WebResourceResponse> {
-  resposta_falsa() : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceResponse}) {}
-  int status = 0;
-  std::string razao;
-  std::string cabecalhos;
-  std::string corpo;
-};
-
-struct recurso_falso : falso<base_falsaICoreWebView2WebResourceRequestedEventArgs> {
-  explicit recurso_falso(std::string uri)
-      : falso({&IID_IUnknown, &IID_ICoreWebView2WebResourceRequestedEventArgs}),
-        pedido(std::move(uri)) {}
-  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** saida) override {
-    if (sem_pedido) {
-      *saida = nullptr;
-      return E_FAIL;
-    }
-    pedido.AddRef();
-    *saida = &pedido;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* r) override {
-    resposta = static_cast<resposta_falsa*>(r);
-    return S_OK;
-  }
-  pedido_falso pedido;
-  bool sem_pedido = false;
-  resposta_falsa* resposta = nullptr;
 };
 
 // A controller and the view it hosts: where it was placed, and whether it was shown or closed.
@@ -1138,6 +1591,14 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
       auto* fim = controladores_pedidos.front();
       controladores_pedidos.pop_front();
       auto* novo = FAILED(falha_dos_controladores) ? nullptr : &controladores.emplace_back();
+      if (novo != nullptr) {
+        novo->web.esquemas = &esquemas;
+        novo->web.sem_interface_22 = sem_interface_22;
+        novo->web.ambiente = this;
+        if (ao_criar) {
+          ao_criar(*novo);
+        }
+      }
       auto entrega = [fim, novo, falha = falha_dos_controladores] {
         fim->Invoke(falha, novo);
         fim->Release();
@@ -1155,6 +1616,8 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
   std::deque<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*> controladores_pedidos;
   // What the controllers' creation completes with; a failure gives none.
   HRESULT falha_dos_controladores = S_OK;
+  // Run on each controller as it is made, before the program has it.
+  std::function<void(controlador_falso&)> ao_criar;
   // Stable addresses: each is handed out by pointer.
   std::deque<controlador_falso> controladores;
   HRESULT STDMETHODCALLTYPE
@@ -1184,6 +1647,10 @@ struct ambiente_falso : falso<base_falsaICoreWebView2Environment> {
   }
   // Stable addresses: a response is handed out by pointer.
   std::deque<resposta_falsa> respostas;
+  // What the environment was created with (registros_do_ambiente), for every view it makes.
+  std::vector<esquema_registrado> esquemas;
+  // Its views are those of a runtime without ICoreWebView2_22.
+  bool sem_interface_22 = false;
 };
 
 }  // namespace norva::windows::teste

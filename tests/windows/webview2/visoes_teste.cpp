@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <thread>
@@ -16,6 +18,8 @@
 #include "nucleo_interno.h"
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/com.h"
+#include "plataforma/windows/janelas_avulsas.h"
+#include "plataforma/windows/medidas.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/visoes_webview2.h"
 
@@ -67,8 +71,13 @@ class janela_de_visoes {
           if (!runtime.da_thread_certa("CreateCoreWebView2EnvironmentWithOptions")) {
             return RPC_E_WRONG_THREAD;
           }
+          auto registros = teste::registros_do_ambiente(opcoes);
+          if (const HRESULT lista = teste::conferir_registros(registros); FAILED(lista)) {
+            return lista;
+          }
           pastas.emplace_back(pasta != nullptr ? pasta : L"");
           com_opcoes.push_back(opcoes != nullptr);
+          esquemas_pedidos.push_back(std::move(registros));
           fim->AddRef();
           ambientes_pedidos.push_back(fim);
           return S_OK;
@@ -106,6 +115,8 @@ class janela_de_visoes {
       auto* fim = ambientes_pedidos.front();
       ambientes_pedidos.pop_front();
       auto* novo = &ambientes.emplace_back();
+      novo->esquemas = std::move(esquemas_pedidos.front());
+      esquemas_pedidos.pop_front();
       runtime.postar([fim, novo] {
         fim->Invoke(S_OK, novo);
         fim->Release();
@@ -149,6 +160,8 @@ class janela_de_visoes {
   std::vector<std::wstring> pastas;
   std::vector<bool> com_opcoes;
   std::deque<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*> ambientes_pedidos;
+  // The schemes each environment asked for is created with, read as the runtime reads them.
+  std::deque<std::vector<teste::esquema_registrado>> esquemas_pedidos;
   // Stable addresses: each is handed out by pointer.
   std::deque<teste::ambiente_falso> ambientes;
   plataforma_falsa falsa{origem_das_paginas};
@@ -185,7 +198,7 @@ TEST(inicio_das_visoes, um_ambiente_na_pasta_de_dados_e_dois_controladores_mostr
   j.criar_controladores();
   for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
     EXPECT_TRUE(j.controlador(v).visivel);
-    EXPECT_THAT(j.web(v).filtros, ElementsAre("http://norva.localhost/* todos"));
+    EXPECT_THAT(j.web(v).filtros, ElementsAre("norva-app:* todos de todas as fontes"));
     EXPECT_EQ(j.web(v).ao_falhar.size(), 1U);
     EXPECT_EQ(j.web(v).ao_pedir_recurso.size(), 1U);
   }
@@ -235,7 +248,7 @@ TEST(inicio_das_visoes, as_paginas_embutidas_saem_do_leitor_dado) {
   janela_de_visoes j;
   j.abrir();
   j.responder();
-  teste::recurso_falso pedido{"http://norva.localhost/index.html"};
+  teste::recurso_falso pedido{"norva-app://norva.localhost/index.html"};
   j.web(visao::conteudo).disparar(j.web(visao::conteudo).ao_pedir_recurso, &pedido);
   ASSERT_NE(pedido.resposta, nullptr);
   EXPECT_EQ(pedido.resposta->status, 200);
@@ -325,7 +338,7 @@ TEST(fundo_das_visoes, cada_visao_na_cor_da_sua_pagina_e_o_conteudo_branco_fora_
   };
   const documento documentos[] = {
       {"https://hub.norva.com.br/", opaca(0xffffff)},
-      {"http://norva.localhost/index.html?erro=1",
+      {"norva-app://norva.localhost/index.html?erro=1",
        opaca(manifesto::cor_de_fundo_da_pagina_inicial)},
       {"https://login.microsoftonline.com/", opaca(0xffffff)},
       {"http://norva.localhost.exemplo.com/index.html", opaca(0xffffff)},
@@ -531,7 +544,7 @@ TEST(contrato_do_runtime, o_que_sai_da_visao_abre_depois_do_manipulador) {
   j.falsa.chamadas.clear();
   ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://example.com/a").ok());
   j.runtime.bombear();
-  conteudo.pedir_janela("mailto:a@b.com");
+  conteudo.pedir_janela("mailto:a@b.com", teste::clique_no_hub());
   EXPECT_THAT(
       j.falsa.chamadas_de("abrir_no_sistema"),
       ElementsAre("abrir_no_sistema https://example.com/a", "abrir_no_sistema mailto:a@b.com"));
@@ -562,8 +575,8 @@ TEST(contrato_do_runtime, um_pedido_de_janela_negado_nao_abre_janela_nenhuma) {
   j.responder();
   j.falsa.chamadas.clear();
   auto& conteudo = j.web(visao::conteudo);
-  conteudo.pedir_janela("https://example.com/");
-  conteudo.pedir_janela("https://hub.norva.com.br/rotinas");
+  conteudo.pedir_janela("https://example.com/", teste::clique_no_hub());
+  conteudo.pedir_janela("https://hub.norva.com.br/rotinas", teste::clique_no_hub());
   EXPECT_THAT(conteudo.janelas, ElementsAre("https://example.com/ nenhuma",
                                             "https://hub.norva.com.br/rotinas nenhuma"));
   EXPECT_THAT(j.falsa.chamadas, ::testing::Contains("abrir_no_sistema https://example.com/"));
@@ -620,9 +633,9 @@ INSTANTIATE_TEST_SUITE_P(
                           COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT, "negada"},
         caso_de_permissao{"origem_ilegivel", visao::conteudo, "",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
-        caso_de_permissao{"pagina_embutida", visao::conteudo, "http://norva.localhost",
+        caso_de_permissao{"pagina_embutida", visao::conteudo, "norva-app://norva.localhost",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"},
-        caso_de_permissao{"barra_de_titulo", visao::barra_de_titulo, "http://norva.localhost",
+        caso_de_permissao{"barra_de_titulo", visao::barra_de_titulo, "norva-app://norva.localhost",
                           COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, "negada"}),
     [](const ::testing::TestParamInfo<caso_de_permissao>& caso) { return caso.param.nome; });
 
@@ -775,6 +788,456 @@ TEST(barra_de_titulo, nao_sai_da_sua_pagina) {
   EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
 }
 
+// -- The embedded pages' scheme ------------------------------------------------------------------
+
+// Reference of ICoreWebView2CustomSchemeRegistration: the scheme is registered when the
+// environment is created, once, and for good.
+TEST(esquema_das_paginas, registrado_na_criacao_do_ambiente_seguro_com_host_e_so_para_si) {
+  janela_de_visoes j;
+  j.abrir();
+  ASSERT_EQ(j.esquemas_pedidos.size(), 1U);
+  const auto& registros = j.esquemas_pedidos.front();
+  ASSERT_EQ(registros.size(), 1U);
+  EXPECT_EQ(registros[0].nome, origem_das_paginas.esquema);
+  EXPECT_TRUE(registros[0].seguro);
+  EXPECT_TRUE(registros[0].com_autoridade);
+  EXPECT_THAT(registros[0].origens_permitidas, ElementsAre(origem_das_paginas.origem()));
+}
+
+// The first pages load through the filter with their status, type and content policy, and
+// nothing of the embedded origin goes to the network.
+TEST(esquema_das_paginas, as_primeiras_paginas_vem_do_filtro_e_nada_vai_a_rede) {
+  janela_de_visoes j;
+  j.paginas.emplace("/titlebar.html", "<p>barra</p>");
+  j.abrir();
+  j.responder();
+  EXPECT_THAT(j.web(visao::conteudo).documentos_pedidos,
+              ElementsAre(origem_das_paginas.pagina_inicial() + " 200"));
+  EXPECT_THAT(j.web(visao::barra_de_titulo).documentos_pedidos,
+              ElementsAre(origem_das_paginas.pagina_da_barra() + " 200"));
+  ASSERT_EQ(j.ambientes.back().respostas.size(), 2U);
+  for (const auto& r : j.ambientes.back().respostas) {
+    EXPECT_EQ(r.status, 200);
+    EXPECT_THAT(r.cabecalhos, ::testing::StartsWith("Content-Type: text/html; charset=utf-8"));
+    EXPECT_THAT(r.cabecalhos, ::testing::HasSubstr("Content-Security-Policy: " +
+                                                   std::string{manifesto::politica_de_conteudo}));
+  }
+  EXPECT_EQ(j.endereco(visao::conteudo), origem_das_paginas.pagina_inicial());
+  EXPECT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
+    EXPECT_THAT(j.web(v).rede, IsEmpty());
+  }
+}
+
+// On a runtime without source kinds the filter is the older one: the pages still load, and
+// what a frame of another origin or a worker asks of the scheme fails in the runtime rather than
+// reaching the network.
+TEST(esquema_das_paginas, num_runtime_sem_fontes_de_pedido_o_filtro_antigo_ainda_serve) {
+  janela_de_visoes j;
+  j.paginas.emplace("/main.js", "main();");
+  j.abrir();
+  j.criar_ambientes();
+  j.ambientes.back().sem_interface_22 = true;
+  j.criar_controladores();
+  j.responder_scripts();
+  auto& web = j.web(visao::conteudo);
+  EXPECT_THAT(web.filtros, ElementsAre("norva-app:* todos"));
+  EXPECT_EQ(j.endereco(visao::conteudo), origem_das_paginas.pagina_inicial());
+  EXPECT_EQ(web.pedir("norva-app://norva.localhost/main.js"), "200");
+  EXPECT_EQ(web.pedir("norva-app://norva.localhost/main.js",
+                      teste::fonte_do_pedido::worker_compartilhado),
+            "falhou: sem resposta");
+  EXPECT_THAT(web.rede, IsEmpty());
+}
+
+struct caso_de_imitacao {
+  const char* nome;
+  const char* endereco;
+};
+
+class imitacao_das_paginas : public ::testing::TestWithParam<caso_de_imitacao> {};
+
+// A page of the hub (or a redirect, or a link) sends the content view to an address that
+// passes for the embedded pages: the navigation is cancelled at its start, nothing is asked of
+// the network or of the system, the view keeps its page and label, and the bridge would not
+// hear the address anyway.
+TEST_P(imitacao_das_paginas, nao_carrega_nao_sai_e_a_ponte_nao_ouve) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& web = j.web(visao::conteudo);
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  j.runtime.bombear();
+  ASSERT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  web.rede.clear();
+  web.documentos_pedidos.clear();
+  web.eventos.clear();
+  const auto rotulos = j.falsa.chamadas_de("transmitir norva-contexto").size();
+  j.runtime.postar([&web, &caso] { web.iniciar(caso.endereco, 900, false); });
+  j.runtime.bombear();
+  EXPECT_THAT(web.eventos, ElementsAre(std::string{"NavigationStarting "} + caso.endereco,
+                                       "NavigationCompleted cancelada"));
+  EXPECT_THAT(web.documentos_pedidos, IsEmpty());
+  EXPECT_THAT(web.rede, IsEmpty());
+  EXPECT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  EXPECT_EQ(j.falsa.chamadas_de("transmitir norva-contexto").size(), rotulos);
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
+  EXPECT_FALSE(eh_pagina_embutida_no_runtime(caso.endereco));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    enderecos, imitacao_das_paginas,
+    ::testing::Values(
+        caso_de_imitacao{"outra_porta", "http://norva.localhost:8080/"},
+        caso_de_imitacao{"https", "https://norva.localhost/"},
+        caso_de_imitacao{"usuario", "http://eu@norva.localhost/"},
+        caso_de_imitacao{"ponto_final", "http://norva.localhost./"},
+        caso_de_imitacao{"por_http", "http://norva.localhost/index.html"},
+        caso_de_imitacao{"esquema_em_outra_porta", "norva-app://norva.localhost:8080/index.html"},
+        caso_de_imitacao{"esquema_com_usuario", "norva-app://eu@norva.localhost/index.html"},
+        caso_de_imitacao{"esquema_com_ponto_final", "norva-app://norva.localhost./index.html"},
+        caso_de_imitacao{"outro_host_do_esquema", "norva-app://outro/index.html"}),
+    [](const ::testing::TestParamInfo<caso_de_imitacao>& caso) { return caso.param.nome; });
+
+struct caso_de_pedido {
+  const char* nome;
+  const char* endereco;
+  teste::fonte_do_pedido fonte;
+  std::optional<std::string> origem;
+  const char* resultado;
+};
+
+class pedido_de_recurso : public ::testing::TestWithParam<caso_de_pedido> {};
+
+// What a page, a frame or a worker asks for, as the runtime routes it: every request of the
+// pages' scheme is answered by the program, whoever asks, unless it carries the Origin header
+// of another origin; the start page's probe of the hub still goes out.
+TEST_P(pedido_de_recurso, cada_pedido_vai_aonde_o_runtime_o_leva) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.paginas.emplace("/main.js", "main();");
+  j.abrir();
+  j.responder();
+  auto& web = j.web(visao::conteudo);
+  web.rede.clear();
+  EXPECT_EQ(web.pedir(caso.endereco, caso.fonte, caso.origem), caso.resultado);
+  if (std::string_view{caso.resultado} == "rede") {
+    EXPECT_THAT(web.rede, ElementsAre(caso.endereco));
+  } else {
+    EXPECT_THAT(web.rede, IsEmpty());
+  }
+}
+
+using teste::fonte_do_pedido;
+const std::string de_si = "norva-app://norva.localhost";
+
+INSTANTIATE_TEST_SUITE_P(
+    pedidos, pedido_de_recurso,
+    ::testing::Values(
+        caso_de_pedido{"script_da_pagina", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::documento, std::nullopt, "200"},
+        caso_de_pedido{"modulo_ou_fetch_da_pagina", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::documento, de_si, "200"},
+        caso_de_pedido{"de_um_quadro", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::quadro_de_outra_origem, std::nullopt, "200"},
+        caso_de_pedido{"de_um_worker_compartilhado", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::worker_compartilhado, std::nullopt, "200"},
+        caso_de_pedido{"de_um_service_worker", "norva-app://norva.localhost/main.js",
+                       fonte_do_pedido::service_worker, std::nullopt, "200"},
+        caso_de_pedido{"fora_da_tabela", "norva-app://norva.localhost/nada.js",
+                       fonte_do_pedido::documento, std::nullopt, "404"},
+        caso_de_pedido{"esquema_em_outra_porta", "norva-app://norva.localhost:8080/main.js",
+                       fonte_do_pedido::documento, std::nullopt, "404"},
+        caso_de_pedido{"esquema_com_usuario", "norva-app://eu@norva.localhost/main.js",
+                       fonte_do_pedido::service_worker, std::nullopt, "404"},
+        caso_de_pedido{"outro_host_do_esquema", "norva-app://outro/main.js",
+                       fonte_do_pedido::quadro_de_outra_origem, std::nullopt, "404"},
+        caso_de_pedido{"fetch_do_hub", "norva-app://norva.localhost/index.html",
+                       fonte_do_pedido::documento, "https://hub.norva.com.br",
+                       "falhou: origem fora da lista"},
+        caso_de_pedido{"fetch_de_uma_imitacao", "norva-app://norva.localhost/index.html",
+                       fonte_do_pedido::documento, "http://norva.localhost:8080",
+                       "falhou: origem fora da lista"},
+        // The start page's probe: a no-cors fetch of the hub, which is the network's.
+        caso_de_pedido{"sonda_do_hub", "https://hub.norva.com.br/v1/saude?t=1",
+                       fonte_do_pedido::documento, de_si, "rede"}),
+    [](const ::testing::TestParamInfo<caso_de_pedido>& caso) { return caso.param.nome; });
+
+// The title bar's page on the scheme still reaches the core through the bridge.
+TEST(esquema_das_paginas, a_barra_fala_com_o_nucleo_pela_ponte) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& barra = j.web(visao::barra_de_titulo);
+  ASSERT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  const std::string texto = R"({"id":2,"chamada":{"token":")" + j.token(visao::barra_de_titulo) +
+                            R"(","tipo":"comando","nome":"obter_config"}})";
+  teste::mensagem_falsa args{origem_das_paginas.pagina_da_barra(), texto};
+  barra.disparar(barra.ao_receber, &args);
+  ASSERT_EQ(barra.postadas.size(), 1U);
+  const auto resposta = nlohmann::json::parse(barra.postadas[0]);
+  EXPECT_EQ(resposta["ok"], true);
+  EXPECT_EQ(resposta["valor"]["hub_url"], "https://hub.norva.com.br");
+}
+
+// Nothing but its own page: a dropped link, a link of its own, a script's location or a sign-in
+// address is cancelled at its start, and a window it asks for opens nowhere, not even as the
+// runtime's own popup.
+TEST(barra_de_titulo, recusa_todo_endereco_e_toda_janela) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& barra = j.web(visao::barra_de_titulo);
+  j.falsa.chamadas.clear();
+  for (const char* endereco :
+       {"https://hub.norva.com.br/rotinas", "norva://sessao?codigo=xyz", "mailto:a@b.com",
+        "http://norva.localhost/index.html", "https://hub.norva.com.br/entrar?saiu=1"}) {
+    SCOPED_TRACE(endereco);
+    barra.eventos.clear();
+    ASSERT_TRUE(j.visoes->navegar(visao::barra_de_titulo, endereco).ok());
+    j.runtime.bombear();
+    EXPECT_THAT(barra.eventos, ElementsAre(std::string{"NavigationStarting "} + endereco,
+                                           "NavigationCompleted cancelada"));
+    barra.pedir_janela(endereco, teste::clique_no_hub());
+  }
+  EXPECT_THAT(barra.janelas, ::testing::Each(::testing::EndsWith(" nenhuma")));
+  EXPECT_EQ(j.endereco(visao::barra_de_titulo), origem_das_paginas.pagina_da_barra());
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"), IsEmpty());
+  EXPECT_THAT(j.falsa.chamadas_de("navegar"), IsEmpty());
+}
+
+// -- Popups ------------------------------------------------------------------------------------
+
+void conferir_manipuladores(const teste::visao_falsa& web);
+
+// Logical pixels at the desktop's scale (the test prefix runs at 150 %).
+int fisico(int logico) { return para_fisico(logico, ::GetDpiForSystem() / 96.0); }
+
+// A popup window of this test's thread (tests run side by side on one desktop).
+HWND janela_avulsa_aberta() {
+  HWND achada = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND janela, LPARAM l) -> BOOL {
+        wchar_t classe[64]{};
+        ::GetClassNameW(janela, classe, 64);
+        if (std::wstring_view{classe} == classe_da_janela_avulsa) {
+          *reinterpret_cast<HWND*>(l) = janela;  // NOLINT: EnumThreadWindows's own argument
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&achada));  // NOLINT: EnumThreadWindows's own argument
+  return achada;
+}
+
+constexpr const char* entrada_da_microsoft = "https://login.microsoftonline.com/common/oauth2";
+
+// The content view's request for a Microsoft sign-in window, answered as far as the runtime's
+// controller for it: the popup's view, the third controller of the environment.
+teste::visao_falsa& abrir_avulsa(janela_de_visoes& j) {
+  auto& conteudo = j.web(visao::conteudo);
+  conteudo.pedir_janela(entrada_da_microsoft, teste::clique_no_hub());
+  // Reference of ICoreWebView2NewWindowRequestedEventArgs::GetDeferral: nothing is decided
+  // until the view of ours is ready.
+  EXPECT_THAT(conteudo.janelas, IsEmpty());
+  j.criar_controladores();
+  EXPECT_EQ(j.ambientes.back().controladores.size(), 3U);
+  return j.ambientes.back().controladores.back().web;
+}
+
+std::vector<std::string> eventos_postos(const teste::visao_falsa& web) {
+  std::vector<std::string> postos;
+  for (const auto& linha : web.manipuladores()) {
+    if (linha.rfind("add ", 0) == 0) {
+      postos.push_back(linha.substr(4, linha.rfind(' ') - 4));
+    }
+  }
+  return postos;
+}
+
+// An allowed window is ours: its view from the opener's environment, handed over under the
+// deferral, with the content view's policies; it then loads the address the page asked for.
+TEST(janelas_avulsas, um_pedido_permitido_abre_uma_janela_nossa_com_as_nossas_regras) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& conteudo = j.web(visao::conteudo);
+  auto& avulsa = abrir_avulsa(j);
+  EXPECT_THAT(conteudo.janelas, ElementsAre(std::string{entrada_da_microsoft} + " do programa"));
+  EXPECT_THAT(avulsa.eventos,
+              ::testing::Contains(std::string{"NavigationStarting "} + entrada_da_microsoft));
+  EXPECT_THAT(avulsa.eventos, ::testing::Contains("NavigationCompleted ok"));
+  EXPECT_TRUE(j.ambientes.back().controladores.back().visivel);
+  EXPECT_THAT(
+      eventos_postos(avulsa),
+      ::testing::IsSupersetOf({"NavigationStarting", "NewWindowRequested", "WebResourceRequested",
+                               "PermissionRequested", "DownloadStarting", "WindowCloseRequested"}));
+  EXPECT_THAT(avulsa.filtros, ElementsAre("norva-app:* todos de todas as fontes"));
+  // The content view's settings, and none of its scripts or bridge.
+  EXPECT_EQ(avulsa.ajustes.agente, j.web(visao::conteudo).ajustes.agente);
+  EXPECT_THAT(avulsa.documento_criado, IsEmpty());
+  // At its default size in logical pixels, as the page named none.
+  RECT cliente{};
+  ::GetClientRect(janela_avulsa_aberta(), &cliente);
+  EXPECT_EQ(cliente.right - cliente.left, fisico(largura_da_avulsa));
+  EXPECT_EQ(cliente.bottom - cliente.top, fisico(altura_da_avulsa));
+  EXPECT_EQ(j.ambientes.back().controladores.back().limites->right, fisico(largura_da_avulsa));
+  // Titled by its page once the page names itself.
+  avulsa.mudar_titulo("Entrar na sua conta");
+  wchar_t titulo[64]{};
+  ::GetWindowTextW(janela_avulsa_aberta(), titulo, 64);
+  EXPECT_EQ(std::wstring_view{titulo}, L"Entrar na sua conta");
+  // To look at it: the window stays on screen this long (milliseconds), its messages pumped.
+  if (const char* mostrar = std::getenv("NORVA_MOSTRAR_AVULSA")) {
+    const auto ate =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds{std::atoi(mostrar)};
+    while (std::chrono::steady_clock::now() < ate) {
+      j.runtime.bombear();
+      ::Sleep(20);
+    }
+  }
+
+  j.falsa.chamadas.clear();
+  // A mail address leaves it for the system opener; another sign-in host (a company's own)
+  // stays in it, as the sign-in goes on there.
+  ASSERT_EQ(avulsa.Navigate(L"mailto:suporte@empresa.example"), S_OK);
+  ASSERT_EQ(avulsa.Navigate(L"https://adfs.empresa.example/entrar"), S_OK);
+  j.runtime.bombear();
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"),
+              ElementsAre("abrir_no_sistema mailto:suporte@empresa.example"));
+  EXPECT_EQ(avulsa.fonte, "https://adfs.empresa.example/entrar");
+  // Its own windows go through the same rules: an outside page to the browser, after a click.
+  avulsa.pedir_janela(
+      "https://example.com/ajuda",
+      {true, teste::origem_da_janela::quadro{"", avulsa.fonte, COREWEBVIEW2_FRAME_KIND_MAIN_FRAME},
+       std::nullopt});
+  EXPECT_THAT(avulsa.janelas, ElementsAre("https://example.com/ajuda nenhuma"));
+  EXPECT_THAT(j.falsa.chamadas_de("abrir_no_sistema"),
+              ElementsAre("abrir_no_sistema mailto:suporte@empresa.example",
+                          "abrir_no_sistema https://example.com/ajuda"));
+  // Permissions by the rule, never kept; downloads only from the content view.
+  avulsa.pedir_permissao("https://login.microsoftonline.com",
+                         COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS);
+  avulsa.pedir_permissao("https://hub.norva.com.br", COREWEBVIEW2_PERMISSION_KIND_CAMERA);
+  EXPECT_THAT(
+      avulsa.permissoes,
+      ElementsAre("https://login.microsoftonline.com " +
+                      std::to_string(COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS) + " negada",
+                  "https://hub.norva.com.br " +
+                      std::to_string(COREWEBVIEW2_PERMISSION_KIND_CAMERA) + " negada"));
+  avulsa.baixar("https://login.microsoftonline.com/arquivo");
+  EXPECT_THAT(avulsa.downloads, ElementsAre("https://login.microsoftonline.com/arquivo cancelado"));
+  EXPECT_THAT(j.falhas, IsEmpty());
+}
+
+// window.open's width and height size the popup's page, and the view fills it.
+TEST(janelas_avulsas, do_tamanho_que_a_pagina_pediu) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto origem = teste::clique_no_hub();
+  origem.tamanho = SIZE{420, 310};
+  j.web(visao::conteudo).pedir_janela("https://app.powerbi.com/r", origem);
+  j.criar_controladores();
+  RECT cliente{};
+  ASSERT_NE(janela_avulsa_aberta(), nullptr);
+  ::GetClientRect(janela_avulsa_aberta(), &cliente);
+  EXPECT_EQ(cliente.right - cliente.left, fisico(420));
+  EXPECT_EQ(cliente.bottom - cliente.top, fisico(310));
+  const auto& limites = j.ambientes.back().controladores.back().limites;
+  ASSERT_TRUE(limites.has_value());
+  EXPECT_EQ(limites->right - limites->left, fisico(420));
+  EXPECT_EQ(limites->bottom - limites->top, fisico(310));
+}
+
+// window.close() closes it once the handler has returned, the user's close too, and so does
+// the end of the program: each time every handler goes, in reverse, before Close.
+struct caso_de_fechamento {
+  const char* nome;
+  std::function<void(janela_de_visoes&, teste::visao_falsa&)> fechar;
+};
+
+class fechar_avulsa : public ::testing::TestWithParam<caso_de_fechamento> {};
+
+TEST_P(fechar_avulsa, tira_os_manipuladores_fecha_a_visao_e_a_janela) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& avulsa = abrir_avulsa(j);
+  auto& controlador = j.ambientes.back().controladores.back();
+  HWND janela = janela_avulsa_aberta();
+  ASSERT_NE(janela, nullptr);
+  GetParam().fechar(j, avulsa);
+  j.runtime.bombear();
+  EXPECT_TRUE(controlador.fechado);
+  EXPECT_FALSE(::IsWindow(janela));
+  conferir_manipuladores(avulsa);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    modos, fechar_avulsa,
+    ::testing::Values(
+        caso_de_fechamento{"window_close",
+                           [](janela_de_visoes&, teste::visao_falsa& a) { a.pedir_fechar(); }},
+        caso_de_fechamento{"usuario",
+                           [](janela_de_visoes&, teste::visao_falsa&) {
+                             ::SendMessageW(janela_avulsa_aberta(), WM_CLOSE, 0, 0);
+                           }},
+        caso_de_fechamento{"fim_do_programa",
+                           [](janela_de_visoes& j, teste::visao_falsa&) { j.visoes->destruir(); }}),
+    [](const auto& caso) { return std::string{caso.param.nome}; });
+
+// A request that gets no view of ours is denied after all: the opener's window never loads,
+// and the runtime opens no popup of its own.
+struct caso_sem_visao {
+  const char* nome;
+  std::function<void(teste::ambiente_falso&)> preparar;
+};
+
+class avulsa_sem_visao : public ::testing::TestWithParam<caso_sem_visao> {};
+
+TEST_P(avulsa_sem_visao, o_pedido_e_negado_sem_janela_do_runtime) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  GetParam().preparar(j.ambientes.back());
+  auto& conteudo = j.web(visao::conteudo);
+  conteudo.pedir_janela(entrada_da_microsoft, teste::clique_no_hub());
+  j.criar_controladores();
+  EXPECT_THAT(conteudo.janelas, ElementsAre(std::string{entrada_da_microsoft} + " nenhuma"));
+  EXPECT_EQ(janela_avulsa_aberta(), nullptr);
+  for (auto& controlador : j.ambientes.back().controladores) {
+    if (&controlador.web != &j.web(visao::conteudo) &&
+        &controlador.web != &j.web(visao::barra_de_titulo)) {
+      EXPECT_TRUE(controlador.fechado);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    recusas, avulsa_sem_visao,
+    ::testing::Values(caso_sem_visao{"controlador_falha",
+                                     [](teste::ambiente_falso& a) {
+                                       a.falha_dos_controladores = E_FAIL;
+                                     }},
+                      // Reference of put_NewWindow: a view that has navigated is refused.
+                      caso_sem_visao{"visao_ja_navegou",
+                                     [](teste::ambiente_falso& a) {
+                                       a.ao_criar = [](teste::controlador_falso& c) {
+                                         c.web.navegacoes.emplace_back("https://hub.norva.com.br/");
+                                       };
+                                     }},
+                      // Reference of put_NewWindow: a view of another environment is refused.
+                      caso_sem_visao{"de_outro_ambiente",
+                                     [](teste::ambiente_falso& a) {
+                                       a.ao_criar = [](teste::controlador_falso& c) {
+                                         c.web.ambiente = &c;
+                                       };
+                                     }}),
+    [](const auto& caso) { return std::string{caso.param.nome}; });
+
 // -- Scripts -----------------------------------------------------------------------------------
 
 std::vector<std::string> metodos(const teste::visao_falsa& visao) {
@@ -833,7 +1296,8 @@ void conferir_manipuladores(const teste::visao_falsa& web) {
   EXPECT_TRUE(web.ao_iniciar.empty() && web.ao_carregar.empty() && web.ao_mudar.empty() &&
               web.ao_completar.empty() && web.ao_receber.empty() && web.ao_falhar.empty() &&
               web.ao_pedir_janela.empty() && web.ao_pedir_recurso.empty() &&
-              web.ao_pedir_permissao.empty() && web.ao_iniciar_download.empty());
+              web.ao_pedir_permissao.empty() && web.ao_iniciar_download.empty() &&
+              web.ao_pedir_fechar.empty() && web.ao_mudar_titulo.empty());
 }
 
 // References of each remove_* and of ICoreWebView2Controller::Close: the views take off every
@@ -879,6 +1343,53 @@ TEST(contrato_do_runtime, o_duble_recusa_outra_thread_chamada_depois_de_close_e_
   runtime.violacoes.clear();
 }
 
+// The double's new-window request (reference of ICoreWebView2NewWindowRequestedEventArgs and of
+// its put_NewWindow): a view of the opener's environment that has not navigated, given once
+// before the runtime acts; anything else is refused, and a request left alone is the runtime's
+// own popup.
+TEST(contrato_do_runtime, o_duble_so_aceita_uma_visao_nova_do_mesmo_ambiente_antes_de_agir) {
+  teste::runtime_falso runtime;
+  teste::ambiente_falso ambiente;
+  teste::ambiente_falso outro;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  ambiente.controladores.emplace_back().web.ambiente = &ambiente;
+  outro.controladores.emplace_back().web.ambiente = &outro;
+  auto& abridora = ambiente.controladores[0].web;
+  auto& nova = ambiente.controladores[1].web;
+  auto& navegada = ambiente.controladores[2].web;
+  navegada.navegacoes.emplace_back("https://hub.norva.com.br/");
+  std::vector<HRESULT> respostas;
+  auto h = manipular<ICoreWebView2NewWindowRequestedEventHandler,
+                     IID_ICoreWebView2NewWindowRequestedEventHandler>(
+      [&](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+        for (ICoreWebView2* candidata :
+             {static_cast<ICoreWebView2*>(&abridora), static_cast<ICoreWebView2*>(&navegada),
+              static_cast<ICoreWebView2*>(&outro.controladores[0].web),
+              static_cast<ICoreWebView2*>(&nova), static_cast<ICoreWebView2*>(&nova)}) {
+          respostas.push_back(args->put_NewWindow(candidata));
+        }
+        return S_OK;
+      });
+  EventRegistrationToken marca{};
+  ASSERT_EQ(abridora.add_NewWindowRequested(h.get(), &marca), S_OK);
+  abridora.pedir_janela("https://app.powerbi.com/r");
+  EXPECT_THAT(respostas, ElementsAre(E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, S_OK,
+                                     HRESULT_FROM_WIN32(ERROR_INVALID_STATE)));
+  EXPECT_THAT(abridora.janelas, ElementsAre("https://app.powerbi.com/r do programa"));
+  runtime.bombear();
+  EXPECT_THAT(nova.eventos, ::testing::Contains("NavigationStarting https://app.powerbi.com/r"));
+  // Once the runtime has acted, the request takes nothing more.
+  auto& pedido = *abridora.pedidos_de_janela.back();
+  EXPECT_EQ(pedido.put_Handled(TRUE), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  ICoreWebView2Deferral* adiamento = nullptr;
+  EXPECT_EQ(pedido.GetDeferral(&adiamento), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  ASSERT_EQ(abridora.remove_NewWindowRequested(marca), S_OK);
+  abridora.pedir_janela("https://app.powerbi.com/s");
+  EXPECT_THAT(abridora.janelas, ElementsAre("https://app.powerbi.com/r do programa",
+                                            "https://app.powerbi.com/s do runtime"));
+}
+
 // The double's remove_*: the handler goes at once, even from an event being raised, is never
 // called again and is let go; after Close taking one off is a call after Close.
 TEST(contrato_do_runtime, o_duble_nunca_chama_um_manipulador_tirado_e_o_solta) {
@@ -914,6 +1425,84 @@ TEST(contrato_do_runtime, o_duble_nunca_chama_um_manipulador_tirado_e_o_solta) {
   EXPECT_EQ(web.remove_ProcessFailed(primeiro), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
   EXPECT_THAT(runtime.violacoes, ElementsAre("remove_* depois de Close"));
   runtime.violacoes.clear();
+}
+
+// The double routes requests as the reference pages say: an unregistered scheme loads nothing,
+// a registered one reaches only the event, the filter without source kinds sees neither frames
+// of another origin nor workers, and an Origin header outside AllowedOrigins is stopped before
+// any handler hears of it.
+TEST(contrato_do_runtime, o_duble_leva_cada_pedido_so_aonde_o_runtime_o_levaria) {
+  teste::runtime_falso runtime;
+  teste::controlador_falso controlador;
+  auto& web = controlador.web;
+  std::vector<teste::esquema_registrado> esquemas;
+  web.esquemas = &esquemas;
+  int ouvidos = 0;
+  auto h = manipular<ICoreWebView2WebResourceRequestedEventHandler,
+                     IID_ICoreWebView2WebResourceRequestedEventHandler>(
+      [&](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*) {
+        ++ouvidos;
+        return S_OK;
+      });
+  EventRegistrationToken marca{};
+  ASSERT_EQ(web.add_WebResourceRequested(h.get(), &marca), S_OK);
+  ASSERT_EQ(
+      web.AddWebResourceRequestedFilter(L"norva-app:*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
+      S_OK);
+  const std::string pagina = "norva-app://norva.localhost/index.html";
+  using teste::fonte_do_pedido;
+
+  // Not registered: nothing at all, and a navigation there commits no document.
+  EXPECT_EQ(web.pedir(pagina), "falhou: esquema sem registro");
+  ASSERT_EQ(web.Navigate(L"norva-app://norva.localhost/index.html"), S_OK);
+  runtime.bombear();
+  EXPECT_THAT(web.documentos, IsEmpty());
+  EXPECT_EQ(web.eventos.back(), "NavigationCompleted cancelada");
+  EXPECT_EQ(ouvidos, 0);
+
+  esquemas.push_back({"norva-app", true, {"norva-app://norva.localhost"}, true});
+  EXPECT_EQ(web.pedir(pagina), "falhou: sem resposta");
+  EXPECT_EQ(ouvidos, 1);
+  for (const auto quem : {fonte_do_pedido::quadro_de_outra_origem,
+                          fonte_do_pedido::worker_compartilhado, fonte_do_pedido::service_worker}) {
+    EXPECT_EQ(web.pedir(pagina, quem), "falhou: sem resposta");
+  }
+  EXPECT_EQ(ouvidos, 1);
+  ASSERT_EQ(web.AddWebResourceRequestedFilterWithRequestSourceKinds(
+                L"norva-app:*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL),
+            S_OK);
+  for (const auto quem : {fonte_do_pedido::quadro_de_outra_origem,
+                          fonte_do_pedido::worker_compartilhado, fonte_do_pedido::service_worker}) {
+    EXPECT_EQ(web.pedir(pagina, quem), "falhou: sem resposta");
+  }
+  EXPECT_EQ(ouvidos, 4);
+  EXPECT_EQ(web.pedir(pagina, fonte_do_pedido::documento, "https://hub.norva.com.br"),
+            "falhou: origem fora da lista");
+  EXPECT_EQ(web.pedir(pagina, fonte_do_pedido::documento, "norva-app://norva.localhost"),
+            "falhou: sem resposta");
+  EXPECT_EQ(ouvidos, 5);
+  // The web's schemes go on to the network when nothing answers them.
+  EXPECT_EQ(web.pedir("http://norva.localhost:8080/"), "rede");
+  EXPECT_THAT(web.rede, ElementsAre("http://norva.localhost:8080/"));
+  EXPECT_THAT(runtime.violacoes, IsEmpty());
+}
+
+// AllowedOrigins and the filter match with `*` for any run and `?` for one character or none.
+TEST(contrato_do_runtime, o_curinga_casa_como_o_do_filtro) {
+  struct caso {
+    const char* padrao;
+    const char* texto;
+    bool casa;
+  };
+  for (const auto& c : {caso{"norva-app:*", "norva-app://norva.localhost/x", true},
+                        caso{"norva-app:*", "http://norva.localhost/", false},
+                        caso{"http://*.example.com:80", "http://a.example.com:80", true},
+                        caso{"http://*.example.com:80", "http://example.com:80", false},
+                        caso{"a?c", "ac", true}, caso{"a?c", "abc", true},
+                        caso{"a?c", "abbc", false}, caso{"", "", true}, caso{"x", "", false}}) {
+    EXPECT_EQ(teste::casa_com_curinga(c.padrao, c.texto), c.casa) << c.padrao << " " << c.texto;
+  }
 }
 
 }  // namespace
