@@ -359,4 +359,83 @@ void ao_clicar_na_bandeja(nucleo& n);
 void ao_escolher_na_bandeja(nucleo& n, std::string_view id);
 void ao_sair(nucleo& n);
 
+// The self-check (`--diagnostico`), which only runs when asked for: the layer starts a run
+// with the steps it will report, hands over each step, the core's views and each bridge call
+// as they happen, and at the end the platform's facts; the run judges them all and gives back
+// the report's text and the exit status. Times count from `iniciar_diagnostico`.
+struct execucao_do_diagnostico;
+struct apagar_diagnostico {
+  void operator()(execucao_do_diagnostico* d) const noexcept;
+};
+using ponteiro_de_diagnostico = std::unique_ptr<execucao_do_diagnostico, apagar_diagnostico>;
+
+// How often the layer hands the run its views while it waits.
+inline constexpr std::chrono::milliseconds intervalo_do_diagnostico{10};
+
+// Whether `--diagnostico` is among the arguments after the program path.
+[[nodiscard]] bool pedido_de_diagnostico(const std::vector<std::string>& argumentos);
+
+// `esperadas`: the layer's own steps, by name, that must all come; `paginas`: where this
+// platform serves the embedded pages.
+ponteiro_de_diagnostico iniciar_diagnostico(origem_embutida paginas,
+                                            std::vector<std::string> esperadas);
+
+// The name of the step that says a view was made.
+std::string etapa_da_visao(visao v);
+
+// A step of the layer's, done, with what it showed (the hub's source, say).
+void diagnostico_ao_passar_etapa(execucao_do_diagnostico& d, std::string_view nome,
+                                 std::string_view detalhe = {});
+
+// The core exists: the run reads the hub, its source and the views' addresses from it, which
+// must outlive the run.
+void diagnostico_ao_criar_nucleo(execucao_do_diagnostico& d, const nucleo& n);
+
+// A step failed in a way that ends start-up: the report is due at once.
+void diagnostico_ao_interromper(execucao_do_diagnostico& d, std::string_view nome,
+                                std::string_view detalhe);
+
+// On the layer's timer: reads the views' committed addresses; true once everything waited for
+// has come, start-up was interrupted, or the bound has passed: the report is due.
+[[nodiscard]] bool diagnostico_ao_passar_intervalo(execucao_do_diagnostico& d);
+
+// A bridge call from the view's page, by command name, and whether it got a result.
+void diagnostico_ao_atender_ponte(execucao_do_diagnostico& d, visao v, std::string_view comando,
+                                  bool respondida);
+
+// A check that only the platform can make (the scheme's registration, the monitor).
+struct verificacao_da_plataforma {
+  std::string nome;
+  bool passou = false;
+  std::string detalhe;
+};
+
+// What the platform tells of this machine for the report, and how it writes the report's file.
+struct fatos_da_plataforma {
+  // Unknown ones are left out of the report.
+  std::optional<std::string> caminho_do_programa;
+  std::string sistema;
+  std::optional<std::string> motor;
+  std::string pasta_de_dados;
+  // Shown only once the core exists.
+  std::vector<verificacao_da_plataforma> verificacoes;
+  // Where the report is written; empty when there is no such place.
+  std::string arquivo;
+  // Writes a new file, never one that is there already.
+  std::function<feito(const std::string& caminho, std::string_view texto)> gravar;
+};
+
+// What the layer prints and the process's exit status, once the file was written (or not).
+struct saida_do_diagnostico {
+  std::string texto;
+  int codigo = 1;
+};
+
+saida_do_diagnostico concluir_diagnostico(const execucao_do_diagnostico& d,
+                                          const fatos_da_plataforma& fatos);
+
+// Another Norva runs in this session: the run is not handed to it (it would only bring that
+// window forward); the report says why it did not run.
+saida_do_diagnostico recusar_diagnostico(const fatos_da_plataforma& fatos);
+
 }  // namespace norva

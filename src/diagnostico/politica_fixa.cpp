@@ -3,7 +3,9 @@
 #include "diagnostico/politica_fixa.h"
 
 #include <string>
+#include <utility>
 
+#include "diagnostico/coleta.h"
 #include "url/url.h"
 
 namespace norva::diagnostico {
@@ -57,8 +59,12 @@ std::vector<veredito> vereditos_da_politica(std::string_view hub_url,
                                             std::string_view origem_do_hub,
                                             const origem_embutida& paginas) {
   std::vector<veredito> vereditos;
-  vereditos.push_back(
-      decidir(std::string{hub_url} + "/", destino::carregar, origem_do_hub, paginas));
+  // Decided on the address as configured, shown without its user name or password.
+  veredito do_hub = decidir(std::string{hub_url} + "/", destino::carregar, origem_do_hub, paginas);
+  if (url::parse(hub_url)) {
+    do_hub.endereco = hub_para_o_relatorio(hub_url) + "/";
+  }
+  vereditos.push_back(std::move(do_hub));
   vereditos.push_back(decidir(paginas.pagina_inicial(), destino::carregar, origem_do_hub, paginas));
   for (const auto& l : tabela) {
     vereditos.push_back(decidir(l.endereco, l.esperado, origem_do_hub, paginas));

@@ -121,15 +121,21 @@ TEST(PoliticaFixa, CadaLinhaDaOVereditoEsperadoParaQualquerHub) {
   struct hub {
     const char* url;
     const char* origem;
+    // The hub's own row as the report shows it: never with a user name or password.
+    const char* mostrado;
   };
   for (const auto& h :
-       {hub{"https://hub.norva.com.br", "https://hub.norva.com.br:443"},
-        hub{"http://127.0.0.1:8796", "http://127.0.0.1:8796"},
-        hub{"https://portal.exemplo.net/norva", "https://portal.exemplo.net:443"}}) {
+       {hub{"https://hub.norva.com.br", "https://hub.norva.com.br:443",
+            "https://hub.norva.com.br/"},
+        hub{"http://127.0.0.1:8796", "http://127.0.0.1:8796", "http://127.0.0.1:8796/"},
+        hub{"https://portal.exemplo.net/norva", "https://portal.exemplo.net:443",
+            "https://portal.exemplo.net/norva/"},
+        hub{"https://ana:segredo@hub.norva.com.br", "https://hub.norva.com.br:443",
+            "https://hub.norva.com.br/"}}) {
     SCOPED_TRACE(h.url);
     const auto vereditos = vereditos_da_politica(h.url, h.origem, paginas);
     ASSERT_GE(vereditos.size(), 20U);
-    EXPECT_EQ(vereditos[0].endereco, std::string{h.url} + "/");
+    EXPECT_EQ(vereditos[0].endereco, h.mostrado);
     for (const auto& v : vereditos) {
       SCOPED_TRACE(v.endereco);
       EXPECT_EQ(v.obtido, v.esperado);

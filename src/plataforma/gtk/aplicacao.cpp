@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "diagnostico/coleta.h"
 #include "nucleo.h"
 #include "plataforma/gtk/desenho.h"
 #include "plataforma/gtk/diagnostico_gtk.h"
@@ -153,7 +152,7 @@ void preparar_estado(programa& p) {
   if (!p.regras) {
     falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
   }
-  anotar_fonte_do_hub(p, fonte_do_hub(*p.regras));
+  anotar_nucleo_no_diagnostico(p);
   ligar_plataforma(*p.regras, criar_plataforma(p));
 }
 
@@ -177,7 +176,7 @@ int executar(int argc, char** argv) {
   marcar_etapa("main");
   escolher_desenho_do_motor();
   auto recebidos = receber_argumentos(argc, argv);
-  if (diagnostico::pedido_de_diagnostico(recebidos)) {
+  if (pedido_de_diagnostico(recebidos)) {
     ativar_diagnostico();
   }
   argumentos_protegidos argumentos{std::move(recebidos)};

@@ -1,5 +1,5 @@
-// The self-check's GTK side: start-up marks become steps, the views' committed addresses are
-// read on a short timer, and the machine's facts are read once at the end. Everything runs on
+// The self-check's GTK side: start-up marks become steps, the core's views are handed to the
+// run on a short timer, and the machine's facts are read once at the end. Everything runs on
 // the UI thread.
 #include "plataforma/gtk/diagnostico_gtk.h"
 
@@ -17,10 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "diagnostico/coleta.h"
-#include "diagnostico/politica_fixa.h"
-#include "diagnostico/relatorio.h"
-#include "identidade.h"
+#include "nucleo.h"
 #include "plataforma/gtk/arquivos.h"
 #include "plataforma/gtk/associacoes.h"
 #include "plataforma/gtk/etapas.h"
@@ -34,12 +31,8 @@ namespace norva::gtk {
 
 namespace {
 
-using diagnostico::coleta;
-using diagnostico::item;
-using diagnostico::relatorio;
-
 // Often enough that a page's commit is seen within a frame or so; the views' state is only read.
-constexpr guint intervalo_ms = 10;
+constexpr auto intervalo_ms = static_cast<guint>(intervalo_do_diagnostico.count());
 
 // The steps this layer reports, by the mark that reports each.
 struct etapa_da_marca {
@@ -58,9 +51,7 @@ constexpr etapa_da_marca etapas_das_marcas[] = {
 constexpr std::string_view marca_da_visao = "visão criada";
 
 struct em_curso {
-  std::chrono::steady_clock::time_point zero;
-  coleta c;
-  std::string fonte_do_hub;
+  ponteiro_de_diagnostico execucao;
   programa* p = nullptr;
   bool terminado = false;
 };
@@ -68,16 +59,6 @@ struct em_curso {
 std::optional<em_curso>& atual() {
   static std::optional<em_curso> diagnostico;
   return diagnostico;
-}
-
-double agora_ms() {
-  const auto& d = *atual();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d.zero)
-      .count();
-}
-
-std::string etapa_da_visao(visao v) {
-  return "visão " + std::string{rotulo_da_visao(v)} + " criada";
 }
 
 std::vector<std::string> etapas_esperadas() {
@@ -99,26 +80,19 @@ void ao_marcar(std::string_view nome, std::string_view detalhe) noexcept {
     if (nome == marca_da_visao) {
       for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
         if (detalhe == rotulo_da_visao(v)) {
-          diagnostico::anotar_etapa(d.c, etapa_da_visao(v), "", agora_ms());
+          diagnostico_ao_passar_etapa(*d.execucao, etapa_da_visao(v));
         }
       }
       return;
     }
     for (const auto& e : etapas_das_marcas) {
       if (e.marca == nome) {
-        diagnostico::anotar_etapa(d.c, e.etapa, nome == "hub resolvido" ? d.fonte_do_hub : "",
-                                  agora_ms());
+        const bool com_fonte = nome == "hub resolvido" && d.p != nullptr && d.p->regras;
+        diagnostico_ao_passar_etapa(*d.execucao, e.etapa,
+                                    com_fonte ? fonte_do_hub(*d.p->regras) : std::string{});
       }
     }
   });
-}
-
-void ler_enderecos(em_curso& d) {
-  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-    if (const auto endereco = d.p->regras ? endereco_atual(*d.p->regras, v) : std::nullopt) {
-      diagnostico::anotar_endereco(d.c, v, *endereco, agora_ms());
-    }
-  }
 }
 
 std::string versao_do_sistema() {
@@ -149,14 +123,14 @@ std::string em_pasta(const char* pasta, std::string_view nome) {
 
 // Both files as they are now, after this start wrote them: the handler entry must be the one
 // for this launcher, and mimeapps.list must name it as the default.
-std::vector<item> verificar_registro(const programa& p) {
+std::vector<verificacao_da_plataforma> verificar_registro(const programa& p) {
   constexpr std::size_t limite = std::size_t{1024} * 1024;
-  std::vector<item> itens;
+  std::vector<verificacao_da_plataforma> itens;
   const std::string entrada =
       em_pasta(em_pasta(g_get_user_data_dir(), "applications").c_str(), arquivo_do_manipulador);
   const auto texto = ler_arquivo_regular(entrada, limite);
   const std::string esperado = texto_do_manipulador(p.lancador);
-  item e{"esquema norva: entrada " + entrada, false, "", std::nullopt};
+  verificacao_da_plataforma e{"esquema norva: entrada " + entrada, false, ""};
   if (!texto) {
     e.detalhe = "não pôde ser lida";
   } else if (*texto != esperado || esperado.empty()) {
@@ -169,7 +143,7 @@ std::vector<item> verificar_registro(const programa& p) {
 
   const std::string lista = em_pasta(g_get_user_config_dir(), "mimeapps.list");
   const auto mime = ler_arquivo_regular(lista, limite);
-  item m{"esquema norva: padrão em " + lista, false, "", std::nullopt};
+  verificacao_da_plataforma m{"esquema norva: padrão em " + lista, false, ""};
   const auto padrao =
       mime ? definir_padrao(*mime, tipo_do_esquema, arquivo_do_manipulador) : padrao_no_mimeapps{};
   m.passou = padrao.situacao == situacao_do_padrao::ja_e_o_padrao;
@@ -186,8 +160,8 @@ std::vector<item> verificar_registro(const programa& p) {
   return itens;
 }
 
-item verificar_monitor(const programa& p) {
-  item i{"monitor", false, "", std::nullopt};
+verificacao_da_plataforma verificar_monitor(const programa& p) {
+  verificacao_da_plataforma i{"monitor", false, ""};
   GdkDisplay* tela = gdk_display_get_default();
   GdkWindow* nativa = p.janela != nullptr ? gtk_widget_get_window(GTK_WIDGET(p.janela)) : nullptr;
   GdkMonitor* monitor = tela == nullptr     ? nullptr
@@ -249,42 +223,32 @@ feito gravar(const std::string& caminho, std::string_view texto) {
   return sucesso();
 }
 
-std::vector<diagnostico::fato> fatos_da_maquina() {
-  return {
-      {"Programa", std::string{identidade::nome_do_produto} + " " +
-                       std::string{identidade::versao} + " (" + caminho_do_proprio_programa() +
-                       ")"},
-      {"Sistema", versao_do_sistema()},
-      {"Motor", versao_do_motor()},
-      {"Pasta de dados", em_pasta(g_get_user_data_dir(), identidade::identificador)},
-  };
+// The machine's facts, with the checks that need the program once its core exists.
+fatos_da_plataforma fatos_da_maquina(const programa* p) {
+  fatos_da_plataforma f;
+  f.caminho_do_programa = caminho_do_proprio_programa();
+  f.sistema = versao_do_sistema();
+  f.motor = versao_do_motor();
+  f.pasta_de_dados = em_pasta(g_get_user_data_dir(), identidade::identificador);
+  if (p != nullptr && p->regras) {
+    f.verificacoes = verificar_registro(*p);
+    f.verificacoes.push_back(verificar_monitor(*p));
+  }
+  f.arquivo = caminho_do_relatorio();
+  f.gravar = gravar;
+  return f;
 }
 
-int mostrar(const relatorio& r) {
-  const auto c = diagnostico::concluir(r, gravar);
-  std::fwrite(c.texto.data(), 1, c.texto.size(), stdout);
+int mostrar(const saida_do_diagnostico& s) {
+  std::fwrite(s.texto.data(), 1, s.texto.size(), stdout);
   std::fflush(stdout);
-  return c.codigo;
+  return s.codigo;
 }
 
 int escrever_relatorio(em_curso& d) {
   d.terminado = true;
   observar_etapas(nullptr);
-  relatorio r = diagnostico::fechar(d.c, agora_ms());
-  r.fatos = fatos_da_maquina();
-  if (d.p != nullptr && d.p->regras) {
-    const programa& p = *d.p;
-    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(endereco_do_hub(*p.regras))});
-    r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
-    for (auto& i : verificar_registro(p)) {
-      r.verificacoes.push_back(std::move(i));
-    }
-    r.verificacoes.push_back(verificar_monitor(p));
-    r.politica = diagnostico::vereditos_da_politica(endereco_do_hub(*p.regras),
-                                                    origem_do_hub(*p.regras), origem_das_paginas);
-  }
-  r.arquivo = caminho_do_relatorio();
-  return mostrar(r);
+  return mostrar(concluir_diagnostico(*d.execucao, fatos_da_maquina(d.p)));
 }
 
 void terminar(em_curso& d) {
@@ -300,8 +264,7 @@ gboolean ao_passar_o_intervalo(gpointer) noexcept {
     if (d.terminado) {
       return G_SOURCE_REMOVE;
     }
-    ler_enderecos(d);
-    if (diagnostico::concluida(d.c) || agora_ms() >= diagnostico::prazo_ms) {
+    if (diagnostico_ao_passar_intervalo(*d.execucao)) {
       terminar(d);
       return G_SOURCE_REMOVE;
     }
@@ -314,22 +277,21 @@ gboolean ao_passar_o_intervalo(gpointer) noexcept {
 void ativar_diagnostico() noexcept {
   protegido("diagnostico", [] {
     atual().emplace(
-        em_curso{std::chrono::steady_clock::now(),
-                 diagnostico::iniciar_coleta(origem_das_paginas, "", etapas_esperadas()), "",
-                 nullptr, false});
+        em_curso{iniciar_diagnostico(origem_das_paginas, etapas_esperadas()), nullptr, false});
     observar_etapas(&ao_marcar);
   });
 }
 
 bool diagnostico_ativo() noexcept { return atual().has_value() && !atual()->terminado; }
 
-void anotar_fonte_do_hub(programa& p, std::string_view fonte) noexcept {
+void anotar_nucleo_no_diagnostico(programa& p) noexcept {
   if (diagnostico_ativo()) {
-    protegido("diagnostico", [&p, fonte] {
+    protegido("diagnostico", [&p] {
       auto& d = *atual();
       d.p = &p;
-      d.c.origem_do_hub = p.regras ? origem_do_hub(*p.regras) : std::string{};
-      d.fonte_do_hub = std::string{fonte};
+      if (p.regras) {
+        diagnostico_ao_criar_nucleo(*d.execucao, *p.regras);
+      }
     });
   }
 }
@@ -341,6 +303,9 @@ void acompanhar_diagnostico(programa& p) noexcept {
   protegido("diagnostico", [&p] {
     auto& d = *atual();
     d.p = &p;
+    if (p.regras) {
+      diagnostico_ao_criar_nucleo(*d.execucao, *p.regras);
+    }
     g_timeout_add(intervalo_ms, &ao_passar_o_intervalo, nullptr);
   });
 }
@@ -351,7 +316,7 @@ void relatar_falha_no_diagnostico(std::string_view contexto, std::string_view de
   }
   protegido("diagnostico", [contexto, descricao] {
     auto& d = *atual();
-    diagnostico::anotar_interrupcao(d.c, contexto, descricao, agora_ms());
+    diagnostico_ao_interromper(*d.execucao, contexto, descricao);
     std::exit(escrever_relatorio(d));
   });
 }
@@ -362,24 +327,13 @@ void anotar_chamada_da_ponte(visao v, std::string_view comando, bool respondida)
   }
   protegido("diagnostico", [v, comando, respondida] {
     auto& d = *atual();
-    // The page that made the call is committed by now; the timer may not have seen it yet.
-    ler_enderecos(d);
-    diagnostico::anotar_chamada(d.c, v, comando, respondida, agora_ms());
+    diagnostico_ao_atender_ponte(*d.execucao, v, comando, respondida);
   });
 }
 
 int recusar_diagnostico_com_instancia_aberta() noexcept {
-  return protegido("diagnostico", 1, [] {
-    relatorio r;
-    r.fatos = fatos_da_maquina();
-    r.etapas.push_back(item{
-        "instância única", false,
-        "outro Norva já está aberto nesta sessão; o diagnóstico não foi entregue a ele. Feche-o "
-        "(Sair, no ícone da bandeja) e rode o diagnóstico de novo",
-        std::nullopt});
-    r.arquivo = caminho_do_relatorio();
-    return mostrar(r);
-  });
+  return protegido("diagnostico", 1,
+                   [] { return mostrar(recusar_diagnostico(fatos_da_maquina(nullptr))); });
 }
 
 }  // namespace norva::gtk

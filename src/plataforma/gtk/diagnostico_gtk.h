@@ -1,5 +1,5 @@
-// `norva --diagnostico` on GTK: gathers the facts of this machine and of this start for the
-// platform-free self-check (src/diagnostico/), which judges them and writes the report.
+// `norva --diagnostico` on GTK: hands this start's steps and this machine's facts to the core's
+// self-check run, which judges them and gives back the report.
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ struct programa;
 void ativar_diagnostico() noexcept;
 [[nodiscard]] bool diagnostico_ativo() noexcept;
 
-// Once the hub address is chosen and the shell state made: where the address came from.
-void anotar_fonte_do_hub(programa& p, std::string_view fonte) noexcept;
+// Once the core is made: the run reads the hub, its source and the views from it.
+void anotar_nucleo_no_diagnostico(programa& p) noexcept;
 
 // Once set-up is done: watches the views until every check has come or the bound has passed,
 // then writes the report and ends the event loop with its status.

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "diagnostico/coleta.h"
 #include "nucleo.h"
 #include "plataforma/windows/adiamento.h"
 #include "plataforma/windows/bandeja.h"
@@ -62,7 +61,7 @@ void preparar(processo& p) {
     falhar(textos::erro_ao_iniciar, textos::sem_aleatorios);
   }
   marcar_etapa("hub resolvido");
-  anotar_fonte_do_hub(p, fonte_do_hub(*p.regras));
+  anotar_nucleo_no_diagnostico(p);
   p.visoes = observar_visoes(
       escolher_visoes(programa ? programa->parent_path() : std::filesystem::path{}));
   ligar_plataforma(*p.regras, criar_plataforma(p));
@@ -119,7 +118,7 @@ void encerrar(processo& p) {
 
 int executar() {
   marcar_etapa("main");
-  if (diagnostico::pedido_de_diagnostico(argumentos_do_programa())) {
+  if (pedido_de_diagnostico(argumentos_do_programa())) {
     ativar_diagnostico();
   }
   // WebView2, the shell's folders, ShellExecuteW and the tray are COM: the UI thread enters a

@@ -1,11 +1,10 @@
-// The self-check's Win32 side: set-up's steps and the views' creation are timed through thin
-// wrappers, the views' committed addresses are read on a thread timer of the UI thread, and
+// The self-check's Win32 side: set-up's steps and the views' creation are seen through thin
+// wrappers, the core's views are handed to the run on a thread timer of the UI thread, and
 // the machine's facts (system, runtime, registry, monitor) are read once at the end.
 #include "plataforma/windows/diagnostico_windows.h"
 
 #include <shlobj.h>
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -14,9 +13,6 @@
 #include <string>
 #include <utility>
 
-#include "diagnostico/coleta.h"
-#include "diagnostico/politica_fixa.h"
-#include "diagnostico/relatorio.h"
 #include "nucleo.h"
 #include "plataforma/windows/paginas.h"
 #include "plataforma/windows/programa.h"
@@ -28,11 +24,7 @@ namespace norva::windows {
 
 namespace {
 
-using diagnostico::coleta;
-using diagnostico::item;
-using diagnostico::relatorio;
-
-constexpr UINT intervalo_ms = 10;
+constexpr auto intervalo_ms = static_cast<UINT>(intervalo_do_diagnostico.count());
 
 constexpr std::string_view etapa_instancia = "instância única: esta é a primeira";
 constexpr std::string_view etapa_hub = "endereço do hub escolhido";
@@ -41,14 +33,8 @@ constexpr std::string_view etapa_visoes = "ambiente e visões pedidos";
 constexpr std::string_view etapa_janela = "janela principal mostrada";
 constexpr std::string_view etapa_bandeja = "ícone da bandeja criado";
 
-std::string etapa_da_visao(visao v) {
-  return "visão " + std::string{rotulo_da_visao(v)} + " criada";
-}
-
 struct em_curso {
-  std::chrono::steady_clock::time_point zero;
-  coleta c;
-  std::string fonte_do_hub;
+  ponteiro_de_diagnostico execucao;
   processo* p = nullptr;
   UINT_PTR relogio = 0;
   bool terminado = false;
@@ -59,13 +45,8 @@ std::optional<em_curso>& atual() {
   return diagnostico;
 }
 
-double agora_ms() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - atual()->zero)
-      .count();
-}
-
 void anotar(std::string_view nome, std::string_view detalhe = {}) {
-  diagnostico::anotar_etapa(atual()->c, nome, detalhe, agora_ms());
+  diagnostico_ao_passar_etapa(*atual()->execucao, nome, detalhe);
 }
 
 template <class F>
@@ -116,22 +97,6 @@ std::string pasta_local(std::wstring_view dentro) {
   return utf16_para_utf8(caminho + std::wstring{dentro}).value_or("desconhecida");
 }
 
-std::vector<diagnostico::fato> fatos_da_maquina(const processo* p) {
-  std::vector<diagnostico::fato> fatos{
-      {"Programa", std::string{identidade::nome_do_produto} + " " +
-                       std::string{identidade::versao} +
-                       (p != nullptr ? " (" + p->caminho_do_programa + ")" : "")},
-      {"Sistema", versao_do_sistema()},
-  };
-  if (p != nullptr) {
-    fatos.push_back({"Motor", versao_do_motor(*p)});
-  }
-  fatos.push_back(
-      {"Pasta de dados",
-       pasta_local(L"\\" + utf8_para_utf16(identidade::identificador) + L"\\EBWebView")});
-  return fatos;
-}
-
 std::optional<std::string> ler_valor(const valor_de_registro& v) {
   const std::wstring chave = utf8_para_utf16(v.chave);
   const std::wstring nome = utf8_para_utf16(v.nome);
@@ -152,8 +117,8 @@ std::optional<std::string> ler_valor(const valor_de_registro& v) {
 }
 
 // Each value this start wrote, read back from the registry.
-item verificar_registro(const processo& p) {
-  item i{R"(esquema norva: registro HKCU\Software\Classes\norva)", true, "", std::nullopt};
+verificacao_da_plataforma verificar_registro(const processo& p) {
+  verificacao_da_plataforma i{R"(esquema norva: registro HKCU\Software\Classes\norva)", true, ""};
   const auto tabela = tabela_de_registro(p.caminho_do_programa);
   for (const auto& v : tabela) {
     const auto lido = ler_valor(v);
@@ -171,8 +136,8 @@ item verificar_registro(const processo& p) {
   return i;
 }
 
-item verificar_monitor(const processo& p) {
-  item i{"monitor", false, "", std::nullopt};
+verificacao_da_plataforma verificar_monitor(const processo& p) {
+  verificacao_da_plataforma i{"monitor", false, ""};
   HMONITOR monitor =
       p.janela != nullptr ? ::MonitorFromWindow(p.janela, MONITOR_DEFAULTTONEAREST) : nullptr;
   MONITORINFO info{};
@@ -251,37 +216,32 @@ void escrever_no_console(const std::string& texto) {
   ::FreeConsole();
 }
 
-int mostrar(relatorio& r) {
-  r.arquivo = caminho_do_relatorio();
-  const auto c = diagnostico::concluir(r, gravar);
-  escrever_no_console(c.texto);
-  return c.codigo;
-}
-
-relatorio montar(em_curso& d) {
-  relatorio r = diagnostico::fechar(d.c, agora_ms());
-  r.fatos = fatos_da_maquina(d.p);
-  if (d.p != nullptr && d.p->regras) {
-    const processo& p = *d.p;
-    r.fatos.push_back({"Hub", diagnostico::hub_para_o_relatorio(endereco_do_hub(*p.regras))});
-    r.fatos.push_back({"Fonte do endereço do hub", d.fonte_do_hub});
-    r.verificacoes.push_back(verificar_registro(p));
-    r.verificacoes.push_back(verificar_monitor(p));
-    r.politica = diagnostico::vereditos_da_politica(endereco_do_hub(*p.regras),
-                                                    origem_do_hub(*p.regras), origem_das_paginas);
-  }
-  return r;
-}
-
-void ler_enderecos(em_curso& d) {
-  if (d.p == nullptr || !d.p->regras) {
-    return;
-  }
-  for (const visao v : {visao::barra_de_titulo, visao::conteudo}) {
-    if (const auto endereco = endereco_atual(*d.p->regras, v)) {
-      diagnostico::anotar_endereco(d.c, v, *endereco, agora_ms());
+// The machine's facts; the program's own, and the checks that need it, once it is known.
+fatos_da_plataforma fatos_da_maquina(const processo* p) {
+  fatos_da_plataforma f;
+  f.sistema = versao_do_sistema();
+  if (p != nullptr) {
+    f.caminho_do_programa = p->caminho_do_programa;
+    f.motor = versao_do_motor(*p);
+    if (p->regras) {
+      f.verificacoes.push_back(verificar_registro(*p));
+      f.verificacoes.push_back(verificar_monitor(*p));
     }
   }
+  f.pasta_de_dados =
+      pasta_local(L"\\" + utf8_para_utf16(identidade::identificador) + L"\\EBWebView");
+  f.arquivo = caminho_do_relatorio();
+  f.gravar = gravar;
+  return f;
+}
+
+int mostrar(const saida_do_diagnostico& s) {
+  escrever_no_console(s.texto);
+  return s.codigo;
+}
+
+int relatar(const em_curso& d) {
+  return mostrar(concluir_diagnostico(*d.execucao, fatos_da_maquina(d.p)));
 }
 
 void terminar(em_curso& d) {
@@ -290,8 +250,7 @@ void terminar(em_curso& d) {
     ::KillTimer(nullptr, d.relogio);
     d.relogio = 0;
   }
-  relatorio r = montar(d);
-  const int codigo = mostrar(r);
+  const int codigo = relatar(d);
   if (d.p == nullptr || !d.p->regras || !sistema_de(*d.p->regras).encerrar_laco ||
       !sistema_de(*d.p->regras).encerrar_laco(codigo)) {
     ::ExitProcess(static_cast<UINT>(codigo));
@@ -304,8 +263,7 @@ void CALLBACK ao_passar_o_intervalo(HWND, UINT, UINT_PTR, DWORD) noexcept {
     if (d.terminado) {
       return;
     }
-    ler_enderecos(d);
-    if (diagnostico::concluida(d.c) || agora_ms() >= diagnostico::prazo_ms) {
+    if (diagnostico_ao_passar_intervalo(*d.execucao)) {
       terminar(d);
     }
   });
@@ -322,11 +280,9 @@ std::string nome_da_chamada(const nlohmann::json& chamada) {
 avisos_da_janela observar_avisos(avisos_da_janela avisos) {
   auto atendida = std::move(avisos.ao_atender_ponte);
   avisos.ao_atender_ponte = [atendida](visao v, const nlohmann::json& chamada, bool ok) {
-    // The page that made the call is committed by now, though the timer may not have seen it.
     protegido([&] {
       if (diagnostico_ativo()) {
-        ler_enderecos(*atual());
-        diagnostico::anotar_chamada(atual()->c, v, nome_da_chamada(chamada), ok, agora_ms());
+        diagnostico_ao_atender_ponte(*atual()->execucao, v, nome_da_chamada(chamada), ok);
       }
     });
     if (atendida) {
@@ -401,23 +357,24 @@ void ativar_diagnostico() noexcept {
                                        std::string{etapa_janela},
                                        std::string{etapa_bandeja}};
     atual().emplace(
-        em_curso{std::chrono::steady_clock::now(),
-                 diagnostico::iniciar_coleta(origem_das_paginas, "", std::move(esperadas)), "",
-                 nullptr, 0, false});
+        em_curso{iniciar_diagnostico(origem_das_paginas, std::move(esperadas)), nullptr, 0, false});
   });
 }
 
 bool diagnostico_ativo() noexcept { return atual().has_value() && !atual()->terminado; }
 
-void anotar_fonte_do_hub(processo& p, std::string_view fonte) noexcept {
+void anotar_nucleo_no_diagnostico(processo& p) noexcept {
   if (diagnostico_ativo()) {
-    protegido([&p, fonte] {
+    protegido([&p] {
       auto& d = *atual();
       d.p = &p;
-      d.c.origem_do_hub = p.regras ? origem_do_hub(*p.regras) : std::string{};
-      d.fonte_do_hub = std::string{fonte};
       anotar(etapa_instancia);
-      anotar(etapa_hub, fonte);
+      if (p.regras) {
+        diagnostico_ao_criar_nucleo(*d.execucao, *p.regras);
+        anotar(etapa_hub, fonte_do_hub(*p.regras));
+      } else {
+        anotar(etapa_hub);
+      }
     });
   }
 }
@@ -465,9 +422,12 @@ void acompanhar_diagnostico(processo& p) noexcept {
   protegido([&p] {
     auto& d = *atual();
     d.p = &p;
+    if (p.regras) {
+      diagnostico_ao_criar_nucleo(*d.execucao, *p.regras);
+    }
     d.relogio = ::SetTimer(nullptr, 0, intervalo_ms, &ao_passar_o_intervalo);
     if (d.relogio == 0) {
-      diagnostico::anotar_interrupcao(d.c, "relógio do diagnóstico", "SetTimer falhou", agora_ms());
+      diagnostico_ao_interromper(*d.execucao, "relógio do diagnóstico", "SetTimer falhou");
       terminar(d);
     }
   });
@@ -479,25 +439,15 @@ void relatar_falha_no_diagnostico(std::string_view contexto, std::string_view de
   }
   protegido([contexto, descricao] {
     auto& d = *atual();
-    diagnostico::anotar_interrupcao(d.c, contexto, descricao, agora_ms());
+    diagnostico_ao_interromper(*d.execucao, contexto, descricao);
     d.terminado = true;
-    relatorio r = montar(d);
-    ::ExitProcess(static_cast<UINT>(mostrar(r)));
+    ::ExitProcess(static_cast<UINT>(relatar(d)));
   });
 }
 
 int recusar_diagnostico_com_instancia_aberta() noexcept {
   int codigo = 1;
-  protegido([&codigo] {
-    relatorio r;
-    r.fatos = fatos_da_maquina(nullptr);
-    r.etapas.push_back(item{
-        "instância única", false,
-        "outro Norva já está aberto nesta sessão; o diagnóstico não foi entregue a ele. Feche-o "
-        "(Sair, no ícone da bandeja) e rode o diagnóstico de novo",
-        std::nullopt});
-    codigo = mostrar(r);
-  });
+  protegido([&codigo] { codigo = mostrar(recusar_diagnostico(fatos_da_maquina(nullptr))); });
   return codigo;
 }
 

@@ -1,5 +1,5 @@
-// `norva.exe --diagnostico`: gathers the facts of this machine and of this start for the
-// platform-free self-check (src/diagnostico/), which judges them and writes the report.
+// `norva.exe --diagnostico`: hands this start's steps and this machine's facts to the core's
+// self-check run, which judges them and gives back the report.
 #pragma once
 
 #include <memory>
@@ -17,8 +17,8 @@ namespace norva::windows {
 void ativar_diagnostico() noexcept;
 [[nodiscard]] bool diagnostico_ativo() noexcept;
 
-// Once the hub address is chosen and the shell state made: where the address came from.
-void anotar_fonte_do_hub(processo& p, std::string_view fonte) noexcept;
+// Once the core is made: the run reads the hub, its source and the views from it.
+void anotar_nucleo_no_diagnostico(processo& p) noexcept;
 
 // The views as the rest of the layer drives them, with each creation, readiness, failure and
 // bridge call seen on the way.
