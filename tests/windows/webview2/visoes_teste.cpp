@@ -1248,6 +1248,31 @@ std::vector<std::string> metodos(const teste::visao_falsa& visao) {
   return nomes;
 }
 
+// A code handed over while the content view is between two hub pages waits for the page that
+// then finishes: run in the page being replaced, its request would be cut off with it.
+TEST(scripts_das_visoes, codigo_entregue_entre_duas_paginas_vai_a_que_termina) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& pagina = j.web(visao::conteudo);
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  j.runtime.bombear();
+  ASSERT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  pagina.devtools.clear();
+  std::size_t na_entrega = 0;
+  // In the runtime's order: the page's navigation starts, the hand-over arrives before its
+  // commit, then the navigation goes on.
+  j.runtime.postar([&pagina] { pagina.iniciar("https://hub.norva.com.br/rotinas", 901, false); });
+  j.runtime.postar([&j] {
+    ao_receber_segunda_partida(*j.n, {"norva.exe", "norva://sessao?codigo=entre-paginas"});
+  });
+  j.runtime.postar([&] { na_entrega = pagina.devtools.size(); });
+  j.runtime.bombear();
+  EXPECT_EQ(na_entrega, 0U);
+  EXPECT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/rotinas");
+  EXPECT_THAT(metodos(pagina), ElementsAre("Page.getFrameTree"));
+}
+
 // The session script never reaches the page's own world, where a page script that wrapped fetch
 // would read the sign-in code; and a view that is not ready runs nothing.
 TEST(scripts_das_visoes, cada_operacao_vai_ao_seu_mundo_e_nenhuma_sem_a_visao_pronta) {
