@@ -228,6 +228,15 @@ class CasoPontaAPonta(unittest.TestCase):
             pass  # an unpainted picture is still evidence; the test decides on what it checks
         return caminho
 
+    def iniciar_na_pagina(self, pagina):
+        """Starts the program with the hub's home sending the view on to `pagina`, and waits for
+        that page's load; returns when the start began."""
+        self.hub.abrir_em(pagina)
+        desde = time.time()
+        self.iniciar_programa()
+        self.hub.esperar_carga(pagina, desde=desde, prazo=30)
+        return desde
+
     def abrir_no_hub(self, caminho, prazo=20):
         """Brings the content view to a hub page by a sign-in-free route: the home page's links
         or the view's own start; used by tests that need a given page on screen."""

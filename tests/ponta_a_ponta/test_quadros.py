@@ -14,15 +14,8 @@ MENSAGEM_DE_REDE = "Não foi possível falar com a Norva."
 
 
 class SessaoNaoSeDesvia(CasoPontaAPonta):
-    def abrir(self, pagina):
-        """Starts the program with the hub's home sending the view on to `pagina`."""
-        self.hub.abrir_em(pagina)
-        desde = time.time()
-        self.iniciar_programa()
-        self.hub.esperar_carga(pagina, desde=desde, prazo=30)
-
     def test_base_de_outra_origem_nao_desvia_o_codigo(self):
-        self.abrir("/quadros/base-desviada")
+        self.iniciar_na_pagina("/quadros/base-desviada")
         externo = self.hub.externo.split("//", 1)[1]
         desde = time.time()
         self.assertEqual(self.segunda_execucao("norva://sessao?codigo=base-1"), 0)
@@ -37,7 +30,7 @@ class SessaoNaoSeDesvia(CasoPontaAPonta):
         self.capturar("depois-da-entrada")
 
     def test_hub_que_nunca_responde_leva_a_mensagem_de_rede(self):
-        self.abrir("/links")
+        self.iniciar_na_pagina("/links")
         desde = time.time()
         self.assertEqual(self.segunda_execucao("norva://sessao?codigo=mudo-1"), 0)
         post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde)
@@ -127,14 +120,6 @@ def _host(endereco):
 
 
 class AbrirNaPagina(CasoPontaAPonta):
-    def abrir(self, pagina):
-        """Starts the program with the hub's home sending the view on to `pagina`."""
-        self.hub.abrir_em(pagina)
-        desde = time.time()
-        self.iniciar_programa()
-        self.hub.esperar_carga(pagina, desde=desde, prazo=30)
-        return desde
-
     def aberturas_estaveis(self, prazo=8):
         return esperar_estavel(self.ambiente.enderecos_abertos, prazo, "endereços abertos", duracao=2.0)
 
@@ -155,7 +140,7 @@ class QuadroNaoEntraNemSai(AbrirNaPagina):
 
     def test_quadro_que_abre_o_aplicativo_sem_clique(self):
         # window.open, script clicks on _blank and _top links, a srcdoc and a sandboxed child.
-        desde = self.abrir("/quadros/abre-norva")
+        desde = self.iniciar_na_pagina("/quadros/abre-norva")
         self.relatos(desde, 1)
         time.sleep(1.0)
         self.sem_efeito(desde)
@@ -173,7 +158,7 @@ class QuadroNaoEntraNemSai(AbrirNaPagina):
             with self.subTest(modo or "cliques"):
                 if self.programa is not None:
                     self.encerrar_programa()
-                desde = self.abrir("/quadros/topo-mandado?modo=" + modo)
+                desde = self.iniciar_na_pagina("/quadros/topo-mandado?modo=" + modo)
                 self.relatos(desde, relatos)
                 time.sleep(1.0)
                 self.sem_efeito(desde)
@@ -196,7 +181,7 @@ class QuadroNaoEntraNemSai(AbrirNaPagina):
                 if self.programa is not None:
                     self.encerrar_programa()
                 pagina = "/quadros/link-ao-topo?alvo=%s&modo=%s" % (urllib.parse.quote(alvo, safe=""), modo)
-                desde = self.abrir(pagina)
+                desde = self.iniciar_na_pagina(pagina)
                 esperar(lambda: [c for c in self.hub.cargas(desde, origem=_host(self.hub.externo))
                                  if c.startswith("/quadros/link-ao-topo-quadro")], 20, "quadro carregado")
                 self.capturar("antes-do-clique")
@@ -218,13 +203,13 @@ class TopoAindaEntraESai(AbrirNaPagina):
             with self.subTest(nome):
                 if self.programa is not None:
                     self.encerrar_programa()
-                desde = self.abrir(pagina)
+                desde = self.iniciar_na_pagina(pagina)
                 post = self.hub.esperar_pedido("/app/sessao", "POST", desde=desde, prazo=20)
                 self.assertEqual(post["corpo"], '{"codigo":"%s","verificador_app":null}' % codigo)
                 self.assertEqual(self.aberturas_estaveis(), [])
 
     def test_script_do_topo_leva_a_pagina_de_saida(self):
-        desde = self.abrir("/quadros/sai-pelo-script")
+        desde = self.iniciar_na_pagina("/quadros/sai-pelo-script")
         self.hub.esperar_carga("/entrar?saiu=1", desde=desde, prazo=20)
         self.esperar_titulo("Entrar · Norva")
 
@@ -246,7 +231,7 @@ class EsperaPorPedido(AbrirNaPagina):
     """Frames that come and go, fail or hang never settle the top level's navigation."""
 
     def test_filhos_fugazes_nao_deixam_codigo_para_o_redirecionamento(self):
-        desde = self.abrir("/quadros/fugazes")
+        desde = self.iniciar_na_pagina("/quadros/fugazes")
         self.hub.esperar_carga("/hub/equipe", desde=desde, prazo=30)
         self.esperar_titulo("Equipe & RLS · Norva")
         self.assertEqual(self.hub.pedidos("/app/sessao", desde=desde), [], "a fleeting frame's code was posted")
@@ -254,13 +239,13 @@ class EsperaPorPedido(AbrirNaPagina):
         self.capturar("depois-dos-fugazes")
 
     def test_quadro_que_nunca_responde_nao_desvia_o_redirecionamento(self):
-        desde = self.abrir("/quadros/quadro-morto")
+        desde = self.iniciar_na_pagina("/quadros/quadro-morto")
         self.hub.esperar_carga("/hub/equipe", desde=desde, prazo=30)
         self.esperar_titulo("Equipe & RLS · Norva")
         self.assertEqual(self.aberturas_estaveis(), [], "the dead frame's address went to the opener")
 
     def test_enchente_de_quadros_nao_traz_a_pagina_de_fora_para_dentro(self):
-        desde = self.abrir("/quadros/enchente")
+        desde = self.iniciar_na_pagina("/quadros/enchente")
         lento = self.hub.externo + "/quadros/lento-de-fora"
         esperar(self.ambiente.enderecos_abertos, 30, "página de fora no navegador", aceitar=lambda a: lento in a)
         time.sleep(1.5)

@@ -8,19 +8,11 @@ import hub_quadros  # noqa: E402  (tools/ is on the path through cliente_do_hub)
 
 
 class SoOTopoDecide(CasoPontaAPonta):
-    def abrir(self, pagina):
-        """Starts the program with the hub's home sending the view on to `pagina`."""
-        self.hub.abrir_em(pagina)
-        desde = time.time()
-        self.iniciar_programa()
-        self.hub.esperar_carga(pagina, desde=desde, prazo=30)
-        return desde
-
     def aberturas_estaveis(self, prazo=6):
         return esperar_estavel(self.ambiente.enderecos_abertos, prazo, "endereços abertos", duracao=1.5)
 
     def test_quadros_nao_entregam_codigo_nem_abrem_correio_ou_telefone(self):
-        desde = self.abrir("/quadros/saem")
+        desde = self.iniciar_na_pagina("/quadros/saem")
         # Each frame went twice, from its source and from its own code; the top level then goes
         # to a mail address itself, which must still leave, without its attachment.
         externo = "127.0.0.2:%d" % self.hub.porta
@@ -33,7 +25,7 @@ class SoOTopoDecide(CasoPontaAPonta):
         self.capturar("quadros")
 
     def test_correio_do_topo_sai_sem_anexo(self):
-        self.abrir("/quadros/correio-do-topo")
+        self.iniciar_na_pagina("/quadros/correio-do-topo")
         esperar(self.ambiente.enderecos_abertos, 20, "endereço de correio aberto",
                 aceitar=lambda a: any(e.startswith("mailto:") for e in a))
         correios = [e for e in self.aberturas_estaveis() if e.startswith("mailto:")]
@@ -42,14 +34,14 @@ class SoOTopoDecide(CasoPontaAPonta):
     def test_janela_aberta_sem_gesto_chega_as_regras_e_nao_vai_ao_navegador(self):
         # Windows a script opens from a timer and after a fetch reach the new-window rules, which
         # give the system opener only what a gesture of the user asked for.
-        desde = self.abrir("/quadros/janelas")
+        desde = self.iniciar_na_pagina("/quadros/janelas")
         esperar(lambda: self.hub.pedidos("/v1/saude", desde=desde), 20, "o fetch da página")
         time.sleep(1.0)
         self.assertEqual(self.aberturas_estaveis(), [])
         self.assertEqual(self.x.janelas_do_programa(), [self.janela])
 
     def test_link_de_fora_que_redireciona_ao_hub_sai_e_nada_carrega(self):
-        desde = self.abrir("/quadros/redirecionamento")
+        desde = self.iniciar_na_pagina("/quadros/redirecionamento")
         fora = "%s/quadros/redireciona?para=%s" % (self.hub.externo,
                                                     (self.hub.url + "/hub/equipe").replace(":", "%3A").replace("/", "%2F"))
         esperar(self.ambiente.enderecos_abertos, 20, "endereço de fora aberto no navegador",
@@ -59,7 +51,7 @@ class SoOTopoDecide(CasoPontaAPonta):
         self.assertEqual(self.esperar_titulo_estavel(), "Norva Hub")
 
     def test_quadro_que_navega_nao_faz_da_falha_de_fora_uma_queda_do_hub(self):
-        self.abrir("/quadros/com-inquieto")
+        self.iniciar_na_pagina("/quadros/com-inquieto")
         sem_resposta = hub_quadros.endereco_sem_resposta(self.hub.externo)
         esperar(self.ambiente.enderecos_abertos, 20, "endereço sem resposta levado ao navegador",
                 aceitar=lambda a: sem_resposta in a)
@@ -67,7 +59,7 @@ class SoOTopoDecide(CasoPontaAPonta):
 
     def test_anexo_de_um_modulo_devolve_o_rotulo_do_modulo(self):
         pasta = os.path.join(self.ambiente.casa, "Downloads")
-        self.abrir("/hub/modulo/frete?anexo=1")
+        self.iniciar_na_pagina("/hub/modulo/frete?anexo=1")
         esperar(lambda: os.listdir(pasta) if os.path.isdir(pasta) else [], 20, "anexo salvo",
                 aceitar=lambda a: "relatorio.pdf" in a)
         self.assertEqual(self.esperar_titulo_estavel(duracao=1.5), "Norva Frete")
