@@ -246,11 +246,11 @@ void ao_mudar_endereco(nucleo& n, visao v, std::string endereco) {
 namespace {
 
 bool sinal_de_quadro_admite(nucleo& n, const pedido_de_navegacao& pedido) {
-  const iniciativa_apurada apurada = apurar_iniciativa(
-      n.etapas.anuncios,
-      acao_vista{pedido.endereco, via_de_navegacao::topo, pedido.tipo, pedido.gesto_do_usuario,
-                 false, pedido.referencia},
-      pedido.quando);
+  const iniciativa_apurada apurada =
+      apurar_iniciativa(n.etapas.anuncios,
+                        acao_vista{pedido.endereco, via_de_navegacao::topo, pedido.tipo,
+                                   pedido.gesto_do_usuario, false, pedido.referencia},
+                        pedido.quando);
   const auto registro = url::parse(pedido.endereco);
   if (!registro) {
     return true;

@@ -214,11 +214,12 @@ efeitos_da_carga ao_iniciar_navegacao(nucleo& n, visao v, navegacao_da_visao& na
   const bool segue =
       v == visao::barra_de_titulo
           ? barra_aceita_navegacao(n, endereco)
-          : ao_pedir_navegacao(n, pedido_de_navegacao{.endereco = endereco,
-                                                      .redirecionamento = mesma_carga,
-                                                      .definitiva = true,
-                                                      .gesto_do_usuario = gesto_de(args),
-                                                      .quando = std::chrono::steady_clock::now()}) ==
+          : ao_pedir_navegacao(n,
+                               pedido_de_navegacao{.endereco = endereco,
+                                                   .redirecionamento = mesma_carga,
+                                                   .definitiva = true,
+                                                   .gesto_do_usuario = gesto_de(args),
+                                                   .quando = std::chrono::steady_clock::now()}) ==
                 veredito::usar;
   if (!segue) {
     args->put_Cancel(TRUE);

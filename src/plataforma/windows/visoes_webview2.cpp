@@ -452,11 +452,12 @@ class visoes_webview2 final : public par_de_visoes {
       return;
     }
     com_ptr<ICoreWebView2DevToolsProtocolEventReceiver> receptor;
-    if (SUCCEEDED(web->GetDevToolsProtocolEventReceiver(L"Runtime.bindingCalled",
-                                                        receptor.receber()))) {
+    if (SUCCEEDED(
+            web->GetDevToolsProtocolEventReceiver(L"Runtime.bindingCalled", receptor.receber()))) {
       registrar<ICoreWebView2DevToolsProtocolEventReceivedEventHandler,
                 IID_ICoreWebView2DevToolsProtocolEventReceivedEventHandler>(
-          vw, receptor, &ICoreWebView2DevToolsProtocolEventReceiver::add_DevToolsProtocolEventReceived,
+          vw, receptor,
+          &ICoreWebView2DevToolsProtocolEventReceiver::add_DevToolsProtocolEventReceived,
           &ICoreWebView2DevToolsProtocolEventReceiver::remove_DevToolsProtocolEventReceived,
           [this](ICoreWebView2*, ICoreWebView2DevToolsProtocolEventReceivedEventArgs* args) {
             ao_chamar_vinculo(*n_, args, std::chrono::steady_clock::now());

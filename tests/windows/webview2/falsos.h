@@ -891,9 +891,9 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   struct receptor_falso : falso<base_falsaICoreWebView2DevToolsProtocolEventReceiver> {
     explicit receptor_falso(visao_falsa* d)
         : falso({&IID_IUnknown, &IID_ICoreWebView2DevToolsProtocolEventReceiver}), dono(d) {}
-    HRESULT STDMETHODCALLTYPE add_DevToolsProtocolEventReceived(
-        ICoreWebView2DevToolsProtocolEventReceivedEventHandler* h,
-        EventRegistrationToken* marca) override {
+    HRESULT STDMETHODCALLTYPE
+    add_DevToolsProtocolEventReceived(ICoreWebView2DevToolsProtocolEventReceivedEventHandler* h,
+                                      EventRegistrationToken* marca) override {
       return dono->guardar("DevToolsProtocolEventReceived", dono->ao_chamar_vinculo, h, marca);
     }
     HRESULT STDMETHODCALLTYPE

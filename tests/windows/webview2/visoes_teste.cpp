@@ -1261,8 +1261,8 @@ TEST(anuncios_dos_quadros, o_vinculo_e_o_script_vao_ao_mundo_dos_quadros_antes_d
   auto& pagina = j.web(visao::conteudo);
   ASSERT_THAT(metodos(pagina), ElementsAre("Runtime.addBinding"));
   const auto vinculo = nlohmann::json::parse(pagina.devtools[0].parametros);
-  EXPECT_EQ(vinculo, (nlohmann::json{{"name", "norvaQuadros"},
-                                     {"executionContextName", "norva-quadros"}}));
+  EXPECT_EQ(vinculo,
+            (nlohmann::json{{"name", "norvaQuadros"}, {"executionContextName", "norva-quadros"}}));
   EXPECT_THAT(pagina.navegacoes, IsEmpty());
   ASSERT_TRUE(pagina.responder(S_OK, "{}"));
   ASSERT_THAT(metodos(pagina),
@@ -1288,8 +1288,11 @@ struct caso_de_anuncio {
 };
 
 std::string clique(bool do_topo, const std::string& endereco) {
-  return nlohmann::json{{"tipo", "link"},  {"alvo", "topo"},       {"endereco", endereco},
-                        {"confiavel", true}, {"topo", do_topo}}
+  return nlohmann::json{{"tipo", "link"},
+                        {"alvo", "topo"},
+                        {"endereco", endereco},
+                        {"confiavel", true},
+                        {"topo", do_topo}}
       .dump();
 }
 
@@ -1315,9 +1318,8 @@ TEST_P(anuncios_dos_quadros_no_topo, decidem_de_quem_e_a_navegacao) {
   pagina.devtools.clear();
   pagina.redirecionamentos["https://hub.norva.com.br/ir"] = codigo;
   if (!caso.anuncio.empty()) {
-    pagina.chamar_vinculo(nlohmann::json{{"name", "norvaQuadros"},
-                                         {"payload", caso.anuncio},
-                                         {"executionContextId", 7}}
+    pagina.chamar_vinculo(nlohmann::json{
+        {"name", "norvaQuadros"}, {"payload", caso.anuncio}, {"executionContextId", 7}}
                               .dump());
   }
   pagina.navegar_pela_pagina(caso.destino, caso.gesto);
@@ -1326,7 +1328,7 @@ TEST_P(anuncios_dos_quadros_no_topo, decidem_de_quem_e_a_navegacao) {
   const std::string efeito =
       std::find(chamados.begin(), chamados.end(), "Page.getFrameTree") != chamados.end() ? "entrada"
       : j.endereco(visao::conteudo) == saida                                             ? "saida"
-                                                                                          : "nada";
+                                                                                         : "nada";
   EXPECT_EQ(efeito, caso.efeito);
 }
 
@@ -1359,10 +1361,9 @@ TEST(anuncios_dos_quadros, outro_vinculo_nao_anuncia) {
   ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
   j.runtime.bombear();
   pagina.devtools.clear();
-  pagina.chamar_vinculo(nlohmann::json{{"name", "outro"},
-                                       {"payload", toque(false)},
-                                       {"executionContextId", 7}}
-                            .dump());
+  pagina.chamar_vinculo(
+      nlohmann::json{{"name", "outro"}, {"payload", toque(false)}, {"executionContextId", 7}}
+          .dump());
   pagina.navegar_pela_pagina(codigo, true);
   j.runtime.bombear();
   EXPECT_THAT(metodos(pagina), ElementsAre("Page.getFrameTree"));
