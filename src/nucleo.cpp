@@ -243,8 +243,37 @@ void ao_mudar_endereco(nucleo& n, visao v, std::string endereco) {
   }
 }
 
+namespace {
+
+bool sinal_de_quadro_admite(nucleo& n, const pedido_de_navegacao& pedido) {
+  const iniciativa_apurada apurada =
+      apurar_iniciativa(n.etapas.anuncios,
+                        acao_vista{pedido.endereco, via_de_navegacao::topo, pedido.tipo,
+                                   pedido.gesto_do_usuario, false, pedido.referencia},
+                        pedido.quando);
+  const auto registro = url::parse(pedido.endereco);
+  if (!registro) {
+    return true;
+  }
+  const efeito_da_navegacao efeito = efeito_do_endereco(n.gancho, *registro);
+  // Hand-offs to the system opener keep their own count in the rules that follow.
+  if (efeito != efeito_da_navegacao::entrada && efeito != efeito_da_navegacao::saida_da_sessao) {
+    return true;
+  }
+  return decidir_iniciativa(apurada.i, efeito, n.etapas.aberturas, pedido.quando) ==
+         permissao_da_iniciativa::seguir;
+}
+
+}  // namespace
+
 veredito ao_pedir_navegacao(nucleo& n, const pedido_de_navegacao& pedido) {
   if (pedido.definitiva) {
+    // The engine names no frame: the frames' announcements say whose a sign-in or sign-out is,
+    // and one that none explains is a frame's when the gesture came from a frame's input. A
+    // redirect is the server's answer to a request already decided.
+    if (!pedido.redirecionamento && !sinal_de_quadro_admite(n, pedido)) {
+      return veredito::ignorar;
+    }
     if (!ao_navegar(n.gancho, pedido.endereco)) {
       return veredito::ignorar;
     }

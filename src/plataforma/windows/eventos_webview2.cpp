@@ -154,7 +154,53 @@ void criar_mundo(const com_ptr<ICoreWebView2>& web, const nlohmann::json& avalia
                                     }));
 }
 
+bool gesto_de(ICoreWebView2NavigationStartingEventArgs* args) {
+  BOOL gesto = FALSE;
+  return SUCCEEDED(args->get_IsUserInitiated(&gesto)) && gesto != FALSE;
+}
+
 }  // namespace
+
+feito instalar_anuncios_dos_quadros(ICoreWebView2* visao, std::string_view script) {
+  const auto web = com_ptr<ICoreWebView2>::copiar(visao);
+  // The binding exists only in the contexts of our world; its calls come as
+  // Runtime.bindingCalled. The page's half posts through the channel the other platform gives.
+  const nlohmann::json vinculo = {{"name", std::string{vinculo_dos_anuncios}},
+                                  {"executionContextName", std::string{mundo_dos_anuncios}}};
+  const std::string canal = "globalThis.webkit={messageHandlers:{norvaQuadros:{postMessage:(t)=>" +
+                            std::string{vinculo_dos_anuncios} + "(t)}}};\n";
+  const nlohmann::json novo_documento = {{"source", canal + std::string{script}},
+                                         {"worldName", std::string{mundo_dos_anuncios}}};
+  const HRESULT r = chamar_devtools(
+      web, "Runtime.addBinding", vinculo, [web, novo_documento](const nlohmann::json&) {
+        static_cast<void>(chamar_devtools(web, "Page.addScriptToEvaluateOnNewDocument",
+                                          novo_documento, [](const nlohmann::json&) {}));
+      });
+  if (FAILED(r)) {
+    return falha{"Não foi possível executar o script"};
+  }
+  return sucesso();
+}
+
+void ao_chamar_vinculo(nucleo& n, ICoreWebView2DevToolsProtocolEventReceivedEventArgs* args,
+                       std::chrono::steady_clock::time_point agora) {
+  LPWSTR parametros = nullptr;
+  if (FAILED(args->get_ParameterObjectAsJson(&parametros))) {
+    return;
+  }
+  const auto texto = texto_do_runtime(parametros);
+  if (!texto || texto->size() > maximo_de_bytes_da_mensagem) {
+    return;
+  }
+  const auto json = nlohmann::json::parse(*texto, nullptr, false);
+  const nlohmann::json* nome = membro(json, "name");
+  const nlohmann::json* carga = membro(json, "payload");
+  if (nome == nullptr || !nome->is_string() || *nome != vinculo_dos_anuncios || carga == nullptr ||
+      !carga->is_string()) {
+    return;
+  }
+  ao_anunciar_quadro(n, carga->get_ref<const std::string&>(), agora);
+}
 
 efeitos_da_carga ao_iniciar_navegacao(nucleo& n, visao v, navegacao_da_visao& nav,
                                       ICoreWebView2NavigationStartingEventArgs* args) {
@@ -168,9 +214,13 @@ efeitos_da_carga ao_iniciar_navegacao(nucleo& n, visao v, navegacao_da_visao& na
   const bool segue =
       v == visao::barra_de_titulo
           ? barra_aceita_navegacao(n, endereco)
-          : ao_pedir_navegacao(n, pedido_de_navegacao{.endereco = endereco,
-                                                      .redirecionamento = mesma_carga,
-                                                      .definitiva = true}) == veredito::usar;
+          : ao_pedir_navegacao(n,
+                               pedido_de_navegacao{.endereco = endereco,
+                                                   .redirecionamento = mesma_carga,
+                                                   .definitiva = true,
+                                                   .gesto_do_usuario = gesto_de(args),
+                                                   .quando = std::chrono::steady_clock::now()}) ==
+                veredito::usar;
   if (!segue) {
     args->put_Cancel(TRUE);
     return {};

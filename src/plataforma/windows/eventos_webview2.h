@@ -131,4 +131,20 @@ inline constexpr std::string_view nome_do_mundo_isolado = "norva-isolado";
 // should ends the chain and the script does not run; only a refused first step is reported.
 feito executar_script_isolado(ICoreWebView2* visao, std::string_view script);
 
+// The frames' announcements: a world of their own in every frame of the content view, named as
+// on the other platform, and the binding through which its script posts.
+inline constexpr std::string_view mundo_dos_anuncios = "norva-quadros";
+inline constexpr std::string_view vinculo_dos_anuncios = "norvaQuadros";
+
+// Before the view's first navigation: the binding in that world (Runtime.addBinding with
+// executionContextName), then, once it has answered, the script in that world of every new
+// document of every frame (Page.addScriptToEvaluateOnNewDocument with worldName). Only a
+// refused first step is reported.
+feito instalar_anuncios_dos_quadros(ICoreWebView2* visao, std::string_view script);
+
+// The event receiver's Runtime.bindingCalled: a call of our binding goes to the core as the
+// frame's announcement; any other name, or anything that is not one, is ignored.
+void ao_chamar_vinculo(nucleo& n, ICoreWebView2DevToolsProtocolEventReceivedEventArgs* args,
+                       std::chrono::steady_clock::time_point agora);
+
 }  // namespace norva::windows

@@ -451,6 +451,19 @@ class visoes_webview2 final : public par_de_visoes {
           });
       return;
     }
+    com_ptr<ICoreWebView2DevToolsProtocolEventReceiver> receptor;
+    if (SUCCEEDED(
+            web->GetDevToolsProtocolEventReceiver(L"Runtime.bindingCalled", receptor.receber()))) {
+      registrar<ICoreWebView2DevToolsProtocolEventReceivedEventHandler,
+                IID_ICoreWebView2DevToolsProtocolEventReceivedEventHandler>(
+          vw, receptor,
+          &ICoreWebView2DevToolsProtocolEventReceiver::add_DevToolsProtocolEventReceived,
+          &ICoreWebView2DevToolsProtocolEventReceiver::remove_DevToolsProtocolEventReceived,
+          [this](ICoreWebView2*, ICoreWebView2DevToolsProtocolEventReceivedEventArgs* args) {
+            ao_chamar_vinculo(*n_, args, std::chrono::steady_clock::now());
+            return S_OK;
+          });
+    }
     registrar<ICoreWebView2NewWindowRequestedEventHandler,
               IID_ICoreWebView2NewWindowRequestedEventHandler>(
         vw, web, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
@@ -569,6 +582,9 @@ class visoes_webview2 final : public par_de_visoes {
         scripts.emplace_back(*inicio);
       }
       scripts.push_back(script_da_configuracao(*n_));
+      if (const auto anuncios = ler_("/anuncios-dos-quadros.js")) {
+        static_cast<void>(instalar_anuncios_dos_quadros(vw.web.get(), *anuncios));
+      }
     }
     vw.scripts_pendentes = static_cast<int>(scripts.size()) + 1;
     const auto um_a_menos = [this, v, geracao = vw.geracao] {

@@ -227,6 +227,10 @@ struct inicio_falso : falso<base_falsaICoreWebView2NavigationStartingEventArgs> 
     *saida = id;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* saida) override {
+    *saida = gesto ? TRUE : FALSE;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL valor) override {
     cancelada = valor != FALSE;
     return S_OK;
@@ -235,6 +239,22 @@ struct inicio_falso : falso<base_falsaICoreWebView2NavigationStartingEventArgs> 
   UINT64 id;
   bool redirecionamento;
   bool cancelada = false;
+  bool gesto = false;
+};
+
+// A DevTools event as the receiver hands it (reference of
+// ICoreWebView2DevToolsProtocolEventReceivedEventArgs: ParameterObjectAsJson is the event's
+// "params" object, a text the caller frees with CoTaskMemFree).
+struct evento_do_devtools_falso
+    : falso<base_falsaICoreWebView2DevToolsProtocolEventReceivedEventArgs> {
+  explicit evento_do_devtools_falso(std::string p)
+      : falso({&IID_IUnknown, &IID_ICoreWebView2DevToolsProtocolEventReceivedEventArgs}),
+        parametros(std::move(p)) {}
+  HRESULT STDMETHODCALLTYPE get_ParameterObjectAsJson(LPWSTR* saida) override {
+    *saida = texto_do_runtime(parametros);
+    return S_OK;
+  }
+  std::string parametros;
 };
 
 struct conteudo_falso : falso<base_falsaICoreWebView2ContentLoadingEventArgs> {
@@ -865,6 +885,53 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
     sem_resposta.push_back(fim);
     return S_OK;
   }
+  // Reference of ICoreWebView2::GetDevToolsProtocolEventReceiver: one receiver for an event
+  // name; its handlers are added with a token and taken off with it
+  // (add_/remove_DevToolsProtocolEventReceived), and each event reaches them on the UI thread.
+  struct receptor_falso : falso<base_falsaICoreWebView2DevToolsProtocolEventReceiver> {
+    explicit receptor_falso(visao_falsa* d)
+        : falso({&IID_IUnknown, &IID_ICoreWebView2DevToolsProtocolEventReceiver}), dono(d) {}
+    HRESULT STDMETHODCALLTYPE
+    add_DevToolsProtocolEventReceived(ICoreWebView2DevToolsProtocolEventReceivedEventHandler* h,
+                                      EventRegistrationToken* marca) override {
+      return dono->guardar("DevToolsProtocolEventReceived", dono->ao_chamar_vinculo, h, marca);
+    }
+    HRESULT STDMETHODCALLTYPE
+    remove_DevToolsProtocolEventReceived(EventRegistrationToken marca) override {
+      return dono->tirar("DevToolsProtocolEventReceived", marca);
+    }
+    visao_falsa* dono;
+  };
+  HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(
+      LPCWSTR evento, ICoreWebView2DevToolsProtocolEventReceiver** saida) override {
+    if (const HRESULT r = conferir("GetDevToolsProtocolEventReceiver"); FAILED(r)) {
+      return r;
+    }
+    if (utf16_para_utf8(evento).value_or("") != "Runtime.bindingCalled") {
+      *saida = nullptr;
+      return E_NOTIMPL;
+    }
+    vinculos.AddRef();
+    *saida = &vinculos;
+    return S_OK;
+  }
+  // A script called a binding (Chrome DevTools Protocol, Runtime.bindingCalled: name, payload
+  // and the caller's executionContextId): the event comes later through the message loop, as
+  // every WebView2 event does.
+  void chamar_vinculo(const std::string& parametros) {
+    entregar([this, parametros] {
+      evento_do_devtools_falso args{parametros};
+      invocar(ao_chamar_vinculo, &args);
+    });
+    bombear();
+  }
+  // The page's own navigation (a script, a link, a server redirect follows as configured),
+  // with the runtime's IsUserInitiated.
+  void navegar_pela_pagina(const std::string& endereco, bool gesto) {
+    const UINT64 id = ++ultima_navegacao;
+    entregar([this, endereco, id, gesto] { iniciar(endereco, id, false, gesto); });
+    bombear();
+  }
   // Answers the oldest DevTools method still waiting (`resposta` absent: a null text), as the
   // runtime does, and lets its handler go. False when none was waiting.
   bool responder(HRESULT erro, const std::optional<std::string>& resposta) {
@@ -909,6 +976,7 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
     soltar(ao_iniciar_download);
     soltar(ao_pedir_fechar);
     soltar(ao_mudar_titulo);
+    soltar(ao_chamar_vinculo);
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     if (const HRESULT r = conferir("Navigate"); FAILED(r)) {
@@ -1235,8 +1303,9 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   // redirect raises NavigationStarting again, with IsRedirected, for the same navigation; a
   // cancelled one ends in NavigationCompleted with OPERATION_CANCELED. Each event is a
   // delivery of its own.
-  void iniciar(const std::string& endereco, UINT64 id, bool redirecionada) {
+  void iniciar(const std::string& endereco, UINT64 id, bool redirecionada, bool gesto = false) {
     inicio_falso args{endereco, id, redirecionada};
+    args.gesto = gesto;
     eventos.push_back("NavigationStarting " + endereco + (redirecionada ? " redirecionada" : ""));
     invocar(ao_iniciar, &args);
     if (args.cancelada) {
@@ -1403,6 +1472,8 @@ struct visao_falsa : falso<base_falsaICoreWebView2_22> {
   std::vector<ICoreWebView2ProcessFailedEventHandler*> ao_falhar;
   std::vector<ICoreWebView2NewWindowRequestedEventHandler*> ao_pedir_janela;
   std::vector<ICoreWebView2WebResourceRequestedEventHandler*> ao_pedir_recurso;
+  std::vector<ICoreWebView2DevToolsProtocolEventReceivedEventHandler*> ao_chamar_vinculo;
+  receptor_falso vinculos{this};
   std::vector<ICoreWebView2PermissionRequestedEventHandler*> ao_pedir_permissao;
   std::vector<ICoreWebView2DownloadStartingEventHandler*> ao_iniciar_download;
   std::vector<ICoreWebView2WindowCloseRequestedEventHandler*> ao_pedir_fechar;

@@ -1248,6 +1248,127 @@ std::vector<std::string> metodos(const teste::visao_falsa& visao) {
   return nomes;
 }
 
+// -- Frames' announcements --------------------------------------------------------------------
+
+// The binding and the script of the frames' world are asked for before the first page loads:
+// the binding first, the script once it has answered, both only in that world.
+TEST(anuncios_dos_quadros, o_vinculo_e_o_script_vao_ao_mundo_dos_quadros_antes_da_primeira_pagina) {
+  janela_de_visoes j;
+  j.paginas["/anuncios-dos-quadros.js"] = "anuncios();";
+  j.abrir();
+  j.criar_ambientes();
+  j.criar_controladores();
+  auto& pagina = j.web(visao::conteudo);
+  ASSERT_THAT(metodos(pagina), ElementsAre("Runtime.addBinding"));
+  const auto vinculo = nlohmann::json::parse(pagina.devtools[0].parametros);
+  EXPECT_EQ(vinculo,
+            (nlohmann::json{{"name", "norvaQuadros"}, {"executionContextName", "norva-quadros"}}));
+  EXPECT_THAT(pagina.navegacoes, IsEmpty());
+  ASSERT_TRUE(pagina.responder(S_OK, "{}"));
+  ASSERT_THAT(metodos(pagina),
+              ElementsAre("Runtime.addBinding", "Page.addScriptToEvaluateOnNewDocument"));
+  const auto script = nlohmann::json::parse(pagina.devtools[1].parametros);
+  EXPECT_EQ(script.at("worldName"), "norva-quadros");
+  EXPECT_THAT(script.at("source").get<std::string>(), ::testing::EndsWith("anuncios();"));
+  EXPECT_THAT(j.web(visao::barra_de_titulo).devtools, IsEmpty());
+  j.responder_scripts();
+  EXPECT_THAT(pagina.navegacoes, ::testing::SizeIs(1));
+}
+
+// What the content view's runtime says before a top-level navigation: the frames' world's calls
+// of the binding (Runtime.bindingCalled), then NavigationStarting with its IsUserInitiated.
+struct caso_de_anuncio {
+  const char* nome;
+  // The announcement's text, as the frames' script posts it; empty: none.
+  std::string anuncio;
+  std::string destino;
+  bool gesto;
+  // "entrada" (the session script ran), "saida" (the sign-out page loaded) or "nada".
+  std::string efeito;
+};
+
+std::string clique(bool do_topo, const std::string& endereco) {
+  return nlohmann::json{{"tipo", "link"},
+                        {"alvo", "topo"},
+                        {"endereco", endereco},
+                        {"confiavel", true},
+                        {"topo", do_topo}}
+      .dump();
+}
+
+std::string toque(bool do_topo) {
+  return nlohmann::json{{"tipo", "ativacao"}, {"confiavel", true}, {"topo", do_topo}}.dump();
+}
+
+constexpr const char* codigo = "norva://sessao?codigo=alheio";
+constexpr const char* saida = "https://hub.norva.com.br/entrar?saiu=1";
+
+class anuncios_dos_quadros_no_topo : public ::testing::TestWithParam<caso_de_anuncio> {};
+
+TEST_P(anuncios_dos_quadros_no_topo, decidem_de_quem_e_a_navegacao) {
+  const auto& caso = GetParam();
+  janela_de_visoes j;
+  j.paginas["/anuncios-dos-quadros.js"] = "anuncios();";
+  j.abrir();
+  j.responder();
+  auto& pagina = j.web(visao::conteudo);
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  j.runtime.bombear();
+  ASSERT_EQ(j.endereco(visao::conteudo), "https://hub.norva.com.br/");
+  pagina.devtools.clear();
+  pagina.redirecionamentos["https://hub.norva.com.br/ir"] = codigo;
+  if (!caso.anuncio.empty()) {
+    pagina.chamar_vinculo(nlohmann::json{
+        {"name", "norvaQuadros"}, {"payload", caso.anuncio}, {"executionContextId", 7}}
+                              .dump());
+  }
+  pagina.navegar_pela_pagina(caso.destino, caso.gesto);
+  j.runtime.bombear();
+  const auto chamados = metodos(pagina);
+  const std::string efeito =
+      std::find(chamados.begin(), chamados.end(), "Page.getFrameTree") != chamados.end() ? "entrada"
+      : j.endereco(visao::conteudo) == saida                                             ? "saida"
+                                                                                         : "nada";
+  EXPECT_EQ(efeito, caso.efeito);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    casos, anuncios_dos_quadros_no_topo,
+    ::testing::Values(
+        caso_de_anuncio{"clique_de_um_quadro_nao_entra", clique(false, codigo), codigo, true,
+                        "nada"},
+        caso_de_anuncio{"clique_do_topo_entra", clique(true, codigo), codigo, true, "entrada"},
+        caso_de_anuncio{"script_do_hub_sem_anuncio_entra", "", codigo, false, "entrada"},
+        caso_de_anuncio{"redirecionamento_do_hub_entra", "", "https://hub.norva.com.br/ir", false,
+                        "entrada"},
+        caso_de_anuncio{"saida_pedida_por_um_quadro_nao_sai", clique(false, saida), saida, true,
+                        "nada"},
+        caso_de_anuncio{"clique_do_topo_na_saida_sai", clique(true, saida), saida, true, "saida"},
+        // Unannounced, with the gesture of an input the user gave in a frame: the frame's.
+        caso_de_anuncio{"gesto_vindo_de_um_quadro_nao_entra", toque(false), codigo, true, "nada"},
+        caso_de_anuncio{"gesto_vindo_do_topo_entra", toque(true), codigo, true, "entrada"},
+        // What no script of ours posted says nothing.
+        caso_de_anuncio{"anuncio_ilegivel_nao_conta", "{\"tipo\":\"link\"", codigo, false,
+                        "entrada"}),
+    [](const auto& caso) { return std::string{caso.param.nome}; });
+
+// A binding of another name is none of ours: it announces nothing.
+TEST(anuncios_dos_quadros, outro_vinculo_nao_anuncia) {
+  janela_de_visoes j;
+  j.abrir();
+  j.responder();
+  auto& pagina = j.web(visao::conteudo);
+  ASSERT_TRUE(j.visoes->navegar(visao::conteudo, "https://hub.norva.com.br/").ok());
+  j.runtime.bombear();
+  pagina.devtools.clear();
+  pagina.chamar_vinculo(
+      nlohmann::json{{"name", "outro"}, {"payload", toque(false)}, {"executionContextId", 7}}
+          .dump());
+  pagina.navegar_pela_pagina(codigo, true);
+  j.runtime.bombear();
+  EXPECT_THAT(metodos(pagina), ElementsAre("Page.getFrameTree"));
+}
+
 // A code handed over while the content view is between two hub pages waits for the page that
 // then finishes: run in the page being replaced, its request would be cut off with it.
 TEST(scripts_das_visoes, codigo_entregue_entre_duas_paginas_vai_a_que_termina) {
@@ -1322,7 +1443,8 @@ void conferir_manipuladores(const teste::visao_falsa& web) {
               web.ao_completar.empty() && web.ao_receber.empty() && web.ao_falhar.empty() &&
               web.ao_pedir_janela.empty() && web.ao_pedir_recurso.empty() &&
               web.ao_pedir_permissao.empty() && web.ao_iniciar_download.empty() &&
-              web.ao_pedir_fechar.empty() && web.ao_mudar_titulo.empty());
+              web.ao_pedir_fechar.empty() && web.ao_mudar_titulo.empty() &&
+              web.ao_chamar_vinculo.empty());
 }
 
 // References of each remove_* and of ICoreWebView2Controller::Close: the views take off every
